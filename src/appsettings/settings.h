@@ -1,12 +1,14 @@
 #pragma once
 
+#include "devices/plm/reg_server.h"
+
 #include <QString>
 #include <QtGlobal>
 
 namespace vrs {
 
 // The configurator's own settings: how the programmer window retries a
-// connection.  Kept in a small XML file in the user's settings folder; one
+// connection, and the site's default registration servers.  Kept in a small XML file in the user's settings folder; one
 // instance lives for the whole run.
 class TSettings {
 public:
@@ -31,6 +33,12 @@ public:
     void SetComIntervalDelay(qint64 value);
     void SetComConnectTryCount(qint64 value);
 
+    // The registration servers every new PLM configuration starts with and
+    // that "Default" restores; the built-in list until the file names
+    // others (a file without the list keeps it).
+    const TRegServerList &RegServers() const { return FRegServers; }
+    void SetRegServers(const TRegServerList &servers);
+
     // Clears Modified, then takes every known attribute of the root element.
     // A missing file leaves the values as they are.  A file that cannot be
     // read or is not well-formed raises ESettingsError and changes nothing.
@@ -49,6 +57,7 @@ private:
     bool FModified = false;
     quint16 FComIntervalDelay = kDefaultComIntervalDelay;
     quint8 FComConnectTryCount = kDefaultComConnectTryCount;
+    TRegServerList FRegServers = BuiltInRegServers();
 };
 
 } // namespace vrs

@@ -3,7 +3,7 @@
 
 #include "link/tasks.h"
 #include "programmer/config_image.h"
-#include "programmer/prompt.h"
+#include "ui/core/prompt.h"
 
 namespace vrs {
 

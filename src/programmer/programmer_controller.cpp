@@ -3,7 +3,7 @@
 #include "link/com_provider.h"
 #include "link/log_sink.h"
 #include "link/tasks.h"
-#include "programmer/prompt.h"
+#include "ui/core/prompt.h"
 
 namespace vrs {
 

@@ -1,7 +1,7 @@
 #include "shell/main_window.h"
 
-#include "shell/base_mdi.h"
-#include "shell/command_guard.h"
+#include "ui/base_mdi.h"
+#include "ui/core/command_guard.h"
 #include "shell/device_commands.h"
 
 namespace vrs {

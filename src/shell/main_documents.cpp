@@ -1,9 +1,9 @@
 #include "shell/main_window.h"
 
 #include "config/config_file.h"
-#include "programmer/prompt.h"
-#include "shell/base_mdi.h"
-#include "shell/command_guard.h"
+#include "ui/core/prompt.h"
+#include "ui/base_mdi.h"
+#include "ui/core/command_guard.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
 #include "shell/pictures.h"

@@ -1,14 +1,14 @@
 #include "shell/main_window.h"
 
 #include "appsettings/settings.h"
-#include "shell/base_mdi.h"
-#include "shell/command_guard.h"
+#include "ui/base_mdi.h"
+#include "ui/core/command_guard.h"
 #include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
-#include "shell/message_box_prompt.h"
+#include "ui/message_box_prompt.h"
 #include "shell/program_version.h"
-#include "shell/programmer_launcher.h"
+#include "ui/core/programmer_launcher.h"
 #include "shell/window_placement.h"
 
 #include <QCloseEvent>

@@ -2,6 +2,7 @@
 
 #include "config/device_type.h"
 #include "config/json_value.h"
+#include "ui/document_registry.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -26,9 +27,6 @@ class TfmBaseMDI;
 class TSettings;
 class TWindowPlacement;
 
-// Makes a new, empty document window of one device type.
-using DocumentFactory = std::function<TfmBaseMDI *()>;
-
 // The main window: one child window per open configuration document, with a
 // tab for each, the file and device commands, and the application settings
 // it owns for its whole life.
@@ -46,9 +44,12 @@ public:
     // Where the window's position, size and state are kept.
     void SetPlacementFile(const QString &fileName);
 
-    // The document window class of a device type.  Types without one can be
-    // neither created nor opened.
-    void RegisterDocumentType(DeviceType type, DocumentFactory factory);
+    // A document window class: its type can then be created and opened.
+    // Types without one can be neither.  A later entry of the same type
+    // replaces the earlier one.
+    void RegisterDocumentType(const TDocumentType &type);
+    // The entry of a device type, or nullptr.
+    const TDocumentType *DocumentTypeEntry(DeviceType type) const;
 
     Prompt &prompt() const { return *FPrompt; }
     TSettings &settings() const { return *FSettings; }
@@ -121,7 +122,7 @@ private:
     std::unique_ptr<ProgrammerLauncher> FLauncher;
     std::unique_ptr<DeviceCommands> FCommands;
     std::unique_ptr<TWindowPlacement> FPlacement;
-    std::map<DeviceType, DocumentFactory> FFactories;
+    std::map<DeviceType, TDocumentType> FDocumentTypes;
     DeviceType FDeviceType = dtNone;
     bool FTrackActivation = true;
     bool FShownOnce = false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "programmer/prompt.h"
+#include "ui/core/prompt.h"
 #include "shell/file_dialogs.h"
-#include "shell/programmer_launcher.h"
+#include "ui/core/programmer_launcher.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programmer/prompt.h"
+#include "ui/core/prompt.h"
 
 class QEventLoop;
 

@@ -31,8 +31,12 @@ struct TRegServer {
 using TRegServerList = QList<TRegServer>;
 
 // The list every new configuration starts with in each channel, and what the
-// window's "Default" button restores.
+// window's "Default" button restores: the site's list from the application
+// settings once the program has set it, the built-in list before.
 TRegServerList DefaultRegServers();
+void SetDefaultRegServers(const TRegServerList &servers);
+// The two placeholder entries the program comes with.
+TRegServerList BuiltInRegServers();
 
 // "a.b.c.d", first octet first.
 QString FormatIPv4(quint32 address);

@@ -3,7 +3,7 @@
 #include "programmer/gui/prog_file_dialogs.h"
 #include "programmer/prog_log.h"
 #include "programmer/prog_settings.h"
-#include "programmer/prompt.h"
+#include "ui/core/prompt.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 #include "programmer/port_discovery.h"
 #include "programmer/prog_settings.h"
 #include "programmer/programmer_controller.h"
-#include "shell/message_box_prompt.h"
+#include "ui/message_box_prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>

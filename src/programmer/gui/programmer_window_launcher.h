@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/programmer_launcher.h"
+#include "ui/core/programmer_launcher.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "devices/zmt/zmt_model.h"
-#include "shell/base_mdi.h"
+#include "ui/base_mdi.h"
+#include "ui/document_registry.h"
+#include "ui/identifier_table.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 
 namespace vrs {
 
-class TZmtIdTree;
+class TIdentifierTree;
 
 // The document window of an electricity-meter controller configuration.
 // Its controls edit a ZmtModel; every change is stored in the model at once.
@@ -18,10 +19,7 @@ class TfmConfZMT : public TfmBaseMDI {
     Q_OBJECT
 public:
     explicit TfmConfZMT(QWidget *parent = nullptr);
-
-    DeviceType DocumentType() const override { return dtZMT; }
-    std::optional<JsonValue> BuildJSON() const override;
-    bool LoadJSON(const JsonValue &root, QString *message) override;
+    ~TfmConfZMT() override;
 
     const ZmtModel &Model() const { return FModel; }
     // Back to the settings of a new document.
@@ -29,17 +27,24 @@ public:
 
     static QString Caption();   // "Контроллер электросчетчиков"
 
-private:
-    void ShowModel();
+protected:
+    std::optional<JsonValue> BuildDocument() const override;
+    bool LoadDocument(const JsonValue &root, QString *message) override;
+    void ShowModel() override;
 
+private:
     ZmtModel FModel;
-    QPushButton *btnRead;
-    QPushButton *btnWrite;
+    // Declared after the model: it goes first, so an identifier editor that
+    // commits while the widgets are destroyed finds no cell to write to.
+    TIdentifierTableModel FIds;
     QGroupBox *gbController;
     QLineEdit *edName;
     QLineEdit *edPassword;
     QCheckBox *cbDefaultPassword;
-    TZmtIdTree *vtIDs;
+    TIdentifierTree *vtIDs;
 };
+
+// The main window's entry for ZMT documents.
+TDocumentType ZmtDocumentType();
 
 } // namespace vrs

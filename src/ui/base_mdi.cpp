@@ -1,6 +1,6 @@
-#include "shell/base_mdi.h"
+#include "ui/base_mdi.h"
 
-#include "shell/command_guard.h"
+#include "ui/core/command_guard.h"
 #include "shell/device_commands.h"
 
 #include <QCloseEvent>

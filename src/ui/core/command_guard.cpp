@@ -1,7 +1,7 @@
-#include "shell/command_guard.h"
+#include "ui/core/command_guard.h"
 
 #include "appsettings/settings_error.h"
-#include "programmer/prompt.h"
+#include "ui/core/prompt.h"
 
 #include <new>
 

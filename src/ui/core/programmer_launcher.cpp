@@ -1,6 +1,6 @@
-#include "shell/programmer_launcher.h"
+#include "ui/core/programmer_launcher.h"
 
-#include "programmer/prompt.h"
+#include "ui/core/prompt.h"
 
 namespace vrs {
 

@@ -1,4 +1,4 @@
-#include "shell/hex_spin_box.h"
+#include "ui/hex_spin_box.h"
 
 namespace vrs {
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "config/device_type.h"
+
+#include <QString>
+#include <functional>
+
+namespace vrs {
+
+class TfmBaseMDI;
+
+// One kind of document the main window can create and open: each window
+// library offers one of these, and the program start hands the list to the
+// main window.
+struct TDocumentType {
+    DeviceType Type = dtNone;
+    // The window caption, also used where the document type is named.
+    QString Caption;
+    // The root key of its configuration files ("asudd", "ntrv", "whmeter").
+    QString RootKey;
+    // Makes a new, empty window with the document's defaults.
+    std::function<TfmBaseMDI *()> Create;
+};
+
+} // namespace vrs
