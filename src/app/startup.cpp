@@ -15,7 +15,8 @@ namespace vrs {
 
 void RegisterDocumentWindows(TfmMain &window)
 {
-    window.RegisterDocumentType(dtZMT, [] { return new TfmConfZMT; });
+    // One entry per document window this build has.
+    window.RegisterDocumentType(ZmtDocumentType());
 }
 
 int RunConfigurator(QApplication &app)

@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char *kDelayAttr = "ComIntervalDelay";
 constexpr const char *kTryCountAttr = "ComConnectTryCount";
+constexpr const char *kServersElement = "RegServers";
+constexpr const char *kServerElement = "Server";
 
 template <typename T>
 T ClampTo(qint64 value)
@@ -46,6 +48,23 @@ T ParseValue(const QString &fileName, const QXmlStreamAttributes &attrs, const c
     return ClampTo<T>(value);
 }
 
+// One <Server IP="a.b.c.d" Port="80" Url="..."/> of the default list.
+TRegServer ParseServer(const QString &fileName, const QXmlStreamAttributes &attrs)
+{
+    const QString ip = attrs.value(QStringLiteral("IP")).toString();
+    const std::optional<quint32> address = ParseIPv4(ip);
+    if (!address)
+        throw ESettingsError(BrokenFileText(
+            fileName, QStringLiteral("адрес сервера регистрации \"%1\" не является адресом IPv4").arg(ip)));
+    const quint16 port = ParseValue<quint16>(fileName, attrs, "Port", 80);
+    return TRegServer(*address, port, attrs.value(QStringLiteral("Url")).toString());
+}
+
+QByteArray Escaped(const QString &text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
 } // namespace
 
 TSettings::TSettings(const QString &fileName, bool loadNow) : FFileName(fileName)
@@ -73,6 +92,17 @@ void TSettings::SetComConnectTryCount(qint64 value)
     }
 }
 
+void TSettings::SetRegServers(const TRegServerList &servers)
+{
+    TRegServerList cut;
+    for (const TRegServer &s : servers)
+        cut.append(TRegServer(s.Address, s.Port, s.Url));
+    if (cut != FRegServers) {
+        FRegServers = cut;
+        FModified = true;
+    }
+}
+
 void TSettings::Load()
 {
     FModified = false;
@@ -88,12 +118,22 @@ void TSettings::Load()
     QXmlStreamReader xml(&file);
     std::optional<quint16> delay;
     std::optional<quint8> tryCount;
+    // Files written before the list existed have none and keep the one set.
+    std::optional<TRegServerList> servers;
+    bool inServers = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && !delay) {
             const QXmlStreamAttributes attrs = xml.attributes();
             delay = ParseValue<quint16>(FFileName, attrs, kDelayAttr, FComIntervalDelay);
             tryCount = ParseValue<quint8>(FFileName, attrs, kTryCountAttr, FComConnectTryCount);
+        } else if (xml.isStartElement() && xml.name() == QLatin1String(kServersElement)) {
+            inServers = true;
+            servers.emplace();
+        } else if (xml.isStartElement() && inServers && xml.name() == QLatin1String(kServerElement)) {
+            servers->append(ParseServer(FFileName, xml.attributes()));
+        } else if (xml.isEndElement() && xml.name() == QLatin1String(kServersElement)) {
+            inServers = false;
         }
     }
     if (xml.hasError())
@@ -105,6 +145,8 @@ void TSettings::Load()
         throw ESettingsError(BrokenFileText(FFileName, QStringLiteral("нет корневого элемента")));
     FComIntervalDelay = *delay;
     FComConnectTryCount = *tryCount;
+    if (servers)
+        FRegServers = *servers;
 }
 
 QByteArray TSettings::ToXml() const
@@ -117,7 +159,13 @@ QByteArray TSettings::ToXml() const
     out += kDelayAttr;
     out += "=\"" + QByteArray::number(FComIntervalDelay) + "\" ";
     out += kTryCountAttr;
-    out += "=\"" + QByteArray::number(FComConnectTryCount) + "\"/>\r\n";
+    out += "=\"" + QByteArray::number(FComConnectTryCount) + "\">\r\n";
+    out += "  <" + QByteArray(kServersElement) + ">\r\n";
+    for (const TRegServer &s : FRegServers)
+        out += "    <" + QByteArray(kServerElement) + " IP=\"" + FormatIPv4(s.Address).toUtf8()
+               + "\" Port=\"" + QByteArray::number(s.Port) + "\" Url=\"" + Escaped(s.Url) + "\"/>\r\n";
+    out += "  </" + QByteArray(kServersElement) + ">\r\n";
+    out += "</Root>\r\n";
     return out;
 }
 

@@ -2,25 +2,24 @@
 
 #include "config/device_type.h"
 #include "config/json_value.h"
+#include "ui/document_commands.h"
 
 #include <optional>
 
 namespace vrs {
 
-class Prompt;
 class ProgrammerLauncher;
-class TfmBaseMDI;
 
 // What the device commands pass to the programmer and what they make of its
 // answer.  The errors they raise are ECommandError, for the command's guard.
-class DeviceCommands {
+class DeviceCommands : public DocumentCommands {
 public:
     DeviceCommands(Prompt *prompt, ProgrammerLauncher *launcher)
         : FPrompt(prompt), FLauncher(launcher) {}
 
     void SetPrompt(Prompt *prompt) { FPrompt = prompt; }
     void SetLauncher(ProgrammerLauncher *launcher) { FLauncher = launcher; }
-    Prompt &prompt() const { return *FPrompt; }
+    Prompt &prompt() const override { return *FPrompt; }
     ProgrammerLauncher &launcher() const { return *FLauncher; }
 
     // Reads the configuration set of a device of the given type.  Nothing
@@ -34,8 +33,8 @@ public:
 
     // The "Прочитать" and "Записать" buttons of a document window, with the
     // window's own device type.  A read replaces that window's content only.
-    void ReadInto(TfmBaseMDI &window);
-    void WriteFrom(TfmBaseMDI &window);
+    void ReadInto(TfmBaseMDI &window) override;
+    void WriteFrom(TfmBaseMDI &window) override;
 
 private:
     Prompt *FPrompt;

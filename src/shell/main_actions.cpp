@@ -259,9 +259,9 @@ void TfmMain::UpdateActions()
     actDevConfZMTWrite->setEnabled(activeType == dtZMT && FDeviceType == dtZMT);
 
     // A type whose window this build lacks cannot be created.
-    actNewPLM->setEnabled(FFactories.count(dtPLM) > 0);
-    actNewNTRV->setEnabled(FFactories.count(dtNTRV) > 0);
-    actNewZMT->setEnabled(FFactories.count(dtZMT) > 0);
+    actNewPLM->setEnabled(DocumentTypeEntry(dtPLM) != nullptr);
+    actNewNTRV->setEnabled(DocumentTypeEntry(dtNTRV) != nullptr);
+    actNewZMT->setEnabled(DocumentTypeEntry(dtZMT) != nullptr);
 }
 
 } // namespace vrs

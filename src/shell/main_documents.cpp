@@ -1,9 +1,12 @@
 #include "shell/main_window.h"
 
+#include "appsettings/settings.h"
 #include "config/config_file.h"
+#include "devices/plm/reg_server.h"
 #include "ui/core/prompt.h"
 #include "ui/base_mdi.h"
 #include "ui/core/command_guard.h"
+#include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
 #include "shell/pictures.h"
@@ -33,8 +36,8 @@ QString TypeName(DeviceType type)
 
 TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reuse)
 {
-    const auto factory = FFactories.find(type);
-    if (factory == FFactories.end())
+    const TDocumentType *entry = DocumentTypeEntry(type);
+    if (!entry || !entry->Create)
         throw ECommandError(QStringLiteral("Конфигурации %1 в этой версии программы не поддерживаются.")
                                 .arg(TypeName(type)));
     if (reuse) {
@@ -46,10 +49,10 @@ TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reu
             }
     }
 
-    TfmBaseMDI *doc = factory->second();
+    TfmBaseMDI *doc = entry->Create();
     const QIcon icon = MainPicture(picture);
     doc->setWindowIcon(icon);
-    doc->SetDeviceCommands(FCommands.get());
+    doc->SetDocumentCommands(FCommands.get());
     connect(doc, &TfmBaseMDI::DocClosed, this, &TfmMain::OnDocClosed);
     connect(doc, &TfmBaseMDI::DocCaptionChanged, this, &TfmMain::OnDocCaption);
     FMdiArea->addSubWindow(doc);
@@ -158,6 +161,7 @@ void TfmMain::CloseAll()
 void TfmMain::SettingsCommand()
 {
     EditSettings(this, *FSettings);
+    SetDefaultRegServers(FSettings->RegServers());
 }
 
 } // namespace vrs

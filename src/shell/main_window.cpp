@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "devices/plm/reg_server.h"
+
 #include "appsettings/settings.h"
 #include "ui/base_mdi.h"
 #include "ui/core/command_guard.h"
@@ -52,6 +54,8 @@ TfmMain::TfmMain(std::unique_ptr<TSettings> settings, QWidget *parent)
     FFileDialogs = std::make_unique<StandardFileDialogs>();
     FLauncher = std::make_unique<UnavailableProgrammerLauncher>([this]() -> Prompt & { return *FPrompt; });
     FCommands = std::make_unique<DeviceCommands>(FPrompt.get(), FLauncher.get());
+    // New documents and "Default" take the site's registration servers.
+    SetDefaultRegServers(FSettings->RegServers());
 
     CreateActions();
     CreateLayout();
@@ -97,10 +101,16 @@ void TfmMain::SetPlacementFile(const QString &fileName)
     FPlacement = std::make_unique<TWindowPlacement>(fileName, objectName());
 }
 
-void TfmMain::RegisterDocumentType(DeviceType type, DocumentFactory factory)
+void TfmMain::RegisterDocumentType(const TDocumentType &type)
 {
-    FFactories[type] = std::move(factory);
+    FDocumentTypes[type.Type] = type;
     UpdateActions();
+}
+
+const TDocumentType *TfmMain::DocumentTypeEntry(DeviceType type) const
+{
+    const auto entry = FDocumentTypes.find(type);
+    return entry == FDocumentTypes.end() ? nullptr : &entry->second;
 }
 
 void TfmMain::CreateLayout()

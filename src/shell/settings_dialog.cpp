@@ -1,6 +1,7 @@
 #include "shell/settings_dialog.h"
 
 #include "appsettings/settings.h"
+#include "devices/plm/gui/reg_frame.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -70,6 +71,32 @@ TfmSettings::TfmSettings(QWidget *parent) : QDialog(parent)
     pageLayout->addWidget(group);
     pageLayout->addStretch(1);
 
+    // The registration servers a new PLM configuration starts with at this
+    // site; "Default" here goes back to the list the program came with.
+    auto *serversPage = new QWidget(pages);
+    serversPage->setObjectName(QStringLiteral("tsRegServers"));
+    pages->addTab(serversPage, QStringLiteral("Серверы регистрации"));
+    frmRegServers = new TfrmReg(serversPage);
+    frmRegServers->setObjectName(QStringLiteral("frmRegServers"));
+    frmRegServers->SetDefaultsSource(&BuiltInRegServers);
+    auto *btnAddServer = new QPushButton(QStringLiteral("Добавить"), serversPage);
+    btnAddServer->setObjectName(QStringLiteral("btnAddServer"));
+    auto *btnDeleteServer = new QPushButton(QStringLiteral("Удалить"), serversPage);
+    btnDeleteServer->setObjectName(QStringLiteral("btnDeleteServer"));
+    connect(btnAddServer, &QPushButton::clicked, this, [this] {
+        const TRegServer entry;
+        frmRegServers->AddServer(entry.Address, entry.Port, entry.Url);
+    });
+    connect(btnDeleteServer, &QPushButton::clicked, this,
+            [this] { frmRegServers->RemoveServer(frmRegServers->SelectedRow()); });
+    auto *serverButtons = new QHBoxLayout;
+    serverButtons->addWidget(btnAddServer);
+    serverButtons->addWidget(btnDeleteServer);
+    serverButtons->addStretch(1);
+    auto *serversLayout = new QVBoxLayout(serversPage);
+    serversLayout->addWidget(frmRegServers, 1);
+    serversLayout->addLayout(serverButtons);
+
     auto *btnOk = new QPushButton(QStringLiteral("ОК"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
@@ -92,6 +119,7 @@ void TfmSettings::LoadFrom(const TSettings &settings)
 {
     seComIntervalDelay->setValue(settings.ComIntervalDelay());
     seComConnectTryCount->setValue(settings.ComConnectTryCount());
+    frmRegServers->SetServers(settings.RegServers());
 }
 
 void TfmSettings::StoreTo(TSettings &settings) const
@@ -101,6 +129,8 @@ void TfmSettings::StoreTo(TSettings &settings) const
     seComConnectTryCount->interpretText();
     settings.SetComIntervalDelay(seComIntervalDelay->value());
     settings.SetComConnectTryCount(seComConnectTryCount->value());
+    frmRegServers->CommitEdit();
+    settings.SetRegServers(frmRegServers->Servers());
 }
 
 bool EditSettings(QWidget *parent, TSettings &settings)

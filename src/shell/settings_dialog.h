@@ -6,6 +6,7 @@
 namespace vrs {
 
 class TSettings;
+class TfrmReg;
 
 // A spin edit whose buttons step within a narrower range than the values
 // that may be typed.
@@ -34,10 +35,12 @@ public:
 
     QSpinBox *IntervalDelayEdit() const { return seComIntervalDelay; }
     QSpinBox *TryCountEdit() const { return seComConnectTryCount; }
+    TfrmReg *RegServersFrame() const { return frmRegServers; }
 
 private:
     TStepRangeSpinBox *seComIntervalDelay;
     TStepRangeSpinBox *seComConnectTryCount;
+    TfrmReg *frmRegServers;
 };
 
 // Shows the dialog filled from the settings; on OK stores the values and,

@@ -1,35 +1,119 @@
 #include "ui/base_mdi.h"
 
 #include "ui/core/command_guard.h"
-#include "shell/device_commands.h"
+#include "ui/document_commands.h"
+#include "ui/open_editor.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace vrs {
 
-TfmBaseMDI::TfmBaseMDI(QWidget *parent) : QMdiSubWindow(parent)
+TfmBaseMDI::TfmBaseMDI(DeviceType type, const QString &caption, QWidget *parent)
+    : QMdiSubWindow(parent), FType(type)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(500, 200);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setWindowTitle(caption);
+
+    auto *frame = new QWidget(this);
+    pTop = new QWidget(frame);
+    pTop->setObjectName(QStringLiteral("pTop"));
+    btnRead = new QPushButton(QStringLiteral("Прочитать"), pTop);
+    btnRead->setObjectName(QStringLiteral("btnRead"));
+    btnWrite = new QPushButton(QStringLiteral("Записать"), pTop);
+    btnWrite->setObjectName(QStringLiteral("btnWrite"));
+    FTopLayout = new QHBoxLayout(pTop);
+    FTopLayout->setContentsMargins(4, 4, 4, 4);
+    FTopLayout->addStretch(1);
+    FTopLayout->addWidget(btnRead);
+    FTopLayout->addWidget(btnWrite);
+
+    FClient = new QWidget(frame);
+    FClient->setObjectName(QStringLiteral("pClient"));
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(4, 0, 4, 4);
+    layout->addWidget(pTop);
+    layout->addWidget(FClient, 1);
+    setWidget(frame);
+
+    connect(btnRead, &QPushButton::clicked, this, [this] { ReadFromDevice(); });
+    connect(btnWrite, &QPushButton::clicked, this, [this] { WriteToDevice(); });
 }
 
 TfmBaseMDI::~TfmBaseMDI() = default;
 
-std::optional<JsonValue> TfmBaseMDI::BuildJSON() const
+std::optional<JsonValue> TfmBaseMDI::BuildJSON()
+{
+    CommitPendingEdit();
+    return BuildDocument();
+}
+
+bool TfmBaseMDI::LoadJSON(const JsonValue &root, QString *message)
+{
+    QString reason;
+    if (!LoadDocument(root, &reason)) {
+        if (message)
+            *message = reason.isEmpty() ? QStringLiteral("Некорректная конфигурация") : reason;
+        return false;
+    }
+    // The loaded values replace whatever an open editor still holds.
+    CloseCellEditors(false);
+    FJSON = root;
+    ShowModel();
+    return true;
+}
+
+void TfmBaseMDI::CommitPendingEdit()
+{
+    CloseCellEditors(true);
+    CommitEdits();
+}
+
+std::optional<JsonValue> TfmBaseMDI::BuildDocument() const
 {
     return std::nullopt;
 }
 
-bool TfmBaseMDI::LoadJSON(const JsonValue &root, QString *)
+bool TfmBaseMDI::LoadDocument(const JsonValue &, QString *message)
 {
-    FJSON = root;
+    if (message)
+        *message = QStringLiteral("Некорректная конфигурация");
     return false;
+}
+
+QPushButton *TfmBaseMDI::AddTopButton(const QString &caption, const QString &objectName)
+{
+    auto *button = new QPushButton(caption, pTop);
+    button->setObjectName(objectName);
+    button->setAccessibleName(caption);
+    FTopLayout->insertWidget(FLeftButtons++, button);
+    return button;
+}
+
+void TfmBaseMDI::SetClientSize(int width, int height)
+{
+    const int frame = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    resize(width + 2 * frame, height + title + frame);
+}
+
+void TfmBaseMDI::CloseCellEditors(bool commit)
+{
+    const QList<QAbstractItemView *> views = findChildren<QAbstractItemView *>();
+    for (QAbstractItemView *view : views)
+        CloseOpenEditor(*view, commit);
 }
 
 void TfmBaseMDI::closeEvent(QCloseEvent *event)
 {
+    CommitPendingEdit();
     QMdiSubWindow::closeEvent(event);
     if (!event->isAccepted())
         return;

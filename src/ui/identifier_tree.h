@@ -45,6 +45,7 @@ private:
     TVTIntEditLink *FDecLink;
     TVTHexEditLink *FHexLink;
     bool FEditOnClick = false;
+    bool FLiveCommit = false;
 };
 
 } // namespace vrs

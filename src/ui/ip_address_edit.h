@@ -27,8 +27,7 @@ public:
 signals:
     // The address changed, by typing or by SetAddress.
     void AddressChanged(quint32 address);
-    // The focus left the control (not just moved between its fields), or
-    // Enter was pressed in it.
+    // The focus left the control (not just moved between its fields).
     void editingFinished();
 
 protected:

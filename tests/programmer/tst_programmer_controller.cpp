@@ -1,7 +1,7 @@
 // The programmer controller against the simulated device on a pseudo-
 // terminal: real serial port, link, collector and tasks end to end.
 #include "firmware_builder.h"
-#include "scripted_prompt.h"
+#include "support/scripted_prompt.h"
 
 #include "devsim/sim_device.h"
 #include "link/crc.h"

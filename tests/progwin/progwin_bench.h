@@ -3,7 +3,7 @@
 // One simulated device, listed where port discovery looks, and one
 // programmer window over it with scripted answers and file names.
 #include "fake_dialogs.h"
-#include "scripted_prompt.h"
+#include "support/scripted_prompt.h"
 
 #include "devsim/port_registry.h"
 #include "devsim/sim_device.h"

@@ -68,7 +68,7 @@ void TstDeviceCommands::init()
     user = LauncherUser();
     user.Attach(*launcher);
     w->SetProgrammerLauncher(std::move(l));
-    w->RegisterDocumentType(dtZMT, [] { return new TfmConfZMT; });
+    w->RegisterDocumentType(ZmtDocumentType());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }

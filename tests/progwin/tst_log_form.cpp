@@ -1,7 +1,7 @@
 // The log window on its own and as the programmer window's log button
 // shows it; no device needed.
 #include "fake_dialogs.h"
-#include "scripted_prompt.h"
+#include "support/scripted_prompt.h"
 
 #include "programmer/gui/main_prog_frm.h"
 

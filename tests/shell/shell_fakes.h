@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/core/prompt.h"
+#include "support/scripted_prompt.h"
 #include "shell/file_dialogs.h"
 #include "ui/core/programmer_launcher.h"
 
@@ -9,29 +9,6 @@
 
 // Stand-ins for the user and the programmer, so the main window's commands
 // run without modal windows.
-
-struct ShownMessage {
-    vrs::Prompt::Kind kind;
-    QString caption;
-    QString text;
-};
-
-class ScriptedPrompt : public vrs::Prompt {
-public:
-    bool Ask(const QString &, const QString &text) override
-    {
-        questions << text;
-        return answer;
-    }
-    void Show(Kind kind, const QString &caption, const QString &text) override
-    {
-        shown.append({kind, caption, text});
-    }
-
-    bool answer = true;
-    QStringList questions;
-    QList<ShownMessage> shown;
-};
 
 class ScriptedFileDialogs : public vrs::FileDialogs {
 public:

@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
         return 2;
     QTemporaryDir dir;
     vrs::TfmMain w(std::make_unique<vrs::TSettings>(dir.filePath(QStringLiteral("app.xml")), false));
-    w.RegisterDocumentType(vrs::dtZMT, [] { return new vrs::TfmConfZMT; });
+    w.RegisterDocumentType(vrs::ZmtDocumentType());
     w.show();
     auto *newZmt = w.findChild<QAction *>(QStringLiteral("actNewZMT"));
     newZmt->trigger();

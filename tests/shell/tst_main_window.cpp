@@ -107,7 +107,7 @@ void TestMainWindow::init()
     auto l = std::make_unique<RecordingLauncher>();
     launcher = l.get();
     w->SetProgrammerLauncher(std::move(l));
-    w->RegisterDocumentType(dtZMT, [] { return new TfmConfZMT; });
+    w->RegisterDocumentType(ZmtDocumentType());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }

@@ -1,5 +1,7 @@
 #include "devices/plm/reg_server.h"
 
+#include <QStringList>
+
 namespace vrs {
 
 namespace {
@@ -7,6 +9,13 @@ namespace {
 constexpr quint32 ipv4(quint8 a, quint8 b, quint8 c, quint8 d)
 {
     return quint32(a) << 24 | quint32(b) << 16 | quint32(c) << 8 | d;
+}
+
+// The list the program was told to use; set from the application settings.
+TRegServerList &SiteRegServers()
+{
+    static TRegServerList servers = BuiltInRegServers();
+    return servers;
 }
 
 } // namespace
@@ -17,6 +26,16 @@ TRegServer::TRegServer(quint32 address, quint16 port, const QString &url)
 }
 
 TRegServerList DefaultRegServers()
+{
+    return SiteRegServers();
+}
+
+void SetDefaultRegServers(const TRegServerList &servers)
+{
+    SiteRegServers() = servers;
+}
+
+TRegServerList BuiltInRegServers()
 {
     const QString script = QStringLiteral("/cgi-bin/svc.cgi");
     return {
@@ -32,6 +51,22 @@ QString FormatIPv4(quint32 address)
         .arg(address >> 16 & 0xFF)
         .arg(address >> 8 & 0xFF)
         .arg(address & 0xFF);
+}
+
+std::optional<quint32> ParseIPv4(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return std::nullopt;
+    quint32 address = 0;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const uint octet = part.toUInt(&ok);
+        if (!ok || octet > 255 || part.size() > 3)
+            return std::nullopt;
+        address = address << 8 | octet;
+    }
+    return address;
 }
 
 } // namespace vrs

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace vrs {
 
 // A registration server the device asks for the address of its server.
@@ -40,5 +42,7 @@ TRegServerList BuiltInRegServers();
 
 // "a.b.c.d", first octet first.
 QString FormatIPv4(quint32 address);
+// The other way: four dot-separated decimal numbers 0…255, or nothing.
+std::optional<quint32> ParseIPv4(const QString &text);
 
 } // namespace vrs

@@ -1,16 +1,13 @@
 #include "devices/zmt/gui/zmt_window.h"
 
-#include "devices/zmt/gui/zmt_id_tree.h"
+#include "ui/identifier_tree.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vrs {
@@ -22,6 +19,14 @@ QString GroupCaption(quint8 kind)
     return kind == zikOwnId ? QStringLiteral("Собственный ID") : QStringLiteral("ID приложения");
 }
 
+QLabel *BuddyLabel(const QString &caption, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(caption);
+    return label;
+}
+
 } // namespace
 
 QString TfmConfZMT::Caption()
@@ -29,25 +34,18 @@ QString TfmConfZMT::Caption()
     return QStringLiteral("Контроллер электросчетчиков");
 }
 
-TfmConfZMT::TfmConfZMT(QWidget *parent) : TfmBaseMDI(parent)
+TDocumentType ZmtDocumentType()
+{
+    return {dtZMT, TfmConfZMT::Caption(), ZmtModel().rootKey(), [] { return new TfmConfZMT; }};
+}
+
+TfmConfZMT::TfmConfZMT(QWidget *parent)
+    : TfmBaseMDI(dtZMT, Caption(), parent),
+      FIds(TIdentifierTableModel::HexStyle::Plain, 0, 65535)
 {
     setObjectName(QStringLiteral("TfmConfZMT"));
-    setWindowTitle(Caption());
 
-    auto *client = new QWidget(this);
-    auto *top = new QWidget(client);
-    top->setObjectName(QStringLiteral("pTop"));
-    btnRead = new QPushButton(QStringLiteral("Прочитать"), top);
-    btnRead->setObjectName(QStringLiteral("btnRead"));
-    btnWrite = new QPushButton(QStringLiteral("Записать"), top);
-    btnWrite->setObjectName(QStringLiteral("btnWrite"));
-    auto *topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(4, 4, 4, 4);
-    topLayout->addStretch(1);
-    topLayout->addWidget(btnRead);
-    topLayout->addWidget(btnWrite);
-
-    gbController = new QGroupBox(QStringLiteral(" Контроллер электросчетчиков "), client);
+    gbController = new QGroupBox(QStringLiteral(" Контроллер электросчетчиков "), Client());
     gbController->setObjectName(QStringLiteral("gbController"));
     gbController->setCheckable(true);
     edName = new QLineEdit(gbController);
@@ -55,14 +53,20 @@ TfmConfZMT::TfmConfZMT(QWidget *parent) : TfmBaseMDI(parent)
     edPassword = new QLineEdit(gbController);
     edPassword->setObjectName(QStringLiteral("edPassword"));
     edPassword->setEchoMode(QLineEdit::Password);
+    // The mask is "*", not the platform's dot.
+    edPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     cbDefaultPassword = new QCheckBox(QStringLiteral("Пароль по умолчанию"), gbController);
     cbDefaultPassword->setObjectName(QStringLiteral("cbDefaultPassword"));
-    vtIDs = new TZmtIdTree(gbController);
+    vtIDs = new TIdentifierTree(gbController);
+    vtIDs->SetEditOnClick(true);
+    // The value typed is the value kept, even when the editor closes by Esc.
+    vtIDs->SetLiveCommit(true);
+    vtIDs->SetTable(&FIds);
 
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Наименование :"), gbController), 0, 0);
+    fields->addWidget(BuddyLabel(QStringLiteral("Наименование :"), edName, gbController), 0, 0);
     fields->addWidget(edName, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Пароль:"), gbController), 1, 0);
+    fields->addWidget(BuddyLabel(QStringLiteral("Пароль:"), edPassword, gbController), 1, 0);
     fields->addWidget(edPassword, 1, 1);
     fields->addWidget(cbDefaultPassword, 1, 2);
     fields->setColumnStretch(1, 1);
@@ -70,15 +74,10 @@ TfmConfZMT::TfmConfZMT(QWidget *parent) : TfmBaseMDI(parent)
     groupLayout->addLayout(fields);
     groupLayout->addWidget(vtIDs, 1);
 
-    auto *layout = new QVBoxLayout(client);
-    layout->setContentsMargins(4, 0, 4, 4);
-    layout->addWidget(top);
+    auto *layout = new QVBoxLayout(Client());
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(gbController, 1);
-    setWidget(client);
-
-    const int frame = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    resize(617 + 2 * frame, 407 + title + frame);
+    SetClientSize(617, 407);
 
     connect(gbController, &QGroupBox::toggled, this, [this](bool on) { FModel.setEnabled(on); });
     connect(edName, &QLineEdit::textChanged, this,
@@ -87,15 +86,13 @@ TfmConfZMT::TfmConfZMT(QWidget *parent) : TfmBaseMDI(parent)
             [this](const QString &text) { FModel.setPassword(text); });
     connect(cbDefaultPassword, &QCheckBox::toggled, this,
             [this](bool on) { FModel.setDefaultPassword(on); });
-    vtIDs->SetValueSink([this](int index, int value) {
-        FModel.setIdentifierValue(size_t(index), quint16(value));
-        vtIDs->ShowValue(index, FModel.identifiers().at(size_t(index)).value);
-    });
-    connect(btnRead, &QPushButton::clicked, this, [this] { ReadFromDevice(); });
-    connect(btnWrite, &QPushButton::clicked, this, [this] { WriteToDevice(); });
+    connect(&FIds, &TIdentifierTableModel::IdentifierChanged, this,
+            [this](int n, quint16 value) { FModel.setIdentifierValue(size_t(n), value); });
 
     ShowModel();
 }
+
+TfmConfZMT::~TfmConfZMT() = default;
 
 void TfmConfZMT::ResetDocument()
 {
@@ -103,27 +100,20 @@ void TfmConfZMT::ResetDocument()
     ShowModel();
 }
 
-std::optional<JsonValue> TfmConfZMT::BuildJSON() const
+std::optional<JsonValue> TfmConfZMT::BuildDocument() const
 {
     return FModel.BuildJSON();
 }
 
-bool TfmConfZMT::LoadJSON(const JsonValue &root, QString *message)
+bool TfmConfZMT::LoadDocument(const JsonValue &root, QString *message)
 {
     // The model loads all or nothing, so a rejected configuration leaves
     // the window exactly as it was.
-    if (!FModel.LoadJSON(root, message))
-        return false;
-    ShowModel();
-    TfmBaseMDI::LoadJSON(root, nullptr);
-    return true;
+    return FModel.LoadJSON(root, message);
 }
 
 void TfmConfZMT::ShowModel()
 {
-    // The model holds new values now; an identifier editor left open would
-    // write its old value over them when the controls change around it.
-    vtIDs->CloseEditor(false);
     {
         const QSignalBlocker b1(gbController), b2(edName), b3(edPassword), b4(cbDefaultPassword);
         gbController->setChecked(FModel.enabled());
@@ -131,10 +121,12 @@ void TfmConfZMT::ShowModel()
         edPassword->setText(FModel.password());
         cbDefaultPassword->setChecked(FModel.defaultPassword());
     }
-    QList<TZmtIdTree::Row> rows;
+    // New rows close any identifier editor unstored: the model's values
+    // are the ones to show.
+    QList<TIdentifierGroup> groups;
     for (const ZmtIdentifier &id : FModel.identifiers())
-        rows.append({GroupCaption(id.kind), id.name, id.value});
-    vtIDs->SetRows(rows);
+        groups.append({GroupCaption(id.kind), {{id.kind, 0, id.name, id.value}}});
+    FIds.SetGroups(groups);
 }
 
 } // namespace vrs

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/core/prompt.h"
+
+#include <QList>
+#include <QStringList>
+
+// What a prompt was told to show.
+struct ShownMessage {
+    vrs::Prompt::Kind kind;
+    QString caption;
+    QString text;
+};
+
+// Stands in for the user: answers questions from a script and keeps what
+// was asked and shown.  A question with no scripted answer left gets
+// `answer` (no, unless a test says otherwise).
+class ScriptedPrompt : public vrs::Prompt {
+public:
+    QList<bool> answers;
+    bool answer = false;
+    QStringList questions;
+    QList<ShownMessage> shown;
+    // The texts of `shown`, in order.
+    QStringList messages;
+
+    bool Ask(const QString &, const QString &text) override
+    {
+        questions << text;
+        return answers.isEmpty() ? answer : answers.takeFirst();
+    }
+    void Show(Kind kind, const QString &caption, const QString &text) override
+    {
+        shown.append({kind, caption, text});
+        messages << text;
+    }
+};
