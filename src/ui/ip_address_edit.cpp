@@ -36,6 +36,13 @@ TIPAddressEdit::TIPAddressEdit(QWidget *parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &TIPAddressEdit::OnFocusChanged);
 }
 
+TIPAddressEdit::~TIPAddressEdit()
+{
+    // Closing the widget moves the focus; this half-destroyed edit must not
+    // hear about it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 quint32 TIPAddressEdit::Address() const
 {
     quint32 address = 0;

@@ -14,6 +14,7 @@ class TIPAddressEdit : public QWidget {
     Q_OBJECT
 public:
     explicit TIPAddressEdit(QWidget *parent = nullptr);
+    ~TIPAddressEdit() override;
 
     quint32 Address() const;
     void SetAddress(quint32 address);

@@ -55,8 +55,77 @@ private slots:
         const QByteArray expected =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
             "<!--\r\n" + stars + "\r\n*\r\n*  DON'T MODIFY THIS FILE\r\n*\r\n" + stars + "\r\n-->\r\n"
-            "<Root ComIntervalDelay=\"1000\" ComConnectTryCount=\"5\"/>\r\n";
+            "<Root ComIntervalDelay=\"1000\" ComConnectTryCount=\"5\">\r\n"
+            "  <RegServers>\r\n"
+            "    <Server IP=\"192.0.2.1\" Port=\"80\" Url=\"reg1.example.com/cgi-bin/svc.cgi\"/>\r\n"
+            "    <Server IP=\"192.0.2.2\" Port=\"80\" Url=\"reg2.example.com/cgi-bin/svc.cgi\"/>\r\n"
+            "  </RegServers>\r\n"
+            "</Root>\r\n";
         QCOMPARE(ReadFile(name), expected);
+    }
+
+    void regServersRoundTrip_data()
+    {
+        QTest::addColumn<TRegServerList>("servers");
+        QTest::addRow("none") << TRegServerList();
+        QTest::addRow("one") << TRegServerList{TRegServer(0x0A000001, 8080, "r.example/cgi-bin/svc.cgi")};
+        QTest::addRow("markup in the URL")
+            << TRegServerList{TRegServer(0xFFFFFFFF, 0, "a&b<c>\"d\"'e"), TRegServer(0, 65535, "")};
+        QTest::addRow("Cyrillic") << TRegServerList{TRegServer(0x7F000001, 1, "сервер.рф/reg")};
+    }
+
+    void regServersRoundTrip()
+    {
+        QFETCH(TRegServerList, servers);
+        const QString name = Path("servers.xml");
+        {
+            TSettings s(name, false);
+            s.SetRegServers(servers);
+            QCOMPARE(s.Modified(), servers != BuiltInRegServers());
+            s.Save();
+        }
+        TSettings again(name);
+        QCOMPARE(again.RegServers(), servers);
+        QCOMPARE(again.ComIntervalDelay(), quint16(1000));
+    }
+
+    void longUrlIsCut()
+    {
+        TSettings s(Path("long.xml"), false);
+        TRegServer entry;
+        entry.Url = QString(300, QLatin1Char('u'));
+        s.SetRegServers({entry});
+        QCOMPARE(s.RegServers().at(0).Url, QString(255, QLatin1Char('u')));
+    }
+
+    void fileWithoutServerListKeepsTheBuiltInOnes()
+    {
+        WriteFile("old.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                             "<Root ComIntervalDelay=\"300\" ComConnectTryCount=\"9\"/>\r\n");
+        TSettings s(Path("old.xml"));
+        QCOMPARE(s.ComIntervalDelay(), quint16(300));
+        QCOMPARE(s.RegServers(), BuiltInRegServers());
+        QVERIFY(!s.Modified());
+    }
+
+    void badServerAddressRaisesAndKeepsValues_data()
+    {
+        QTest::addColumn<QByteArray>("server");
+        QTest::addRow("three parts") << QByteArray("<Server IP=\"10.0.1\" Port=\"80\" Url=\"x\"/>");
+        QTest::addRow("octet past 255") << QByteArray("<Server IP=\"10.0.0.256\" Port=\"80\" Url=\"x\"/>");
+        QTest::addRow("no address") << QByteArray("<Server Port=\"80\" Url=\"x\"/>");
+        QTest::addRow("port not a number") << QByteArray("<Server IP=\"10.0.0.1\" Port=\"http\"/>");
+    }
+
+    void badServerAddressRaisesAndKeepsValues()
+    {
+        QFETCH(QByteArray, server);
+        WriteFile("badserver.xml", "<Root ComIntervalDelay=\"300\"><RegServers>" + server
+                                       + "</RegServers></Root>");
+        TSettings s(Path("badserver.xml"), false);
+        QVERIFY_THROWS_EXCEPTION(ESettingsError, s.Load());
+        QCOMPARE(s.ComIntervalDelay(), quint16(1000));
+        QCOMPARE(s.RegServers(), BuiltInRegServers());
     }
 
     void roundTrip()

@@ -1,4 +1,6 @@
 #include "appsettings/settings.h"
+#include "devices/plm/gui/reg_frame.h"
+#include "devices/plm/gui/reg_list_model.h"
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
 #include "shell/window_placement.h"
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTimer>
 #include <QtTest>
 
@@ -45,6 +48,9 @@ private slots:
     void dialogWritesOnlyOnChange_data();
     void dialogWritesOnlyOnChange();
     void dialogShowsCurrentValues();
+    void dialogEditsDefaultServers_data();
+    void dialogEditsDefaultServers();
+    void mainWindowHandsOnTheSiteServers();
     void buttonsStepWithinRange_data();
     void buttonsStepWithinRange();
     void closingMainWindowSavesSettingsAndPlacement();
@@ -118,6 +124,58 @@ void TestSettings::dialogShowsCurrentValues()
     EditSettings(nullptr, settings);
     QCOMPARE(delay, 2500);
     QCOMPARE(tries, 3);
+}
+
+void TestSettings::dialogEditsDefaultServers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("stored");
+    QTest::addRow("added, OK") << "btnAddServer" << true << 3;
+    QTest::addRow("added, cancelled") << "btnAddServer" << false << 2;
+    QTest::addRow("deleted, OK") << "btnDeleteServer" << true << 1;
+    // The dialog's "Default" goes back to the list the program came with.
+    QTest::addRow("Default, OK") << "btnRegDef" << true << 2;
+}
+
+void TestSettings::dialogEditsDefaultServers()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, ok);
+    QFETCH(int, stored);
+    TSettings settings(Path(QStringLiteral("app.xml")));
+    const TRegServerList own{TRegServer(0x0A000001, 81, QStringLiteral("a/reg")),
+                             TRegServer(0x0A000002, 82, QStringLiteral("b/reg"))};
+    settings.SetRegServers(own);
+    QList<TRegServer> shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TfmSettings *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shown = dialog->RegServersFrame()->Servers();
+        dialog->RegServersFrame()->List()->setCurrentIndex(
+            dialog->RegServersFrame()->Model()->index(0, 0));
+        dialog->findChild<QPushButton *>(button)->click();
+        dialog->findChild<QPushButton *>(ok ? QStringLiteral("btnOk") : QStringLiteral("btnCancel"))
+            ->click();
+    });
+    EditSettings(nullptr, settings);
+    QCOMPARE(shown, own);
+    QCOMPARE(settings.RegServers().size(), stored);
+    if (button == QLatin1String("btnRegDef"))
+        QCOMPARE(settings.RegServers(), BuiltInRegServers());
+    if (ok)
+        QCOMPARE(TSettings(settings.FileName()).RegServers(), settings.RegServers());
+}
+
+void TestSettings::mainWindowHandsOnTheSiteServers()
+{
+    auto settings = std::make_unique<TSettings>(Path(QStringLiteral("app.xml")));
+    const TRegServerList site{TRegServer(0x0A000001, 8080, QStringLiteral("site/reg"))};
+    settings->SetRegServers(site);
+    TfmMain window(std::move(settings));
+    QCOMPARE(DefaultRegServers(), site);
+    QCOMPARE(TfrmReg().Servers(), site);
+    SetDefaultRegServers(BuiltInRegServers());
 }
 
 void TestSettings::buttonsStepWithinRange_data()

@@ -1,5 +1,5 @@
-#include "devices/zmt/gui/zmt_id_tree.h"
 #include "devices/zmt/gui/zmt_window.h"
+#include "ui/identifier_tree.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -30,9 +30,12 @@ private slots:
     void rejectedLoadKeepsContent();
     void groupsCannotCollapse();
     void loadWhileEditingTakesLoadedValue();
+    void deletingWindowWithEditorOpen_data();
+    void deletingWindowWithEditorOpen();
 
 private:
-    TZmtIdTree *Tree() const { return win->findChild<TZmtIdTree *>(QStringLiteral("vtIDs")); }
+    TIdentifierTree *Tree() const { return win->findChild<TIdentifierTree *>(QStringLiteral("vtIDs")); }
+    QString CellText(int id, int column) const { return Tree()->IdentifierIndex(id, column).data().toString(); }
     QRect CellRect(int id, int column) const;
     QSpinBox *ClickCell(int id, int column);
     const JsonValue &Member(const JsonValue &root, const char *key) const
@@ -58,9 +61,7 @@ void TestZmtWindow::cleanup()
 
 QRect TestZmtWindow::CellRect(int id, int column) const
 {
-    return Tree()->visualItemRect(Tree()->IdentifierItem(id))
-        .intersected(QRect(Tree()->header()->sectionViewportPosition(column), 0,
-                           Tree()->header()->sectionSize(column), 100000));
+    return Tree()->visualRect(Tree()->IdentifierIndex(id, column));
 }
 
 QSpinBox *TestZmtWindow::ClickCell(int id, int column)
@@ -75,23 +76,29 @@ void TestZmtWindow::newWindowShowsDefaults()
     QVERIFY(win->findChild<QGroupBox *>(QStringLiteral("gbController"))->isChecked());
     QCOMPARE(win->findChild<QLineEdit *>(QStringLiteral("edPassword"))->echoMode(),
              QLineEdit::Password);
-    TZmtIdTree *tree = Tree();
-    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(win->findChild<QLineEdit *>(QStringLiteral("edPassword"))->style()->styleHint(
+                 QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                 win->findChild<QLineEdit *>(QStringLiteral("edPassword"))),
+             int('*'));
+    TIdentifierTree *tree = Tree();
+    const QAbstractItemModel *model = tree->model();
+    QCOMPARE(model->rowCount(), 2);
     const QString groups[] = {QStringLiteral("Собственный ID"), QStringLiteral("ID приложения")};
     for (int g = 0; g < 2; ++g) {
-        QTreeWidgetItem *group = tree->topLevelItem(g);
-        QCOMPARE(group->text(0), groups[g]);
-        QCOMPARE(group->text(1), QString());
-        QCOMPARE(group->background(0).color(), QColor(227, 231, 251));
-        QCOMPARE(group->childCount(), 1);
-        QVERIFY(group->isExpanded());
-        QTreeWidgetItem *id = group->child(0);
-        QCOMPARE(id->text(0), QStringLiteral("ЗМТ"));
-        QCOMPARE(id->text(1), QStringLiteral("1"));
-        QCOMPARE(id->text(2), QStringLiteral("1"));
-        QCOMPARE(id->background(2).color(), QColor(255, 255, 221));
+        const QModelIndex group = model->index(g, 0);
+        QCOMPARE(group.data().toString(), groups[g]);
+        QCOMPARE(group.siblingAtColumn(1).data().toString(), QString());
+        QCOMPARE(group.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(227, 231, 251));
+        QCOMPARE(model->rowCount(group), 1);
+        QVERIFY(tree->isExpanded(group));
+        const QModelIndex id = model->index(0, 0, group);
+        QCOMPARE(id.data().toString(), QStringLiteral("ЗМТ"));
+        QCOMPARE(id.siblingAtColumn(1).data().toString(), QStringLiteral("1"));
+        QCOMPARE(id.siblingAtColumn(2).data().toString(), QStringLiteral("1"));
+        QCOMPARE(id.siblingAtColumn(2).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QColor(255, 255, 221));
     }
-    QCOMPARE(tree->headerItem()->text(1), QStringLiteral("Dec"));
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Dec"));
     QCOMPARE(tree->header()->sectionSize(0), 240);
     QCOMPARE(tree->header()->sectionSize(2), 120);
 }
@@ -127,9 +134,8 @@ void TestZmtWindow::typingInEditorStoresAtOnce()
 
     // Stored while the editor is still open.
     QVERIFY(Tree()->OpenEditor());
-    QTreeWidgetItem *item = Tree()->IdentifierItem(id);
-    QCOMPARE(item->text(1), QString::number(value));
-    QCOMPARE(item->text(2), hex);
+    QCOMPARE(CellText(id, 1), QString::number(value));
+    QCOMPARE(CellText(id, 2), hex);
     const JsonValue root = *win->BuildJSON();
     QCOMPARE(Member(root, id == 0 ? "id" : "app_id").number(), double(value));
     QCOMPARE(Member(root, id == 0 ? "app_id" : "id").number(), 1.0);
@@ -161,7 +167,7 @@ void TestZmtWindow::editorCloses()
     QTRY_VERIFY(watched.isNull());
     QVERIFY(!Tree()->OpenEditor());
     QCOMPARE(win->Model().ownId(), quint16(42));
-    QCOMPARE(Tree()->IdentifierItem(0)->text(2), QStringLiteral("2A"));
+    QCOMPARE(CellText(0, 2), QStringLiteral("2A"));
 }
 
 void TestZmtWindow::cellsWithoutEditor_data()
@@ -177,8 +183,8 @@ void TestZmtWindow::cellsWithoutEditor()
 {
     QFETCH(bool, group);
     QFETCH(int, column);
-    QTreeWidgetItem *item = group ? Tree()->topLevelItem(0) : Tree()->IdentifierItem(0);
-    const QRect row = Tree()->visualItemRect(item);
+    const QModelIndex item = group ? Tree()->model()->index(0, 0) : Tree()->IdentifierIndex(0);
+    const QRect row = Tree()->visualRect(item);
     const QPoint at(Tree()->header()->sectionViewportPosition(column) + 20, row.center().y());
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, at);
     QVERIFY(!Tree()->OpenEditor());
@@ -224,9 +230,9 @@ void TestZmtWindow::loadShowsValuesAndKeepsRoot()
     QCOMPARE(*win->LoadedRoot(), root);
     QVERIFY(!win->findChild<QGroupBox *>(QStringLiteral("gbController"))->isChecked());
     QCOMPARE(win->findChild<QLineEdit *>(QStringLiteral("edName"))->text(), QStringLiteral("Загружен"));
-    QCOMPARE(Tree()->IdentifierItem(0)->text(1), QStringLiteral("300"));
-    QCOMPARE(Tree()->IdentifierItem(0)->text(2), QStringLiteral("12C"));
-    QCOMPARE(Tree()->IdentifierItem(1)->text(1), QStringLiteral("1"));
+    QCOMPARE(CellText(0, 1), QStringLiteral("300"));
+    QCOMPARE(CellText(0, 2), QStringLiteral("12C"));
+    QCOMPARE(CellText(1, 1), QStringLiteral("1"));
 }
 
 void TestZmtWindow::rejectedLoadKeepsContent()
@@ -248,12 +254,11 @@ void TestZmtWindow::rejectedLoadKeepsContent()
 
 void TestZmtWindow::groupsCannotCollapse()
 {
-    QTreeWidgetItem *group = Tree()->topLevelItem(0);
-    Tree()->collapseItem(group);
-    QVERIFY(group->isExpanded());
-    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {},
-                       Tree()->visualItemRect(group).center());
-    QVERIFY(group->isExpanded());
+    const QModelIndex group = Tree()->model()->index(0, 0);
+    Tree()->collapse(group);
+    QVERIFY(Tree()->isExpanded(group));
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualRect(group).center());
+    QVERIFY(Tree()->isExpanded(group));
 }
 
 void TestZmtWindow::loadWhileEditingTakesLoadedValue()
@@ -271,7 +276,28 @@ void TestZmtWindow::loadWhileEditingTakesLoadedValue()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Tree()->OpenEditor());
     QCOMPARE(win->Model().ownId(), quint16(300));
-    QCOMPARE(Tree()->IdentifierItem(0)->text(1), QStringLiteral("300"));
+    QCOMPARE(CellText(0, 1), QStringLiteral("300"));
+}
+
+void TestZmtWindow::deletingWindowWithEditorOpen_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addRow("Dec") << 1;
+    QTest::addRow("Hex") << 2;
+}
+
+void TestZmtWindow::deletingWindowWithEditorOpen()
+{
+    // The editor loses the focus while the window is torn down; it must not
+    // reach a model that is already gone (seen by AddressSanitizer).
+    QFETCH(int, column);
+    QSpinBox *editor = ClickCell(0, column);
+    QVERIFY(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor->findChild<QLineEdit *>(), QStringLiteral("7"));
+    delete win;
+    win = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestZmtWindow)
