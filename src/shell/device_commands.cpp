@@ -1,10 +1,10 @@
 #include "shell/device_commands.h"
 
 #include "config/json.h"
-#include "ui/core/prompt.h"
 #include "ui/base_mdi.h"
 #include "ui/core/command_guard.h"
 #include "ui/core/programmer_launcher.h"
+#include "ui/core/prompt.h"
 
 namespace vrs {
 

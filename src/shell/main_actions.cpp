@@ -1,10 +1,10 @@
 #include "shell/main_window.h"
 
 #include "shell/about_box.h"
-#include "ui/base_mdi.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/mdi_arrange.h"
 #include "shell/pictures.h"
+#include "ui/base_mdi.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -1,8 +1,8 @@
 #include "shell/main_window.h"
 
+#include "shell/device_commands.h"
 #include "ui/base_mdi.h"
 #include "ui/core/command_guard.h"
-#include "shell/device_commands.h"
 
 namespace vrs {
 

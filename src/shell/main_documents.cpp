@@ -3,14 +3,14 @@
 #include "appsettings/settings.h"
 #include "config/config_file.h"
 #include "devices/plm/reg_server.h"
-#include "ui/core/prompt.h"
-#include "ui/base_mdi.h"
-#include "ui/core/command_guard.h"
 #include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
 #include "shell/pictures.h"
 #include "shell/settings_dialog.h"
+#include "ui/base_mdi.h"
+#include "ui/core/command_guard.h"
+#include "ui/core/prompt.h"
 
 #include <QDir>
 #include <QMdiArea>

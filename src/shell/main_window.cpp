@@ -1,17 +1,16 @@
 #include "shell/main_window.h"
 
-#include "devices/plm/reg_server.h"
-
 #include "appsettings/settings.h"
-#include "ui/base_mdi.h"
-#include "ui/core/command_guard.h"
+#include "devices/plm/reg_server.h"
 #include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
-#include "ui/message_box_prompt.h"
 #include "shell/program_version.h"
-#include "ui/core/programmer_launcher.h"
 #include "shell/window_placement.h"
+#include "ui/base_mdi.h"
+#include "ui/core/command_guard.h"
+#include "ui/core/programmer_launcher.h"
+#include "ui/message_box_prompt.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -12,9 +12,9 @@ TMacEdit::TMacEdit(QWidget *parent) : QLineEdit(parent)
 
 QString TMacEdit::MacText() const
 {
-    // Positions not typed yet come back as blanks; they read as 0.
-    QString text = displayText();
-    return text;
+    // The mask's blank character is 0, so the shown text has every group
+    // filled even where nothing was typed.
+    return displayText();
 }
 
 void TMacEdit::SetMacText(const QString &text)

@@ -34,8 +34,10 @@ protected:
 
 private:
     ZmtModel FModel;
-    // Declared after the model: it goes first, so an identifier editor that
-    // commits while the widgets are destroyed finds no cell to write to.
+    // A member, not a child object: it goes with the members, before the
+    // widgets, so an identifier editor that commits while the widgets are
+    // destroyed finds no cell.  A child model would outlive FModel and pass
+    // that edit on into freed memory.
     TIdentifierTableModel FIds;
     QGroupBox *gbController;
     QLineEdit *edName;
