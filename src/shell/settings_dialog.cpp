@@ -93,7 +93,14 @@ TfmSettings::TfmSettings(QWidget *parent) : QDialog(parent)
     serverButtons->addWidget(btnAddServer);
     serverButtons->addWidget(btnDeleteServer);
     serverButtons->addStretch(1);
+    auto *serversNote = new QLabel(
+        QStringLiteral("С этими серверами регистрации начинается каждая новая конфигурация ПЛМ-3, "
+                       "их же восстанавливает кнопка «Default» в окне конфигурации. "
+                       "«Default» здесь возвращает список, с которым поставляется программа."),
+        serversPage);
+    serversNote->setWordWrap(true);
     auto *serversLayout = new QVBoxLayout(serversPage);
+    serversLayout->addWidget(serversNote);
     serversLayout->addWidget(frmRegServers, 1);
     serversLayout->addLayout(serverButtons);
 
