@@ -3,6 +3,7 @@
 #include "appsettings/app_folders.h"
 #include "appsettings/settings.h"
 #include "appsettings/settings_error.h"
+#include "devices/plm/gui/plm_window.h"
 #include "devices/zmt/gui/zmt_window.h"
 #include "programmer/gui/programmer_window_launcher.h"
 #include "programmer/prog_settings.h"
@@ -16,6 +17,7 @@ namespace vrs {
 void RegisterDocumentWindows(TfmMain &window)
 {
     // One entry per document window this build has.
+    window.RegisterDocumentType(PlmDocumentType());
     window.RegisterDocumentType(ZmtDocumentType());
 }
 

@@ -21,16 +21,18 @@ enum class TimeSource : qint8 { None = -1, Node = 0, SOApplication = 1 };
 enum class IdKind : quint8 { Own = 0, Application = 1 };
 enum class IdModule : quint8 { PLM = 0, SO = 1, KD = 2 };
 
-struct TIdentifier {
-    IdKind Kind;
-    IdModule Module;
-    quint16 Value;
-};
-
 // The five identifiers, in the order the window's tree lists them.
 class TIdentifiers {
 public:
     static constexpr int kCount = 5;
+
+    // One identifier of the configuration.  Nested, as the shared
+    // identifier table of the windows has a row type of the same name.
+    struct TIdentifier {
+        IdKind Kind;
+        IdModule Module;
+        quint16 Value;
+    };
 
     TIdentifiers() { Reset(); }
     // 2001, 1, 4001 (own PLM, СО, КД), 65023, 65009 (application СО, КД).
