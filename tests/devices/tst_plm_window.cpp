@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -155,6 +156,7 @@ private slots:
     void loadWhileEditing();
     void refusedLoadKeepsTheEdit();
     void saveTakesTheFocusedField();
+    void closingWhileEditing();
     void roundTripThroughAFile();
     void everyControlHasAName();
 };
@@ -550,6 +552,27 @@ void TestPlmWindow::saveTakesTheFocusedField()
     title->setFocus();
     QTest::keyClicks(title, QStringLiteral("Crossing 7"));
     QCOMPARE(f.Asudd(f.Build()).find(QStringLiteral("name"))->string(), QStringLiteral("Crossing 7"));
+}
+
+void TestPlmWindow::closingWhileEditing()
+{
+    // Closing frees the window: the open edit is stored on the way out into
+    // a model that is still alive, and nothing touches it afterwards.
+    auto *window = new TfmConfPLM;
+    window->show();
+    const QPointer<TfmConfPLM> guard(window);
+    QString message;
+    QVERIFY(window->LoadJSON(Document(kTwoBods), &message));
+    Child<QCheckBox>(*window, "cbUseSensorsModule")->setChecked(true);
+    Child<QTabWidget>(*window, "pgcConf")->setCurrentIndex(TfmConfPLM::pgDetectors);
+    Child<QTabWidget>(*window, "pgcSensors")->setCurrentIndex(TfmConfPLM::spBlocks);
+    QTreeView *view = Child<QTreeView>(*window, "vtBlocks");
+    view->edit(window->Lists().Blocks().index(0, 2));
+    QVERIFY(OpenEditor(view));
+    QSignalSpy closed(window, &TfmBaseMDI::DocClosed);
+    window->close();
+    QCOMPARE(closed.size(), 1);
+    QTRY_VERIFY(!guard);
 }
 
 void TestPlmWindow::roundTripThroughAFile()

@@ -49,6 +49,7 @@ private slots:
     void readFromTheMainWindowOpensOrReloads();
     void plmReadFallsBackToOtherMembers();
     void cancelledReadChangesNothing();
+    void refusedReadIsReportedAndChangesNothing();
 
 private:
     TfmConfPLM *NewPlm(const QString &title);
@@ -217,6 +218,21 @@ void TstPlmDevice::cancelledReadChangesNothing()
     QCOMPARE(*doc->BuildJSON(), before);
     QVERIFY(!doc->LoadedRoot().has_value());
     QVERIFY(mainPrompt->shown.isEmpty());
+}
+
+void TstPlmDevice::refusedReadIsReportedAndChangesNothing()
+{
+    // A sensor pointing at a direction the device's document does not have.
+    ListedDevice dev(WithConfig(R"({"asudd":{"name":"С прибора","det":{"dirs":[],)"
+                                R"("bods":[{"lanes":[{"num":1,"dir":3}]}]}}})"));
+    TfmConfPLM *doc = NewPlm(QStringLiteral("как было"));
+    const JsonValue before = *doc->BuildJSON();
+    doc->findChild<QPushButton *>(QStringLiteral("btnRead"))->click();
+    QVERIFY(user.jobEnded);
+    QCOMPARE(mainPrompt->shown.size(), 1);
+    QCOMPARE(mainPrompt->shown.first().kind, Prompt::Kind::Error);
+    QCOMPARE(*doc->BuildJSON(), before);
+    QCOMPARE(w->Documents().size(), 1);
 }
 
 QTEST_MAIN(TstPlmDevice)

@@ -79,7 +79,7 @@ QWidget *TfmConfPLM::BuildDetectorsPage()
                                        RowLimitedIntLink(0, kMaxBODs - 1, vtBlocks));
     vtBlocks->setItemDelegateForColumn(TBlocksModel::colName, new TVTEditLink(32767, vtBlocks));
     auto *distance = new TVTIntEditLink(-1000, 1000, vtBlocks);
-    distance->SetSuffix(QStringLiteral("м"));
+    distance->SetSuffix(QStringLiteral(" м"));
     vtBlocks->setItemDelegateForColumn(TBlocksModel::colDistance, distance);
     vtBlocks->header()->resizeSection(TBlocksModel::colNumber, 100);
     vtBlocks->header()->resizeSection(TBlocksModel::colName, 230);
