@@ -303,6 +303,14 @@ void TestPlmWindow::addBODOnEmptyBODPage()
     addSensor->trigger();
     QCOMPARE(s.BOD(0)->SensorCount(), 2);
     QCOMPARE(f.Blocks()->currentIndex().data().toString(), QStringLiteral("2"));
+
+    // On the sub-page "Общие" the menu offers BODs only, focus or not.
+    f.Get<QTabWidget>("pgcSensors")->setCurrentIndex(TfmConfPLM::spDetGeneral);
+    QVERIFY(f.w->PlusAction()->isEnabled());
+    f.Get<QPushButton>("btnAdd")->click();
+    QVERIFY(addBod->isEnabled());
+    QVERIFY(!addSensor->isEnabled());
+    menu->hide();
 }
 
 void TestPlmWindow::duplicateNumbersEditedThroughTheList()

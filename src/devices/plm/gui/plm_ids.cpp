@@ -62,9 +62,4 @@ void OnEdit(TIdentifierTableModel &table, QObject *context, Store store)
                      });
 }
 
-quint16 Shown(const TIdentifierTableModel &table, quint8 kind, quint8 module)
-{
-    return table.Value(kind, module);
-}
-
 } // namespace vrs::plmids

@@ -30,8 +30,6 @@ using Store = std::function<void(quint8 kind, quint8 module, quint16 value)>;
 void Show(TIdentifierTableModel &table, const ValueOf &value);
 // Every edit of a value is passed on while `context` lives.
 void OnEdit(TIdentifierTableModel &table, QObject *context, Store store);
-// The value the tree shows for a kind and module (lookup in tree order).
-quint16 Shown(const TIdentifierTableModel &table, quint8 kind, quint8 module);
 
 } // namespace plmids
 

@@ -1,17 +1,15 @@
 #include "devices/plm/gui/plm_window.h"
 
-#include "devices/plm/gui/reg_frame.h"
-#include "devices/plm/gui/sensor_lists.h"
-#include "devices/plm/random_mac.h"
 #include "devices/plm/gui/plm_form.h"
 #include "devices/plm/gui/plm_ids.h"
+#include "devices/plm/gui/reg_frame.h"
+#include "devices/plm/gui/sensor_lists.h"
 
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
