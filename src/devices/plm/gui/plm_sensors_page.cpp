@@ -111,7 +111,7 @@ QWidget *TfmConfPLM::BuildDetectorsPage()
     // The colours of the owner-drawn original: blue when highlighted and
     // enabled, light grey otherwise; grey text when disabled, bold checked.
     pmAddSens->setStyleSheet(QStringLiteral(
-        "QMenu { background: #EEEEEE; }"
+        "QMenu { background: #EEEEEE; border: 1px solid gray; }"
         "QMenu::item { background: #EEEEEE; color: black; padding: 4px 24px 4px 24px; }"
         "QMenu::item:selected:enabled { background: #386EF4; color: palette(highlighted-text); }"
         "QMenu::item:disabled { color: gray; }"
