@@ -166,7 +166,7 @@ QWidget *TfmConfPLM::BuildGeneralPage()
 QWidget *TfmConfPLM::BuildIdsPage()
 {
     QWidget *page = NewPage("tsIDs");
-    vtIDs = plmids::NewTree(page, FIds);
+    vtIDs = plmids::NewTree(page, FIds.get());
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(vtIDs);
     return page;

@@ -4,6 +4,7 @@
 #include "devices/plm/gui/plm_ids.h"
 #include "devices/plm/gui/reg_frame.h"
 #include "devices/plm/gui/sensor_lists.h"
+#include "ui/identifier_table.h"
 
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
@@ -27,7 +28,7 @@ TfmConfPLM::TfmConfPLM(QWidget *parent) : TfmBaseMDI(dtPLM, Caption(), parent)
 {
     setObjectName(QStringLiteral("TfmConfPLM"));
     FLists = std::make_unique<TSensorLists>(FModel.Sensors());
-    FIds = plmids::NewTable(this);
+    FIds.reset(plmids::NewTable(nullptr));
     BuildTopBar();
 
     pgcConf = new QTabWidget(Client());
@@ -52,8 +53,9 @@ TfmConfPLM::TfmConfPLM(QWidget *parent) : TfmBaseMDI(dtPLM, Caption(), parent)
 
 TfmConfPLM::~TfmConfPLM()
 {
-    // The pages' views and editors refer to the models below; they go first,
-    // while every model they might still store into is alive.
+    // The pages go first, while this window is whole: their views may still
+    // store an edit into the item models, and their signals reach handlers
+    // of this class, which must not run once its members are gone.
     delete pgcConf;
 }
 

@@ -88,8 +88,7 @@ private:
 
     TPLMConfig FModel;
     std::unique_ptr<TSensorLists> FLists;
-    // Owned as a child: it outlives the tree, which goes with pgcConf.
-    TIdentifierTableModel *FIds;
+    std::unique_ptr<TIdentifierTableModel> FIds;
     // Set while ShowModel fills the controls: their change signals then
     // carry the model's own values back and are not stored again.
     bool FShowing = false;
