@@ -35,7 +35,7 @@ int RunConfigurator(QApplication &app)
         folder = AppSettingsFolder();
     } catch (const ESettingsError &e) {
         // Without its folder the program could keep nothing it is told.
-        QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), e.Message());
+        QMessageBox::critical(nullptr, TfmMain::AppTitle(), e.Message());
         return 1;
     }
 
@@ -45,7 +45,7 @@ int RunConfigurator(QApplication &app)
         settings = std::make_unique<TSettings>(fileName);
     } catch (const ESettingsError &e) {
         // A damaged settings file costs two numbers, not the session.
-        QMessageBox::warning(nullptr, QStringLiteral("Ошибка"),
+        QMessageBox::warning(nullptr, TfmMain::AppTitle(),
                              e.Message() + QStringLiteral("\nИспользуются настройки по умолчанию."));
         settings = std::make_unique<TSettings>(fileName, false);
     }

@@ -291,6 +291,7 @@ void TestMainWindow::openRejectedFileShowsError()
     Action("actOpen")->trigger();
     QCOMPARE(prompt->shown.size(), 1);
     QCOMPARE(prompt->shown.first().kind, Prompt::Kind::Error);
+    QCOMPARE(prompt->shown.first().caption, QStringLiteral("Конфигуратор ВРС - 5"));
     QVERIFY2(prompt->shown.first().text.contains(QStringLiteral("bad.vr5")),
              qPrintable(prompt->shown.first().text));
     QVERIFY(w->Documents().isEmpty());

@@ -9,7 +9,9 @@ namespace vrs {
 
 QString ErrorCaption()
 {
-    return QStringLiteral("Ошибка");
+    // The program's own message boxes carry the application title (the
+    // same text as the main window's TfmMain::AppTitle).
+    return QStringLiteral("Конфигуратор ВРС - 5");
 }
 
 bool RunGuarded(Prompt &prompt, const std::function<void()> &command)

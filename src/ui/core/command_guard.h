@@ -21,7 +21,8 @@ private:
     QString FMessage;
 };
 
-// Caption of the error box that ends a failed command.
+// Caption of the program's message boxes (the application title): the
+// error box that ends a failed command and the document error boxes.
 QString ErrorCaption();
 
 // Runs one user command.  Whatever it raises ends the command in a single
