@@ -1,6 +1,7 @@
 #include "transport/comm32.h"
 
 #include "transport/comms_error.h"
+#include "transport/port_open_failure.h"
 #include "transport/port_path.h"
 
 #include <QSerialPort>
@@ -126,6 +127,9 @@ bool TComm32::Open()
         // A character device that is no terminal (/dev/null, a printer).
         if (m_serial->error() == QSerialPort::UnsupportedOperationError)
             throw ECommsError(QStringLiteral("Задан не COM-порт"));
+        // No permission, or held by another program: say which and what to do.
+        if (m_serial->error() == QSerialPort::PermissionError)
+            throw ECommsError(PortOpenFailureText(path));
         throw ECommsError(QStringLiteral("Невозможно открыть порт!"));
     }
 

@@ -39,7 +39,9 @@ public:
     void SetEventChar(char eventChar) override { m_eventChar = eventChar; }
 
     // ECommsError texts: "Заданный порт уже открыт!", "Невозможно открыть
-    // порт!", "Задан не COM-порт", "Неверно заданы параметры порта!".
+    // порт!", "Задан не COM-порт", "Неверно заданы параметры порта!"; a port
+    // the user may not open, or one held by another program, adds to the
+    // second what to do (port_open_failure.h).
     bool Open() override;
     void Close() override;
     // True from a successful Open to Close, also after the device has gone

@@ -2,6 +2,7 @@
 // presses, what the window shows, and what reaches the device.
 #include "firmware_builder.h"
 #include "progwin_bench.h"
+#include "unprivileged.h"
 
 #include "config/json.h"
 #include "devices/zmt/zmt_model.h"
@@ -10,6 +11,7 @@
 #include "programmer/gui/programmer_window_launcher.h"
 #include "programmer/port_list.h"
 #include "programmer/prog_settings.h"
+#include "transport/port_open_failure.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +55,7 @@ private slots:
     void loaderRetryWhenPacketSizeIsNotAnswered();
     void logFollowsItsSwitch();
     void closingWhileConnectedLetsThePortGo();
+    void portWithoutPermissionSaysWhatToDo();
     void closingDuringAWriteAsks_data();
     void closingDuringAWriteAsks();
     void enablingFollowsTheConnection_data();
@@ -264,6 +267,24 @@ void TstProgrammerWindow::closingWhileConnectedLetsThePortGo()
     QTest::qWait(300);
     QCOMPARE(b.device->Commands().size(), requests);
     QVERIFY(b.prompt.questions.isEmpty());
+}
+
+void TstProgrammerWindow::portWithoutPermissionSaysWhatToDo()
+{
+    Bench b(DeviceOptions(), dtZMT, pmReadConfig);
+    NoAccessTo denied(b.device->PortPath());
+    if (!denied.IsValid())
+        QSKIP("this process cannot give up its access to the terminal");
+    QSignalSpy failed(&b.ctl(), &ProgrammerController::connectFailed);
+    QTest::mouseClick(b.window->btnConnect, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 10000));
+    // What the user is left looking at, not only a passing line of the log.
+    const QString shown = b.window->statMain->currentMessage();
+    for (const QString &text : {QStringLiteral("Нет прав на доступ к порту"),
+                                QStringLiteral("dialout"), QString::fromLatin1(kAdapterUdevRule)})
+        QVERIFY2(shown.contains(text), qPrintable(shown));
+    QVERIFY(b.window->btnConnect->isEnabled());
+    QVERIFY(b.device->Commands().isEmpty());
 }
 
 void TstProgrammerWindow::closingDuringAWriteAsks_data()

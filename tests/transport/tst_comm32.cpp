@@ -1,9 +1,11 @@
 #include "transport/comm32.h"
 #include "transport/comms_error.h"
+#include "transport/port_open_failure.h"
 #include "transport/port_path.h"
 
 #include "line_probe.h"
 #include "pty_pair.h"
+#include "unprivileged.h"
 
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -103,6 +105,43 @@ private slots:
         QCOMPARE(OpenError(port), message);
         QVERIFY(!port.Connected());
         QVERIFY(!port.Write(reinterpret_cast<const uint8_t *>("x"), 1));
+    }
+
+    // A port that exists but does not open says why and what to do.
+    void openRefused_data()
+    {
+        QTest::addColumn<bool>("permission");
+        QTest::addColumn<QStringList>("says");
+        QTest::addRow("no permission") << true
+            << QStringList{"Нет прав на доступ к порту", "dialout", kAdapterUdevRule};
+        QTest::addRow("held by another program") << false
+            << QStringList{"занят другой программой"};
+    }
+    void openRefused()
+    {
+        QFETCH(bool, permission);
+        QFETCH(QStringList, says);
+        PtyPair pty;
+        QVERIFY(pty.IsValid());
+        TComm32 holder;
+        std::unique_ptr<NoAccessTo> denied;
+        if (permission) {
+            denied = std::make_unique<NoAccessTo>(pty.SlavePath());
+            if (!denied->IsValid())
+                QSKIP("this process cannot give up its access to the terminal");
+        } else {
+            holder.SetPortName(pty.SlavePath());
+            QVERIFY(holder.Open());
+        }
+        TComm32 port;
+        port.SetPortName(pty.SlavePath());
+        const QString message = OpenError(port);
+        denied.reset();
+        QVERIFY2(message.startsWith("Невозможно открыть порт! "), qPrintable(message));
+        QVERIFY2(message.contains(pty.SlavePath()), qPrintable(message));
+        for (const QString &text : says)
+            QVERIFY2(message.contains(text), qPrintable(message));
+        QVERIFY(!port.Connected());
     }
 
     void openTwiceKeepsFirstOpening()

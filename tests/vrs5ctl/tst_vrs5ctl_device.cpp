@@ -3,10 +3,12 @@
 #include "ctl_process.h"
 #include "test_folder.h"
 #include "../programmer/firmware_builder.h"
+#include "../transport/unprivileged.h"
 
 #include "config/config_file.h"
 #include "config/json.h"
 #include "link/crc.h"
+#include "transport/port_open_failure.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -66,6 +68,7 @@ private slots:
     void connectionFailures_data();
     void connectionFailures();
     void interruptDisconnectsAndFails();
+    void portWithoutPermissionSaysWhatToDo();
     void portsListsRegisteredDevices();
     void wrongCommandLines_data();
     void wrongCommandLines();
@@ -396,6 +399,23 @@ void TestVrs5ctlDevice::connectionFailures()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(error), qPrintable(run.err));
+}
+
+void TestVrs5ctlDevice::portWithoutPermissionSaysWhatToDo()
+{
+    SimProcess sim({});
+    NoAccessTo denied(sim.Path(), false);
+    QVERIFY(denied.IsValid());
+    QProcess p;
+    p.setChildProcessModifier(&NoAccessTo::DropRootInChild);
+    p.start(VRS5CTL_PATH, deviceArgs("info", sim.Path(), {}));
+    QVERIFY(p.waitForStarted());
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    for (const char *text : {"Нет прав на доступ к порту", "dialout", kAdapterUdevRule})
+        QVERIFY2(err.contains(QString::fromUtf8(text)), qPrintable(err));
 }
 
 // Ctrl-C during a run still ends it through the disconnection, with a

@@ -1,0 +1,70 @@
+#pragma once
+
+// Lets a test meet a device file it may not open, also when the tests run as
+// root (as in CI), which file modes do not stop: the file's mode is taken
+// away, and a root process checks files as "nobody" for as long as the guard
+// lives.  The file-system identity belongs to the calling thread only, so
+// the rest of the process is not affected.  A program started by the test
+// drops root itself through DropRootInChild.
+
+#include <QByteArray>
+#include <QString>
+
+#include <grp.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class NoAccessTo {
+public:
+    static constexpr uid_t kNobody = 65534;
+
+    // For QProcess::setChildProcessModifier: a child of root runs as nobody.
+    static void DropRootInChild()
+    {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0
+                                 || ::setuid(kNobody) != 0))
+            ::_exit(127);
+    }
+
+    explicit NoAccessTo(const QString &path, bool thisThread = true)
+        : m_path(path.toLocal8Bit())
+    {
+        struct stat info {};
+        if (::stat(m_path.constData(), &info) != 0)
+            return;
+        m_oldMode = info.st_mode & 07777;
+        if (::chmod(m_path.constData(), ::geteuid() == 0 ? 0600 : 0) != 0)
+            return;
+        m_chmodded = true;
+        if (::geteuid() != 0 || !thisThread) {
+            m_ok = true;
+            return;
+        }
+        // setfsuid answers the previous identity, so asking twice tells
+        // whether the first call took.
+        ::setfsuid(kNobody);
+        m_ok = uid_t(::setfsuid(kNobody)) == kNobody && info.st_uid != kNobody;
+        m_fsuidChanged = true;
+    }
+    ~NoAccessTo()
+    {
+        if (m_fsuidChanged)
+            ::setfsuid(0);
+        if (m_chmodded)
+            ::chmod(m_path.constData(), m_oldMode);
+    }
+    NoAccessTo(const NoAccessTo &) = delete;
+    NoAccessTo &operator=(const NoAccessTo &) = delete;
+
+    // False when the process cannot give up its access (root without the
+    // right to change its identity); the test should then skip.
+    bool IsValid() const { return m_ok; }
+
+private:
+    QByteArray m_path;
+    mode_t m_oldMode = 0;
+    bool m_chmodded = false;
+    bool m_fsuidChanged = false;
+    bool m_ok = false;
+};
