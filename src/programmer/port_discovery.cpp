@@ -90,6 +90,7 @@ std::optional<PortRecord> ParseSimulatedPort(const QByteArray &text)
     if (port.path.isEmpty() || !vid || !pid)
         return std::nullopt;
     port.name = port.path;
+    port.simulated = true;
     port.hasUsbIds = true;
     port.vendorId = *vid;
     port.productId = *pid;

@@ -39,6 +39,17 @@ PortNaming PortNaming::Native()
 #endif
 }
 
+QStringList PortList::Labels() const
+{
+    QStringList labels;
+    labels.reserve(int(ports.size()));
+    for (const PortRecord &port : ports)
+        labels << (port.simulated && !port.description.isEmpty()
+                       ? QStringLiteral("%1 (%2)").arg(port.name, port.description)
+                       : port.name);
+    return labels;
+}
+
 QStringList PortList::Names() const
 {
     QStringList names;

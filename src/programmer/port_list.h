@@ -24,6 +24,7 @@ struct PortRecord {
     quint16 productId = 0;
     QString description;
     QString serialNumber;
+    bool simulated = false; // announced by a simulated device, not found on the machine
 };
 
 // How the platform spells port names.  Windows names are case-insensitive
@@ -45,6 +46,9 @@ struct PortList {
     QString remembered;  // the port to select next time
 
     QStringList Names() const;
+    // What the port list shows: the names, a simulated device's with its
+    // description beside it, so a demo device is not taken for an adapter.
+    QStringList Labels() const;
     QString SelectedName() const;
     bool IsEmpty() const { return ports.empty(); }
 };

@@ -36,8 +36,8 @@ void TestDevsimProcess::registersDumpsAndCleansUp()
     const QString dump = dir.filePath("device.json");
 
     QProcess device;
-    device.start(DEVSIM_EXE, {"--register", "--serial", "PLM 7", "--config-text",
-                              R"({"asudd":{}})", "--dump", dump});
+    device.start(DEVSIM_EXE, {"--register", "--serial", "PLM 7", "--description", "Демо\nустройство",
+                              "--config-text", R"({"asudd":{}})", "--dump", dump});
     QVERIFY(device.waitForStarted());
     QVERIFY(device.waitForReadyRead(5000));
     const QString path = QString::fromLocal8Bit(device.readLine()).trimmed();
@@ -49,7 +49,7 @@ void TestDevsimProcess::registersDumpsAndCleansUp()
     QFile registry(entry);
     QVERIFY2(registry.open(QIODevice::ReadOnly), qPrintable(entry));
     QCOMPARE(registry.readAll(), "path=" + path.toUtf8()
-                                     + "\nvid=28E9\npid=018A\ndescription=VRS-5 simulated device\n"
+                                     + "\nvid=28E9\npid=018A\ndescription=Демо устройство\n"
                                        "serial=PLM 7\n");
     registry.close();
 
@@ -81,7 +81,7 @@ void TestDevsimProcess::commandLine_data()
         << "--serial --packet-size --no-packet-size --config-json --config-text "
            "--config-bad-crc --erased --ready-interval --baud --answer-delay --drop-every "
            "--drop --junk --split --split-pause --silent-after --answer-repeats --dump "
-           "--register --verbose";
+           "--register --description --verbose";
     QTest::addRow("unknown option") << QStringList{"--frobnicate"} << 2 << "frobnicate";
     QTest::addRow("bad number") << QStringList{"--baud", "fast"} << 2 << "--baud";
 }

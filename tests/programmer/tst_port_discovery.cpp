@@ -81,6 +81,7 @@ private slots:
         QCOMPARE(port->name, QStringLiteral("/dev/pts/4"));
         QCOMPARE(port->path, QStringLiteral("/dev/pts/4"));
         QVERIFY(port->hasUsbIds);
+        QVERIFY(port->simulated);
         QCOMPARE(int(port->vendorId), vid);
         QCOMPARE(int(port->productId), pid);
     }

@@ -114,6 +114,22 @@ private slots:
         QCOMPARE(list.ports.size(), size_t(1));
         QCOMPARE(list.ports[0].path, QStringLiteral("/dev/ttyACM0"));
         QCOMPARE(list.ports[0].serialNumber, QStringLiteral("00042"));
+        // A port of the machine is shown by its name alone.
+        QCOMPARE(list.Labels(), QStringList{QStringLiteral("ttyACM0")});
+    }
+
+    // A simulated device is told apart from an adapter in the list.
+    void simulatedPortShowsItsDescription()
+    {
+        PortRecord demo = Vrs("/dev/pts/5");
+        demo.simulated = true;
+        demo.description = QStringLiteral("Демо-устройство");
+        PortRecord bare = Vrs("/dev/pts/3");
+        bare.simulated = true;
+        const PortList list = BuildPortList({demo, bare, Vrs("ttyUSB0")}, false, QString(),
+                                            PortNaming::Posix());
+        QCOMPARE(list.Labels(), (QStringList{"/dev/pts/3", "/dev/pts/5 (Демо-устройство)", "ttyUSB0"}));
+        QCOMPARE(list.Names(), (QStringList{"/dev/pts/3", "/dev/pts/5", "ttyUSB0"}));
     }
 
     void rememberedPort_data()

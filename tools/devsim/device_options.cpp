@@ -50,6 +50,8 @@ const OptionDeclaration kOptions[] = {
     {"register", "",
      "List the terminal in the port registry ($XDG_RUNTIME_DIR/vrs5-devsim/<pid>.port) "
      "until exit."},
+    {"description", "TEXT",
+     "Description of the terminal in the port registry (default \"VRS-5 simulated device\")."},
     {"verbose", "", "Log every request and its outcome to stderr."},
 };
 
@@ -187,6 +189,8 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
     o.answerRepeats = isSet("answer-repeats");
     o.dumpFile = value("dump");
     o.registerPort = isSet("register");
+    if (isSet("description"))
+        o.registryDescription = value("description");
     o.verbose = isSet("verbose");
     *options = o;
     return ParseResult::Ok;

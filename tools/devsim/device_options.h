@@ -36,6 +36,7 @@ struct DeviceOptions {
     // Outputs.
     QString dumpFile;
     bool registerPort = false;
+    QString registryDescription = QStringLiteral("VRS-5 simulated device");
     bool verbose = false;
 };
 

@@ -58,6 +58,7 @@ int main(int argc, char **argv)
     }
 
     PortRegistryEntry registry;
+    registry.SetDescription(options.registryDescription);
     if (options.registerPort && !registry.Write(device.PortPath(), options.serial, &text)) {
         PrintError(QStringLiteral("cannot register the port: %1").arg(text));
         return 1;

@@ -23,9 +23,8 @@ bool PortRegistryEntry::Write(const QString &portPath, const QByteArray &serial,
     }
     const QString name =
         folder + QStringLiteral("/%1.port").arg(QCoreApplication::applicationPid());
-    // A serial number with a line break would forge further keys.
-    QByteArray safeSerial = serial;
-    safeSerial.replace('\n', ' ').replace('\r', ' ');
+    // A value with a line break would forge further keys.
+    const auto oneLine = [](QByteArray text) { return text.replace('\n', ' ').replace('\r', ' '); };
 
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -35,8 +34,8 @@ bool PortRegistryEntry::Write(const QString &portPath, const QByteArray &serial,
     file.write("path=" + portPath.toUtf8() + "\n");
     file.write("vid=28E9\n");
     file.write("pid=018A\n");
-    file.write("description=VRS-5 simulated device\n");
-    file.write("serial=" + safeSerial + "\n");
+    file.write("description=" + oneLine(m_description.toUtf8()) + "\n");
+    file.write("serial=" + oneLine(serial) + "\n");
     if (!file.commit()) {
         *error = file.errorString();
         return false;

@@ -18,11 +18,14 @@ public:
     static QString Folder();
 
     bool Write(const QString &portPath, const QByteArray &serial, QString *error);
+    // The description line of entries written later.
+    void SetDescription(const QString &text) { m_description = text; }
     void Remove();
     QString FileName() const { return m_fileName; }
 
 private:
     QString m_fileName;
+    QString m_description = QStringLiteral("VRS-5 simulated device");
 };
 
 } // namespace vrs::devsim

@@ -129,7 +129,7 @@ void TMainProgFrm::RefreshComList()
         // remembered through the change handler.
         const QSignalBlocker blocker(cbbPort);
         cbbPort->clear();
-        cbbPort->addItems(m_ports.Names());
+        cbbPort->addItems(m_ports.Labels());
         cbbPort->setCurrentIndex(m_ports.selected);
     }
     m_controller->SetPortName(m_ports.SelectedName());
