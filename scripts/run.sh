@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds a Release build and starts the configurator.
+# Builds a Release build and starts the configurator; arguments go to the
+# program (`scripts/run.sh --demo` starts it with a simulated device).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"

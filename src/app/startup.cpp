@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "app/demo_device.h"
 #include "appsettings/app_folders.h"
 #include "appsettings/settings.h"
 #include "appsettings/settings_error.h"
@@ -7,12 +8,44 @@
 #include "devices/zmt/gui/zmt_window.h"
 #include "programmer/gui/programmer_window_launcher.h"
 #include "programmer/prog_settings.h"
+#include "shell/command_guard.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace vrs {
+
+namespace {
+
+// Starts the demo device for this run.  A demo that cannot start is said,
+// and the program runs without it.
+std::unique_ptr<DemoDevice> StartDemo(TProgSettings &programmerSettings)
+{
+    auto demo = std::make_unique<DemoDevice>();
+    QString error;
+    if (!demo->Start(&error)) {
+        QMessageBox::warning(nullptr, TfmMain::AppTitle(), error);
+        return nullptr;
+    }
+    const QString firmware = DemoDevice::FindFirmwareImage();
+    // The firmware dialog opens where the sample image is, unless the user
+    // has a folder of their own.
+    if (!firmware.isEmpty() && programmerSettings.MainForm().LastDir().isEmpty())
+        programmerSettings.MainForm().SetLastDir(QFileInfo(firmware).absolutePath() + u'/');
+    std::fprintf(stderr, "%s\n",
+                 QStringLiteral("Демо-устройство: %1; образ прошивки: %2")
+                     .arg(demo->PortPath(), firmware.isEmpty() ? QStringLiteral("нет") : firmware)
+                     .toLocal8Bit()
+                     .constData());
+    return demo;
+}
+
+} // namespace
 
 void RegisterDocumentWindows(TfmMain &window)
 {
@@ -21,10 +54,26 @@ void RegisterDocumentWindows(TfmMain &window)
     window.RegisterDocumentType(ZmtDocumentType());
 }
 
+void OpenFiles(TfmMain &window, const QStringList &files)
+{
+    for (const QString &file : files)
+        RunGuarded(window.prompt(), [&] { window.OpenFile(file); });
+}
+
 int RunConfigurator(QApplication &app)
 {
     QApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QApplication::setOrganizationName(QStringLiteral("Veltrona Ltd"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Конфигуратор ВРС-5"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("demo"),
+                      QStringLiteral("Start a simulated device with a configuration of every type "
+                                     "and list it in the port list, for this run.")});
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Configuration files (.vr5) to open."),
+                                 QStringLiteral("[files...]"));
+    parser.process(app);
 
     // The programmer's own settings come first and are written back last,
     // when this object goes at the very end of the run.
@@ -50,11 +99,17 @@ int RunConfigurator(QApplication &app)
         settings = std::make_unique<TSettings>(fileName, false);
     }
 
+    // Ended after the main window, whose settings may still mention its port.
+    std::unique_ptr<DemoDevice> demo;
+    if (parser.isSet(QStringLiteral("demo")))
+        demo = StartDemo(programmerSettings);
+
     TfmMain window(std::move(settings));
     window.SetPlacementFile(folder + QStringLiteral("ViewSchema.xml"));
     RegisterDocumentWindows(window);
     window.SetProgrammerLauncher(std::make_unique<ProgrammerWindowLauncher>(&window, &window.settings()));
     window.show();
+    OpenFiles(window, parser.positionalArguments());
     return app.exec();
 }
 
