@@ -2,7 +2,11 @@
 # Installs the build dependencies on Debian 12 when any of them is missing.
 # Sourced by run.sh and test.sh; does nothing when everything is there.
 set -euo pipefail
-VRS_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev)
+# librsvg2-bin renders the icon's PNG sizes at build time; desktop-file-utils
+# and appstream validate what is installed; dpkg-dev and file let CPack read
+# the Debian package's dependencies off the programs.
+VRS_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
+              librsvg2-bin desktop-file-utils appstream dpkg-dev file)
 missing=()
 for p in "${VRS_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,21 @@
+# The Debian package: `cpack -G DEB` in a Release build folder.  Its
+# dependencies on Qt and the C++ runtime are read from the programs by
+# dpkg-shlibdeps, so they follow whatever the build linked.
+set(CPACK_PACKAGE_NAME vrs5-configurator)
+set(CPACK_PACKAGE_VENDOR "Veltrona Ltd")
+set(CPACK_PACKAGE_CONTACT "Veltrona Ltd service <service@veltrona.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configurator of VRS-5 family roadside devices")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Creates and edits configurations of PLM-3, NTRV-3 and ZMT devices, keeps them in\n"
+       ".vr5 files, writes them into a device and reads them back over the VRS-5 USB\n"
+       "adapter, and loads firmware.  Includes vrs5ctl (command line) and vrs5-devsim\n"
+       "(simulated device, used by vrs5-configurator --demo).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,85 @@
+// The Debian package made by `cpack -G DEB`: what it installs, and the
+// packages it asks for, read from the programs themselves.
+#include "install_tree.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestPackage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void installsEveryFile();
+    void dependsOnWhatTheProgramsLink_data();
+    void dependsOnWhatTheProgramsLink();
+    void reloadsUdevRulesOnInstall();
+
+private:
+    QString DpkgDeb(const QStringList &args)
+    {
+        const ToolRun run = RunTool(QStringLiteral("dpkg-deb"), args);
+        if (!run.Ok())
+            qWarning("dpkg-deb %s: %s", qPrintable(args.join(u' ')), qPrintable(run.output));
+        return run.output;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_deb;
+};
+
+void TestPackage::initTestCase()
+{
+    for (const char *tool : {"dpkg-deb", "dpkg-shlibdeps"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh installs it)").arg(tool)));
+    QVERIFY(m_dir.isValid());
+    const ToolRun cpack = RunTool(QStringLiteral(VRS_CPACK),
+                                  {"-G", "DEB", "--config", VRS_BUILD_DIR "/CPackConfig.cmake",
+                                   "-B", m_dir.path()});
+    QVERIFY2(cpack.Ok(), qPrintable(cpack.output));
+    const QStringList debs = QDir(m_dir.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
+    QCOMPARE(debs.size(), 1);
+    m_deb = m_dir.filePath(debs.first());
+}
+
+void TestPackage::installsEveryFile()
+{
+    // Lines such as "-rwxr-xr-x root/root 123 2026-01-01 00:00 ./usr/bin/vrs5ctl".
+    QMap<QString, QString> modes;
+    for (const QString &line : DpkgDeb({"--contents", m_deb}).split(u'\n', Qt::SkipEmptyParts))
+        modes.insert(line.section(u' ', -1), line.left(10));
+    for (const InstalledFile &file : ExpectedFiles()) {
+        const QString entry = QStringLiteral("./") + file.path;
+        QVERIFY2(modes.contains(entry), qPrintable(entry));
+        QCOMPARE(modes.value(entry).at(3) == u'x', file.executable);
+    }
+}
+
+void TestPackage::dependsOnWhatTheProgramsLink_data()
+{
+    QTest::addColumn<QString>("package");
+    for (const char *p : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6",
+                          "libc6", "libstdc++6"})
+        QTest::addRow("%s", p) << QString::fromLatin1(p);
+}
+
+void TestPackage::dependsOnWhatTheProgramsLink()
+{
+    QFETCH(QString, package);
+    const QString depends = DpkgDeb({"--field", m_deb, "Depends"});
+    const QRegularExpression named(QStringLiteral("(^|[ ,|])%1( |,|$)").arg(QRegularExpression::escape(package)));
+    QVERIFY2(named.match(depends).hasMatch(), qPrintable(depends));
+}
+
+void TestPackage::reloadsUdevRulesOnInstall()
+{
+    const QString script = DpkgDeb({"--info", m_deb, "postinst"});
+    QVERIFY2(script.contains(QStringLiteral("udevadm control --reload-rules")), qPrintable(script));
+}
+
+QTEST_GUILESS_MAIN(TestPackage)
+#include "tst_package.moc"
