@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -64,6 +65,9 @@ int RunConfigurator(QApplication &app)
 {
     QApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QApplication::setOrganizationName(QStringLiteral("Veltrona Ltd"));
+    // Ties the windows to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("com.veltrona.Vrs5Configurator"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.veltrona.Vrs5Configurator")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Конфигуратор ВРС-5"));

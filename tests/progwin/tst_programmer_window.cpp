@@ -280,6 +280,7 @@ void TstProgrammerWindow::portWithoutPermissionSaysWhatToDo()
     QVERIFY(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 10000));
     // What the user is left looking at, not only a passing line of the log.
     const QString shown = b.window->statMain->currentMessage();
+    QCOMPARE(b.window->statMain->toolTip(), shown);
     for (const QString &text : {QStringLiteral("Нет прав на доступ к порту"),
                                 QStringLiteral("dialout"), QString::fromLatin1(kAdapterUdevRule)})
         QVERIFY2(shown.contains(text), qPrintable(shown));

@@ -96,6 +96,9 @@ void TMainProgFrm::BuildControls()
 
     statMain = Named(new QStatusBar(this), "statMain");
     statMain->setSizeGripEnabled(false);
+    // A long line (a port refused, with what to do) is cut at the window's
+    // edge; its whole text is a hover away, and in the log.
+    connect(statMain, &QStatusBar::messageChanged, statMain, &QWidget::setToolTip);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 4);
