@@ -353,7 +353,9 @@ void TstProgrammerWindow::enablingFollowsTheConnection()
         QCOMPARE(w.cbbPort->count(), 0);
         QCOMPARE(w.statMain->currentMessage(), QString::fromUtf8(kNoPortsText));
     } else {
-        QCOMPARE(w.cbbPort->currentText(), b.device->PortPath());
+        // Shown with its description, so it is not taken for an adapter;
+        // opened by its path.
+        QCOMPARE(w.cbbPort->currentText(), b.device->PortPath() + QStringLiteral(" (VRS-5 simulated device)"));
         QCOMPARE(w.SelectedPortName(), b.device->PortPath());
     }
     if (stage >= SetUp) {
