@@ -19,7 +19,8 @@ class NoAccessTo {
 public:
     static constexpr uid_t kNobody = 65534;
 
-    // For QProcess::setChildProcessModifier: a child of root runs as nobody.
+    // For QProcess::setChildProcessModifier: a child of root runs as nobody,
+    // or ends at once with status 127 when it cannot.
     static void DropRootInChild()
     {
         if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0

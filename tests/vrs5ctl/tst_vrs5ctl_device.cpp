@@ -412,8 +412,10 @@ void TestVrs5ctlDevice::portWithoutPermissionSaysWhatToDo()
     QVERIFY(p.waitForStarted());
     p.closeWriteChannel();
     QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 1);
     const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (p.exitCode() == 127 && err.isEmpty())
+        QSKIP("this process cannot start a program without root");
+    QCOMPARE(p.exitCode(), 1);
     for (const char *text : {"Нет прав на доступ к порту", "dialout", kAdapterUdevRule})
         QVERIFY2(err.contains(QString::fromUtf8(text)), qPrintable(err));
 }
