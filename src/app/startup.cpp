@@ -8,7 +8,7 @@
 #include "devices/zmt/gui/zmt_window.h"
 #include "programmer/gui/programmer_window_launcher.h"
 #include "programmer/prog_settings.h"
-#include "shell/command_guard.h"
+#include "ui/core/command_guard.h"
 #include "shell/main_window.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Files handed to the program at start (a desktop's "open with").
 #include "app/startup.h"
 
-#include "shell_fakes.h"
+#include "support/scripted_prompt.h"
 
 #include "appsettings/settings.h"
 #include "config/config_file.h"
