@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+namespace vrs {
+
+class NtrvDevice;
+class NtrvOutputMenu;
+
+// The port grid over a device: one row per port in use, the port number and
+// the output it watches, named as the output menu names it.
+class NtrvPortModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { PortColumn, OutputColumn, ColumnCount };
+    // The channel a port watches (NtrvDevice::kUnwired for none); also how
+    // setData wires a port.
+    static constexpr int ChannelRole = Qt::UserRole + 1;
+
+    // Both must outlive the model.
+    NtrvPortModel(NtrvDevice &device, const NtrvOutputMenu &menu, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // ChannelRole on a port: a channel number, or kUnwired (or any negative
+    // number) to unwire the port.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = ChannelRole) override;
+
+    // Rows and texts again from the device, after its port count, controller
+    // count or wiring changed behind the model's back.
+    void Refresh();
+
+private:
+    NtrvDevice &FDevice;
+    const NtrvOutputMenu &FMenu;
+};
+
+} // namespace vrs
