@@ -1,0 +1,168 @@
+#include "devices/ntrv/gui/ntrv_output_popup.h"
+
+#include "devices/ntrv/gui/ntrv_output_menu.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace vrs {
+
+namespace {
+
+QIcon LampIcon(int picture)
+{
+    static const QColor colours[] = {QColor(220, 30, 30), QColor(240, 190, 0), QColor(20, 170, 60)};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 1));
+    painter.setBrush(colours[qBound(0, picture, 2)]);
+    painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    return QIcon(pixmap);
+}
+
+// One controller's outputs, column by column.  Arrow keys move between
+// them and Enter chooses, as in a menu.
+class TOutputGrid : public QWidget {
+public:
+    explicit TOutputGrid(QWidget *parent) : QWidget(parent)
+    {
+        FLayout = new QGridLayout(this);
+        FLayout->setContentsMargins(2, 2, 2, 2);
+        FLayout->setSpacing(0);
+    }
+
+    void Add(QAction *action, bool newColumn)
+    {
+        if (newColumn && !FButtons.isEmpty()) {
+            ++FColumn;
+            FRow = 0;
+        }
+        auto *button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setMinimumWidth(56);
+        button->setFocusPolicy(Qt::StrongFocus);
+        FLayout->addWidget(button, FRow++, FColumn);
+        FButtons.append(button);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int at = FButtons.indexOf(qobject_cast<QToolButton *>(focusWidget()));
+        int step = 0;
+        switch (event->key()) {
+        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Down: step = 1; break;
+        case Qt::Key_Left: step = -8; break;
+        case Qt::Key_Right: step = 8; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (at >= 0) {
+                FButtons[at]->click();
+                return;
+            }
+            break;
+        default: break;
+        }
+        if (step == 0 || at < 0) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        for (int next = at + step; next >= 0 && next < FButtons.size(); next += step)
+            if (FButtons[next]->isEnabled()) {
+                FButtons[next]->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
+
+private:
+    QGridLayout *FLayout;
+    QList<QToolButton *> FButtons;
+    int FRow = 0;
+    int FColumn = 0;
+};
+
+// Outputs sit on buttons, so choosing one does not close the menus by
+// itself.
+void CloseMenus()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+} // namespace
+
+TNtrvOutputPopup::TNtrvOutputPopup(QWidget *parent) : QMenu(parent)
+{
+    setObjectName(QStringLiteral("pmOutputs"));
+}
+
+QAction *TNtrvOutputPopup::OutputAction(int tag) const
+{
+    for (QAction *action : FOutputs)
+        if (action->data().toInt() == tag)
+            return action;
+    return nullptr;
+}
+
+void TNtrvOutputPopup::Rebuild(const NtrvOutputMenu &menu)
+{
+    clear();
+    FNone = nullptr;
+    qDeleteAll(FControllers);
+    FControllers.clear();
+    qDeleteAll(FOutputs);
+    FOutputs.clear();
+
+    for (const NtrvMenuItem &item : menu.Items()) {
+        if (item.kind == NtrvMenuItem::Kind::None) {
+            FNone = addAction(item.caption);
+            FNone->setObjectName(QStringLiteral("mniNone"));
+            connect(FNone, &QAction::triggered, this, [this] { emit OutputChosen(0); });
+            continue;
+        }
+        if (item.kind == NtrvMenuItem::Kind::Separator) {
+            addSeparator();
+            continue;
+        }
+        if (item.kind != NtrvMenuItem::Kind::Controller)
+            continue;
+        auto *sub = new QMenu(item.caption, this);
+        sub->setObjectName(QStringLiteral("mniController%1").arg(item.tag));
+        auto *grid = new TOutputGrid(sub);
+        grid->setAccessibleName(item.caption);
+        for (const NtrvMenuItem &output : item.outputs) {
+            auto *action = new QAction(LampIcon(output.picture), output.caption, this);
+            action->setData(output.tag);
+            action->setObjectName(QStringLiteral("mniOutput%1").arg(output.tag));
+            connect(action, &QAction::triggered, this, [this, tag = output.tag] {
+                CloseMenus();
+                emit OutputChosen(tag);
+            });
+            grid->Add(action, output.columnBreak);
+            FOutputs.append(action);
+        }
+        auto *holder = new QWidgetAction(sub);
+        holder->setDefaultWidget(grid);
+        sub->addAction(holder);
+        addMenu(sub);
+        FControllers.append(sub);
+    }
+}
+
+void TNtrvOutputPopup::EnableOutputs(const std::function<bool(int tag)> &isFree)
+{
+    for (QAction *action : FOutputs)
+        action->setEnabled(isFree(action->data().toInt()));
+}
+
+} // namespace vrs

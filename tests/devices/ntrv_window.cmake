@@ -1,0 +1,4 @@
+vrs_add_test(NAME tst_ntrv_window
+             SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ntrv_window.cpp
+             LIBS vrs_ntrv_gui
+             LABELS gui)
