@@ -132,11 +132,17 @@ QWidget *TfmConfNTRV::CreateEthernetPage()
     edIP = Named(new TIPAddressEdit(group), "edIP");
     edGate = Named(new TIPAddressEdit(group), "edGate");
     edMask = Named(new TIPAddressEdit(group), "edMask");
+    // Address edits as wide as their text, not as the page.
+    const int width = edMAC->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:00:00:00")) + 24;
+    edMAC->setFixedWidth(width);
+    for (TIPAddressEdit *edit : {edIP, edGate, edMask})
+        edit->setFixedWidth(width + 24);
     auto *mac = new QHBoxLayout;
     mac->addWidget(edMAC);
     mac->addWidget(btnNewMAC);
     mac->addStretch(1);
     auto *form = new QFormLayout(group);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(Buddy(QStringLiteral("MAC Адрес :"), edMAC, group), mac);
     form->addRow(Buddy(QStringLiteral("IP Адрес :"), edIP, group), edIP);
     form->addRow(Buddy(QStringLiteral("Шлюз :"), edGate, group), edGate);
