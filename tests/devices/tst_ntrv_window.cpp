@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
+#include <QApplication>
 #include <QtTest>
 
 using namespace vrs;
@@ -32,6 +33,7 @@ private slots:
     void outputInUseIsGreyedAndNoneFreesIt();
     void rightClickOpensTheMenuUnderTheCell();
     void outputsStandInColumnsOfEight();
+    void outputChosenWithTheKeyboard();
     void applyChangesThePortCount();
     void loweringControllersLeavesNoStaleName();
     void dhcpDisablesTheAddressEdits();
@@ -233,6 +235,27 @@ void TestNtrvWindow::outputsStandInColumnsOfEight()
         QCOMPARE(row, (tag - 1) % 8);
         QVERIFY(!button->icon().isNull());
     }
+}
+
+void TestNtrvWindow::outputChosenWithTheKeyboard()
+{
+    Wire(0, 1);   // "1к" is taken: the keys pass over it
+    win->OpenOutputMenu(2);
+    TNtrvOutputPopup *menu = win->OutputMenu();
+    menu->setActiveAction(menu->ControllerMenus().first()->menuAction());
+    QTest::keyClick(menu, Qt::Key_Right);
+    QTRY_VERIFY(qobject_cast<QToolButton *>(QApplication::focusWidget()));
+    auto focused = [] { return qobject_cast<QToolButton *>(QApplication::focusWidget())->text(); };
+    QCOMPARE(focused(), QStringLiteral("1ж"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(focused(), QStringLiteral("1ж"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(focused(), QStringLiteral("1з"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(focused(), QStringLiteral("4ж"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(Cell(2), QStringLiteral("4ж"));
 }
 
 void TestNtrvWindow::applyChangesThePortCount()

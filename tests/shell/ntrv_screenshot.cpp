@@ -2,6 +2,7 @@
 // user guide, and keeps running until it is closed:
 //   ntrv_screenshot ports      two controllers, the output menu open
 //   ntrv_screenshot ethernet   the Ethernet page
+//   ntrv_screenshot grid       the port grid with the focus, for xdotool
 #include "appsettings/settings.h"
 #include "devices/ntrv/gui/ntrv_output_popup.h"
 #include "devices/ntrv/gui/ntrv_page_control.h"
@@ -65,6 +66,11 @@ int main(int argc, char *argv[])
         return app.exec();
     }
 
+    if (what != QLatin1String("ports")) {
+        // For trying the keyboard: the grid has the focus.
+        doc->findChild<QWidget *>(QStringLiteral("sgPorts"))->setFocus();
+        return app.exec();
+    }
     // The menu of port 7, and the outputs of controller 2 beside it.
     QTimer::singleShot(500, doc, [doc] {
         doc->OpenOutputMenu(6);

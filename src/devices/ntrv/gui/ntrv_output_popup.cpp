@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -35,6 +37,15 @@ public:
         FLayout = new QGridLayout(this);
         FLayout->setContentsMargins(2, 2, 2, 2);
         FLayout->setSpacing(0);
+        // The menu gives its widget the focus when the sub-menu is opened
+        // from the keyboard; the grid hands it on to an output.
+        setFocusPolicy(Qt::StrongFocus);
+        // The output under the mouse or with the focus looks like a menu's
+        // highlighted item.
+        setStyleSheet(QStringLiteral(
+            "QToolButton { border: none; padding: 3px 8px 3px 4px; }"
+            "QToolButton:hover, QToolButton:focus { background: palette(highlight);"
+            " color: palette(highlighted-text); }"));
     }
 
     void Add(QAction *action, bool newColumn)
@@ -50,11 +61,35 @@ public:
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setMinimumWidth(56);
         button->setFocusPolicy(Qt::StrongFocus);
+        // A button would move the focus on arrow keys in its own way.
+        button->installEventFilter(this);
         FLayout->addWidget(button, FRow++, FColumn);
         FButtons.append(button);
     }
 
 protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        for (QToolButton *button : FButtons)
+            if (button->isEnabled()) {
+                button->setFocus(event->reason());
+                return;
+            }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !FButtons.contains(qobject_cast<QToolButton *>(watched)))
+            return QWidget::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        key->accept();
+        keyPressEvent(key);
+        if (!key->isAccepted())
+            QCoreApplication::sendEvent(parentWidget(), key);
+        return true;
+    }
+
     void keyPressEvent(QKeyEvent *event) override
     {
         const int at = FButtons.indexOf(qobject_cast<QToolButton *>(focusWidget()));
@@ -66,6 +101,7 @@ protected:
         case Qt::Key_Right: step = 8; break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+        case Qt::Key_Space:
             if (at >= 0) {
                 FButtons[at]->click();
                 return;
@@ -80,8 +116,10 @@ protected:
         for (int next = at + step; next >= 0 && next < FButtons.size(); next += step)
             if (FButtons[next]->isEnabled()) {
                 FButtons[next]->setFocus(Qt::TabFocusReason);
-                break;
+                return;
             }
+        // Past the edge the menu takes the key: Left closes the sub-menu.
+        event->ignore();
     }
 
 private:
@@ -151,6 +189,10 @@ void TNtrvOutputPopup::Rebuild(const NtrvOutputMenu &menu)
             grid->Add(action, output.columnBreak);
             FOutputs.append(action);
         }
+        // Opened by the keyboard or the mouse, the outputs take the keys.
+        connect(sub, &QMenu::aboutToShow, grid, [grid] {
+            QTimer::singleShot(0, grid, [grid] { grid->setFocus(Qt::TabFocusReason); });
+        });
         auto *holder = new QWidgetAction(sub);
         holder->setDefaultWidget(grid);
         sub->addAction(holder);
