@@ -210,7 +210,9 @@ void TestNtrvDocuments::roundTripThroughAFile()
     TypeAddress(Control<TIPAddressEdit>(doc, "edGate"), QStringLiteral("192.168.7.1"));
     TypeAddress(Control<TIPAddressEdit>(doc, "edMask"), QStringLiteral("255.255.255.0"));
     Control<TPageControl>(doc, "pgcConf")->ShowPage(TfmConfNTRV::pgServer);
+    // Saved while the port edit still has the focus: its value goes too.
     Type(Control<QSpinBox>(doc, "sePort"), QStringLiteral("8081"));
+    QVERIFY(Control<QSpinBox>(doc, "sePort")->hasFocus());
 
     dialogs->saveName = Path(QStringLiteral("ntrv.vr5"));
     Action("actSaveAs")->trigger();
