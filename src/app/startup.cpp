@@ -4,6 +4,7 @@
 #include "appsettings/app_folders.h"
 #include "appsettings/settings.h"
 #include "appsettings/settings_error.h"
+#include "devices/ntrv/gui/ntrv_window.h"
 #include "devices/plm/gui/plm_window.h"
 #include "devices/zmt/gui/zmt_window.h"
 #include "programmer/gui/programmer_window_launcher.h"
@@ -52,6 +53,7 @@ void RegisterDocumentWindows(TfmMain &window)
 {
     // One entry per document window this build has.
     window.RegisterDocumentType(PlmDocumentType());
+    window.RegisterDocumentType(NtrvDocumentType());
     window.RegisterDocumentType(ZmtDocumentType());
 }
 
