@@ -253,6 +253,9 @@ void TestNtrvWindow::outputChosenWithTheKeyboard()
     QCOMPARE(focused(), QStringLiteral("1з"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(focused(), QStringLiteral("4ж"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(focused(), QStringLiteral("1з"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!menu->isVisible());
     QCOMPARE(Cell(2), QStringLiteral("4ж"));

@@ -93,36 +93,48 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const int at = FButtons.indexOf(qobject_cast<QToolButton *>(focusWidget()));
-        int step = 0;
-        switch (event->key()) {
-        case Qt::Key_Up: step = -1; break;
-        case Qt::Key_Down: step = 1; break;
-        case Qt::Key_Left: step = -8; break;
-        case Qt::Key_Right: step = 8; break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            if (at >= 0) {
-                FButtons[at]->click();
-                return;
-            }
-            break;
-        default: break;
-        }
-        if (step == 0 || at < 0) {
+        if (at < 0) {
             QWidget::keyPressEvent(event);
             return;
         }
-        for (int next = at + step; next >= 0 && next < FButtons.size(); next += step)
-            if (FButtons[next]->isEnabled()) {
-                FButtons[next]->setFocus(Qt::TabFocusReason);
-                return;
-            }
-        // Past the edge the menu takes the key: Left closes the sub-menu.
-        event->ignore();
+        switch (event->key()) {
+        case Qt::Key_Up: MoveFocus(at, -1, 0, event); return;
+        case Qt::Key_Down: MoveFocus(at, 1, 0, event); return;
+        case Qt::Key_Left: MoveFocus(at, 0, -1, event); return;
+        case Qt::Key_Right: MoveFocus(at, 0, 1, event); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            FButtons[at]->click();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+        }
     }
 
 private:
+    // To the next enabled output in the direction, within the column for
+    // up and down, along the row for left and right.  Past the edge the
+    // menu takes the key: Left then closes the sub-menu.
+    void MoveFocus(int from, int rowStep, int columnStep, QKeyEvent *event)
+    {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        FLayout->getItemPosition(FLayout->indexOf(FButtons[from]), &row, &column, &rows, &columns);
+        for (;;) {
+            row += rowStep;
+            column += columnStep;
+            QLayoutItem *item = FLayout->itemAtPosition(row, column);
+            if (!item) {
+                event->ignore();
+                return;
+            }
+            if (item->widget()->isEnabled()) {
+                item->widget()->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+
     QGridLayout *FLayout;
     QList<QToolButton *> FButtons;
     int FRow = 0;
