@@ -49,7 +49,7 @@ TDocumentType NtrvDocumentType()
 TfmConfNTRV::TfmConfNTRV(QWidget *parent) : TfmBaseMDI(dtNTRV, Caption(), parent)
 {
     setObjectName(QStringLiteral("TfmConfNTRV"));
-    FPorts = new NtrvPortModel(FModel.device(), FMenu, this);
+    FPorts = std::make_unique<NtrvPortModel>(FModel.device(), FMenu);
     CreateControls();
     SetClientSize(559, 345);
     ConnectControls();
@@ -164,6 +164,9 @@ void TfmConfNTRV::ShowPorts()
 
 void TfmConfNTRV::Apply()
 {
+    // Showing the model below fills every edit again; nothing typed may be
+    // lost to that.
+    CommitEdits();
     NtrvDevice &d = FModel.device();
     if (seVrsCount->value() != d.ControllerCount())
         d.SetControllerCount(seVrsCount->value());

@@ -5,6 +5,8 @@
 #include "ui/base_mdi.h"
 #include "ui/document_registry.h"
 
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QModelIndex;
@@ -77,7 +79,9 @@ private:
 
     NtrvModel FModel;
     NtrvOutputMenu FMenu;
-    NtrvPortModel *FPorts = nullptr;
+    // Declared after what it shows, so it goes first: the grid, which dies
+    // later with the widgets, then has no model left to ask.
+    std::unique_ptr<NtrvPortModel> FPorts;
     int FMenuPort = -1;
     // The server port as last shown: the spin edit cannot show 0, which a
     // file may hold, and must not change it unless the user does.

@@ -69,7 +69,7 @@ QWidget *TfmConfNTRV::CreateMainPage()
 
     sgPorts = Named(new QTableView(page), "sgPorts");
     sgPorts->setAccessibleName(QStringLiteral("Порты"));
-    sgPorts->setModel(FPorts);
+    sgPorts->setModel(FPorts.get());
     sgPorts->verticalHeader()->hide();
     sgPorts->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     sgPorts->verticalHeader()->setMinimumSectionSize(kRowHeight);
