@@ -45,27 +45,27 @@ void TestNtrvView::menuHoldsControllersWithTheirOutputs_data()
 void TestNtrvView::menuHoldsControllersWithTheirOutputs()
 {
     QFETCH(int, controllers);
-    const NtrvOutputMenu menu(Device(controllers, 8));
-    const QList<NtrvMenuItem> &items = menu.Items();
+    const TNtrvOutputMenu menu(Device(controllers, 8));
+    const QList<TNtrvMenuItem> &items = menu.Items();
     QCOMPARE(items.size(), 2 + controllers);
-    QCOMPARE(items[0].kind, NtrvMenuItem::Kind::None);
-    QCOMPARE(items[0].caption, QStringLiteral("[Нет]"));
-    QCOMPARE(items[0].tag, 0);
-    QCOMPARE(items[0].picture, int(NtrvMenuItem::NoPicture));
-    QCOMPARE(items[1].kind, NtrvMenuItem::Kind::Separator);
+    QCOMPARE(items[0].Kind, TNtrvMenuItem::ItemKind::None);
+    QCOMPARE(items[0].Caption, QStringLiteral("[Нет]"));
+    QCOMPARE(items[0].Tag, 0);
+    QCOMPARE(items[0].Picture, int(TNtrvMenuItem::NoPicture));
+    QCOMPARE(items[1].Kind, TNtrvMenuItem::ItemKind::Separator);
     int tag = 0;
     for (int k = 1; k <= controllers; ++k) {
-        const NtrvMenuItem &controller = items[1 + k];
-        QCOMPARE(controller.kind, NtrvMenuItem::Kind::Controller);
-        QCOMPARE(controller.caption, QStringLiteral("Контроллер №%1").arg(k));
-        QCOMPARE(controller.tag, k);
-        QCOMPARE(controller.picture, int(NtrvMenuItem::NoPicture));
-        QCOMPARE(controller.outputs.size(), 32);
+        const TNtrvMenuItem &controller = items[1 + k];
+        QCOMPARE(controller.Kind, TNtrvMenuItem::ItemKind::Controller);
+        QCOMPARE(controller.Caption, QStringLiteral("Контроллер №%1").arg(k));
+        QCOMPARE(controller.Tag, k);
+        QCOMPARE(controller.Picture, int(TNtrvMenuItem::NoPicture));
+        QCOMPARE(controller.Outputs.size(), 32);
         QStringList captions;
-        for (const NtrvMenuItem &output : controller.outputs) {
-            QCOMPARE(output.kind, NtrvMenuItem::Kind::Output);
-            QCOMPARE(output.tag, ++tag);
-            captions << output.caption;
+        for (const TNtrvMenuItem &output : controller.Outputs) {
+            QCOMPARE(output.Kind, TNtrvMenuItem::ItemKind::Output);
+            QCOMPARE(output.Tag, ++tag);
+            captions << output.Caption;
         }
         QCOMPARE(captions, NtrvDevice::OutputNames());
     }
@@ -73,14 +73,14 @@ void TestNtrvView::menuHoldsControllersWithTheirOutputs()
 
 void TestNtrvView::outputPicturesAndColumns()
 {
-    const NtrvOutputMenu menu(Device(2, 8));
+    const TNtrvOutputMenu menu(Device(2, 8));
     for (int k = 2; k <= 3; ++k) {
-        const QList<NtrvMenuItem> &outputs = menu.Items()[k].outputs;
+        const QList<TNtrvMenuItem> &outputs = menu.Items()[k].Outputs;
         QString pictures;
         QList<int> breaks;
         for (int i = 0; i < outputs.size(); ++i) {
-            pictures += QStringLiteral("RYG")[outputs[i].picture];
-            if (outputs[i].columnBreak)
+            pictures += QStringLiteral("RYG")[outputs[i].Picture];
+            if (outputs[i].ColumnBreak)
                 breaks << i + 1;
         }
         // Directions 11 and 12 have only a green lamp.
@@ -107,13 +107,13 @@ void TestNtrvView::wiringText()
     QFETCH(int, controllers);
     QFETCH(int, channel);
     QFETCH(QString, text);
-    QCOMPARE(NtrvOutputMenu(Device(controllers, 8)).WiringText(channel), text);
+    QCOMPARE(TNtrvOutputMenu(Device(controllers, 8)).WiringText(channel), text);
 }
 
 void TestNtrvView::menuRebuiltForFewerControllersNamesNoRemovedOutput()
 {
     NtrvDevice d = Device(2, 8);
-    NtrvOutputMenu menu(d);
+    TNtrvOutputMenu menu(d);
     QCOMPARE(menu.WiringText(33), QStringLiteral("(2) 1ж"));
     d.SetControllerCount(1);
     menu.Rebuild(d);
@@ -127,18 +127,18 @@ void TestNtrvView::outputInUseIsNotFree()
     d.SetWire(0, 0);    // port 1: 1к of controller 1
     d.SetWire(7, 40);   // port 8: an output of controller 2
     d.SetWire(20, 3);   // port 21 is not in use
-    QVERIFY(!NtrvOutputMenu::OutputFree(d, 1));
-    QVERIFY(!NtrvOutputMenu::OutputFree(d, 41));
-    QVERIFY(NtrvOutputMenu::OutputFree(d, 2));
-    QVERIFY(NtrvOutputMenu::OutputFree(d, 4));
+    QVERIFY(!TNtrvOutputMenu::OutputFree(d, 1));
+    QVERIFY(!TNtrvOutputMenu::OutputFree(d, 41));
+    QVERIFY(TNtrvOutputMenu::OutputFree(d, 2));
+    QVERIFY(TNtrvOutputMenu::OutputFree(d, 4));
 }
 
 void TestNtrvView::gridShowsPortsAndHeaders()
 {
     NtrvDevice d = Device(2, 8);
     d.SetWire(2, 37);
-    const NtrvOutputMenu menu(d);
-    NtrvPortModel grid(d, menu);
+    const TNtrvOutputMenu menu(d);
+    TNtrvPortModel grid(d, menu);
     QCOMPARE(grid.rowCount(), 8);
     QCOMPARE(grid.columnCount(), 2);
     QCOMPARE(grid.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Порт"));
@@ -147,7 +147,7 @@ void TestNtrvView::gridShowsPortsAndHeaders()
         QCOMPARE(grid.index(row, 0).data().toString(), QString::number(row + 1));
         QCOMPARE(grid.index(row, 1).data().toString(), row == 2 ? QStringLiteral("(2) 2з") : QString());
     }
-    QCOMPARE(grid.index(2, 1).data(NtrvPortModel::ChannelRole).toInt(), 37);
+    QCOMPARE(grid.index(2, 1).data(TNtrvPortModel::ChannelRole).toInt(), 37);
     QVERIFY(!(grid.flags(grid.index(2, 1)) & Qt::ItemIsEditable));
 }
 
@@ -171,10 +171,10 @@ void TestNtrvView::choosingAnOutputWiresThePort()
     QFETCH(QString, text);
     NtrvDevice d = Device(2, 8);
     d.SetWire(3, 5);
-    const NtrvOutputMenu menu(d);
-    NtrvPortModel grid(d, menu);
+    const TNtrvOutputMenu menu(d);
+    TNtrvPortModel grid(d, menu);
     QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
-    QCOMPARE(grid.setData(grid.index(3, 1), chosen, NtrvPortModel::ChannelRole), taken);
+    QCOMPARE(grid.setData(grid.index(3, 1), chosen, TNtrvPortModel::ChannelRole), taken);
     QCOMPARE(changed.size(), taken ? 1 : 0);
     QCOMPARE(int(d.Wire(3)), stored);
     QCOMPARE(grid.index(3, 1).data().toString(), text);
@@ -184,8 +184,8 @@ void TestNtrvView::refreshFollowsThePortCount()
 {
     NtrvDevice d = Device(1, 8);
     d.SetWire(6, 2);
-    const NtrvOutputMenu menu(d);
-    NtrvPortModel grid(d, menu);
+    const TNtrvOutputMenu menu(d);
+    TNtrvPortModel grid(d, menu);
     QSignalSpy reset(&grid, &QAbstractItemModel::modelReset);
     d.SetPortCount(4);
     grid.Refresh();

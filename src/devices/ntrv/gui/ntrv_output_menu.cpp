@@ -10,80 +10,80 @@ constexpr int kOutputsPerColumn = 8;
 int PictureOf(NtrvLamp lamp)
 {
     switch (lamp) {
-    case NtrvLamp::Red: return NtrvMenuItem::RedLamp;
-    case NtrvLamp::Yellow: return NtrvMenuItem::YellowLamp;
+    case NtrvLamp::Red: return TNtrvMenuItem::RedLamp;
+    case NtrvLamp::Yellow: return TNtrvMenuItem::YellowLamp;
     case NtrvLamp::Green: break;
     }
-    return NtrvMenuItem::GreenLamp;
+    return TNtrvMenuItem::GreenLamp;
 }
 
 } // namespace
 
-QString NtrvOutputMenu::NoneCaption()
+QString TNtrvOutputMenu::NoneCaption()
 {
     return QStringLiteral("[Нет]");
 }
 
-void NtrvOutputMenu::Rebuild(const NtrvDevice &device)
+void TNtrvOutputMenu::Rebuild(const NtrvDevice &device)
 {
     FItems.clear();
     FControllerCount = device.ControllerCount();
 
-    NtrvMenuItem none;
-    none.kind = NtrvMenuItem::Kind::None;
-    none.caption = NoneCaption();
+    TNtrvMenuItem none;
+    none.Kind = TNtrvMenuItem::ItemKind::None;
+    none.Caption = NoneCaption();
     FItems.append(none);
-    NtrvMenuItem separator;
-    separator.kind = NtrvMenuItem::Kind::Separator;
-    separator.caption = QStringLiteral("-");
+    TNtrvMenuItem separator;
+    separator.Kind = TNtrvMenuItem::ItemKind::Separator;
+    separator.Caption = QStringLiteral("-");
     FItems.append(separator);
 
     int tag = 0;
     for (int k = 0; k < FControllerCount; ++k) {
-        NtrvMenuItem controller;
-        controller.kind = NtrvMenuItem::Kind::Controller;
-        controller.caption = QStringLiteral("Контроллер №%1").arg(k + 1);
-        controller.tag = k + 1;
+        TNtrvMenuItem controller;
+        controller.Kind = TNtrvMenuItem::ItemKind::Controller;
+        controller.Caption = QStringLiteral("Контроллер №%1").arg(k + 1);
+        controller.Tag = k + 1;
         const QStringList names = device.ChannelNames(k);
         for (int i = 0; i < names.size(); ++i) {
-            NtrvMenuItem output;
-            output.kind = NtrvMenuItem::Kind::Output;
-            output.caption = names[i];
-            output.tag = ++tag;
-            output.picture = PictureOf(NtrvDevice::OutputLamp(i));
-            output.columnBreak = i % kOutputsPerColumn == 0;
-            controller.outputs.append(output);
+            TNtrvMenuItem output;
+            output.Kind = TNtrvMenuItem::ItemKind::Output;
+            output.Caption = names[i];
+            output.Tag = ++tag;
+            output.Picture = PictureOf(NtrvDevice::OutputLamp(i));
+            output.ColumnBreak = i % kOutputsPerColumn == 0;
+            controller.Outputs.append(output);
         }
         FItems.append(controller);
     }
 }
 
-const NtrvMenuItem *NtrvOutputMenu::FindOutput(int tag, int *controller) const
+const TNtrvMenuItem *TNtrvOutputMenu::FindOutput(int tag, int *controller) const
 {
-    for (const NtrvMenuItem &item : FItems) {
-        if (item.kind != NtrvMenuItem::Kind::Controller)
+    for (const TNtrvMenuItem &item : FItems) {
+        if (item.Kind != TNtrvMenuItem::ItemKind::Controller)
             continue;
-        for (const NtrvMenuItem &output : item.outputs)
-            if (output.tag == tag) {
+        for (const TNtrvMenuItem &output : item.Outputs)
+            if (output.Tag == tag) {
                 if (controller)
-                    *controller = item.tag;
+                    *controller = item.Tag;
                 return &output;
             }
     }
     return nullptr;
 }
 
-QString NtrvOutputMenu::WiringText(int c) const
+QString TNtrvOutputMenu::WiringText(int c) const
 {
     if (c == NtrvDevice::kUnwired)
         return QString();
     int controller = 0;
-    const NtrvMenuItem *output = FindOutput(c + 1, &controller);
+    const TNtrvMenuItem *output = FindOutput(c + 1, &controller);
     if (!output)
         return QString();
     if (FControllerCount < 2)
-        return output->caption;
-    return QStringLiteral("(%1) %2").arg(controller).arg(output->caption);
+        return output->Caption;
+    return QStringLiteral("(%1) %2").arg(controller).arg(output->Caption);
 }
 
 } // namespace vrs

@@ -10,34 +10,34 @@ namespace vrs {
 // One entry of the output menu that the port grid opens.  The window turns
 // the entries into menu actions; keeping them as data lets the wiring text
 // and the greyed outputs be worked out without a window.
-struct NtrvMenuItem {
-    enum class Kind { None, Separator, Controller, Output };
+struct TNtrvMenuItem {
+    enum class ItemKind { None, Separator, Controller, Output };
     // The lamp picture of an output; none for the other kinds.
-    enum Picture { NoPicture = -1, RedLamp = 0, YellowLamp = 1, GreenLamp = 2 };
+    enum PictureIndex { NoPicture = -1, RedLamp = 0, YellowLamp = 1, GreenLamp = 2 };
 
-    Kind kind = Kind::None;
-    QString caption;
+    ItemKind Kind = ItemKind::None;
+    QString Caption;
     // "[Нет]" 0; a controller its number (1 …); an output its running number
     // over all controllers (1 … 32 × controllers), that is its channel + 1.
-    int tag = 0;
-    int picture = NoPicture;
+    int Tag = 0;
+    int Picture = NoPicture;
     // The output starts a new column of its controller's sub-menu.
-    bool columnBreak = false;
-    QList<NtrvMenuItem> outputs;   // of a controller
+    bool ColumnBreak = false;
+    QList<TNtrvMenuItem> Outputs;   // of a controller
 };
 
 // "[Нет]", a separator, then one item per controller with its 32 outputs.
-class NtrvOutputMenu {
+class TNtrvOutputMenu {
 public:
-    NtrvOutputMenu() = default;
-    explicit NtrvOutputMenu(const NtrvDevice &device) { Rebuild(device); }
+    TNtrvOutputMenu() = default;
+    explicit TNtrvOutputMenu(const NtrvDevice &device) { Rebuild(device); }
 
     // Called whenever the controller count or the port count changes.
     void Rebuild(const NtrvDevice &device);
 
-    const QList<NtrvMenuItem> &Items() const { return FItems; }
+    const QList<TNtrvMenuItem> &Items() const { return FItems; }
     // The output with the tag, or nothing.
-    const NtrvMenuItem *FindOutput(int tag, int *controller = nullptr) const;
+    const TNtrvMenuItem *FindOutput(int tag, int *controller = nullptr) const;
 
     // The grid text of a port wired to channel c: the output's caption, with
     // "(k) " before it from two controllers on; empty when the menu has no
@@ -53,7 +53,7 @@ public:
     static QString NoneCaption();   // "[Нет]"
 
 private:
-    QList<NtrvMenuItem> FItems;
+    QList<TNtrvMenuItem> FItems;
     int FControllerCount = 0;
 };
 

@@ -164,7 +164,7 @@ QAction *TNtrvOutputPopup::OutputAction(int tag) const
     return nullptr;
 }
 
-void TNtrvOutputPopup::Rebuild(const NtrvOutputMenu &menu)
+void TNtrvOutputPopup::Rebuild(const TNtrvOutputMenu &menu)
 {
     clear();
     FNone = nullptr;
@@ -173,32 +173,32 @@ void TNtrvOutputPopup::Rebuild(const NtrvOutputMenu &menu)
     qDeleteAll(FOutputs);
     FOutputs.clear();
 
-    for (const NtrvMenuItem &item : menu.Items()) {
-        if (item.kind == NtrvMenuItem::Kind::None) {
-            FNone = addAction(item.caption);
+    for (const TNtrvMenuItem &item : menu.Items()) {
+        if (item.Kind == TNtrvMenuItem::ItemKind::None) {
+            FNone = addAction(item.Caption);
             FNone->setObjectName(QStringLiteral("mniNone"));
             connect(FNone, &QAction::triggered, this, [this] { emit OutputChosen(0); });
             continue;
         }
-        if (item.kind == NtrvMenuItem::Kind::Separator) {
+        if (item.Kind == TNtrvMenuItem::ItemKind::Separator) {
             addSeparator();
             continue;
         }
-        if (item.kind != NtrvMenuItem::Kind::Controller)
+        if (item.Kind != TNtrvMenuItem::ItemKind::Controller)
             continue;
-        auto *sub = new QMenu(item.caption, this);
-        sub->setObjectName(QStringLiteral("mniController%1").arg(item.tag));
+        auto *sub = new QMenu(item.Caption, this);
+        sub->setObjectName(QStringLiteral("mniController%1").arg(item.Tag));
         auto *grid = new TOutputGrid(sub);
-        grid->setAccessibleName(item.caption);
-        for (const NtrvMenuItem &output : item.outputs) {
-            auto *action = new QAction(LampIcon(output.picture), output.caption, this);
-            action->setData(output.tag);
-            action->setObjectName(QStringLiteral("mniOutput%1").arg(output.tag));
-            connect(action, &QAction::triggered, this, [this, tag = output.tag] {
+        grid->setAccessibleName(item.Caption);
+        for (const TNtrvMenuItem &output : item.Outputs) {
+            auto *action = new QAction(LampIcon(output.Picture), output.Caption, this);
+            action->setData(output.Tag);
+            action->setObjectName(QStringLiteral("mniOutput%1").arg(output.Tag));
+            connect(action, &QAction::triggered, this, [this, tag = output.Tag] {
                 CloseMenus();
                 emit OutputChosen(tag);
             });
-            grid->Add(action, output.columnBreak);
+            grid->Add(action, output.ColumnBreak);
             FOutputs.append(action);
         }
         // Opened by the keyboard or the mouse, the outputs take the keys.

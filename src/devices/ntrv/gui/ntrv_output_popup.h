@@ -5,7 +5,7 @@
 
 namespace vrs {
 
-class NtrvOutputMenu;
+class TNtrvOutputMenu;
 
 // The port grid's output menu: "[Нет]", then one sub-menu per controller
 // whose outputs stand in columns of eight, each with its lamp picture.
@@ -18,7 +18,7 @@ public:
     explicit TNtrvOutputPopup(QWidget *parent = nullptr);
 
     // Items again from the menu data.
-    void Rebuild(const NtrvOutputMenu &menu);
+    void Rebuild(const TNtrvOutputMenu &menu);
     // Before showing: each output enabled as `isFree` (given the tag) says.
     void EnableOutputs(const std::function<bool(int tag)> &isFree);
 

@@ -5,22 +5,22 @@
 
 namespace vrs {
 
-NtrvPortModel::NtrvPortModel(NtrvDevice &device, const NtrvOutputMenu &menu, QObject *parent)
+TNtrvPortModel::TNtrvPortModel(NtrvDevice &device, const TNtrvOutputMenu &menu, QObject *parent)
     : QAbstractTableModel(parent), FDevice(device), FMenu(menu)
 {
 }
 
-int NtrvPortModel::rowCount(const QModelIndex &parent) const
+int TNtrvPortModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : qMin(FDevice.PortCount(), int(NtrvDevice::kMaxPorts));
 }
 
-int NtrvPortModel::columnCount(const QModelIndex &parent) const
+int TNtrvPortModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant NtrvPortModel::data(const QModelIndex &index, int role) const
+QVariant TNtrvPortModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return QVariant();
@@ -38,7 +38,7 @@ QVariant NtrvPortModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant NtrvPortModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant TNtrvPortModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return QVariant();
@@ -51,14 +51,14 @@ QVariant NtrvPortModel::headerData(int section, Qt::Orientation orientation, int
     }
 }
 
-Qt::ItemFlags NtrvPortModel::flags(const QModelIndex &index) const
+Qt::ItemFlags TNtrvPortModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-bool NtrvPortModel::setData(const QModelIndex &index, const QVariant &value, int role)
+bool TNtrvPortModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != ChannelRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
@@ -78,7 +78,7 @@ bool NtrvPortModel::setData(const QModelIndex &index, const QVariant &value, int
     return true;
 }
 
-void NtrvPortModel::Refresh()
+void TNtrvPortModel::Refresh()
 {
     beginResetModel();
     endResetModel();

@@ -5,11 +5,11 @@
 namespace vrs {
 
 class NtrvDevice;
-class NtrvOutputMenu;
+class TNtrvOutputMenu;
 
 // The port grid over a device: one row per port in use, the port number and
 // the output it watches, named as the output menu names it.
-class NtrvPortModel : public QAbstractTableModel {
+class TNtrvPortModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { PortColumn, OutputColumn, ColumnCount };
@@ -18,7 +18,7 @@ public:
     static constexpr int ChannelRole = Qt::UserRole + 1;
 
     // Both must outlive the model.
-    NtrvPortModel(NtrvDevice &device, const NtrvOutputMenu &menu, QObject *parent = nullptr);
+    TNtrvPortModel(NtrvDevice &device, const TNtrvOutputMenu &menu, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -35,7 +35,7 @@ public:
 
 private:
     NtrvDevice &FDevice;
-    const NtrvOutputMenu &FMenu;
+    const TNtrvOutputMenu &FMenu;
 };
 
 } // namespace vrs

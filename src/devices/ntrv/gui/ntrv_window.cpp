@@ -49,7 +49,7 @@ TDocumentType NtrvDocumentType()
 TfmConfNTRV::TfmConfNTRV(QWidget *parent) : TfmBaseMDI(dtNTRV, Caption(), parent)
 {
     setObjectName(QStringLiteral("TfmConfNTRV"));
-    FPorts = std::make_unique<NtrvPortModel>(FModel.device(), FMenu);
+    FPorts = std::make_unique<TNtrvPortModel>(FModel.device(), FMenu);
     CreateControls();
     SetClientSize(559, 345);
     ConnectControls();
@@ -189,11 +189,11 @@ void TfmConfNTRV::OpenOutputMenu(int port)
     FMenuPort = port;
     QModelIndex cell = sgPorts->currentIndex();
     if (cell.row() != port) {
-        cell = FPorts->index(port, NtrvPortModel::OutputColumn);
+        cell = FPorts->index(port, TNtrvPortModel::OutputColumn);
         sgPorts->setCurrentIndex(cell);
     }
     const NtrvDevice &d = FModel.device();
-    pmOutputs->EnableOutputs([&d](int tag) { return NtrvOutputMenu::OutputFree(d, tag); });
+    pmOutputs->EnableOutputs([&d](int tag) { return TNtrvOutputMenu::OutputFree(d, tag); });
     sgPorts->scrollTo(cell);
     const QRect rect = sgPorts->visualRect(cell);
     pmOutputs->popup(sgPorts->viewport()->mapToGlobal(rect.bottomLeft()));
@@ -204,8 +204,8 @@ void TfmConfNTRV::ChooseOutput(int tag)
     if (FMenuPort < 0 || FMenuPort >= FPorts->rowCount())
         return;
     const int channel = tag == 0 ? int(NtrvDevice::kUnwired) : tag - 1;
-    FPorts->setData(FPorts->index(FMenuPort, NtrvPortModel::OutputColumn), channel,
-                    NtrvPortModel::ChannelRole);
+    FPorts->setData(FPorts->index(FMenuPort, TNtrvPortModel::OutputColumn), channel,
+                    TNtrvPortModel::ChannelRole);
 }
 
 void TfmConfNTRV::ShowFeatureTabs()

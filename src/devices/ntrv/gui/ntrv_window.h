@@ -15,7 +15,7 @@ class QTableView;
 
 namespace vrs {
 
-class NtrvPortModel;
+class TNtrvPortModel;
 class TIPAddressEdit;
 class TMacEdit;
 class TNtrvOutputPopup;
@@ -78,10 +78,10 @@ private:
     void NewMac();
 
     NtrvModel FModel;
-    NtrvOutputMenu FMenu;
+    TNtrvOutputMenu FMenu;
     // Declared after what it shows, so it goes first: the grid, which dies
     // later with the widgets, then has no model left to ask.
-    std::unique_ptr<NtrvPortModel> FPorts;
+    std::unique_ptr<TNtrvPortModel> FPorts;
     int FMenuPort = -1;
     // The server port as last shown: the spin edit cannot show 0, which a
     // file may hold, and must not change it unless the user does.

@@ -74,8 +74,8 @@ QWidget *TfmConfNTRV::CreateMainPage()
     sgPorts->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     sgPorts->verticalHeader()->setMinimumSectionSize(kRowHeight);
     sgPorts->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    sgPorts->horizontalHeader()->setSectionResizeMode(NtrvPortModel::PortColumn, QHeaderView::Fixed);
-    sgPorts->horizontalHeader()->resizeSection(NtrvPortModel::PortColumn, 48);
+    sgPorts->horizontalHeader()->setSectionResizeMode(TNtrvPortModel::PortColumn, QHeaderView::Fixed);
+    sgPorts->horizontalHeader()->resizeSection(TNtrvPortModel::PortColumn, 48);
     sgPorts->horizontalHeader()->setStretchLastSection(true);
     sgPorts->horizontalHeader()->setHighlightSections(false);
     sgPorts->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
