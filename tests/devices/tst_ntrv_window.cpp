@@ -1,4 +1,6 @@
 // The NTRV document window on its own, driven through its controls.
+#include "ntrv_window_driver.h"
+
 #include "config/json.h"
 #include "devices/ntrv/gui/ntrv_output_popup.h"
 #include "devices/ntrv/gui/ntrv_page_control.h"
@@ -56,11 +58,10 @@ private:
         return found;
     }
     QTableView *Grid() const { return Find<QTableView>("sgPorts"); }
-    QString Cell(int port) const { return Grid()->model()->index(port, 1).data().toString(); }
+    QString Cell(int port) const { return PortText(win, port); }
     QStringList Tabs() const { return Find<TPageControl>("pgcConf")->VisibleTabs(); }
     const JsonValue &Ntrv(const JsonValue &root) const { return *root.find(QStringLiteral("ntrv")); }
     JsonValue Built() const { return *win->BuildJSON(); }
-    void Wire(int port, int tag);
     void SetCounts(int controllers, int ports);
     QAction *OutputAction(int tag) const { return win->OutputMenu()->OutputAction(tag); }
 
@@ -78,16 +79,6 @@ void TestNtrvWindow::cleanup()
 {
     delete win;
     win = nullptr;
-}
-
-void TestNtrvWindow::Wire(int port, int tag)
-{
-    win->OpenOutputMenu(port);
-    QAction *action = tag == 0 ? win->OutputMenu()->NoneAction() : OutputAction(tag);
-    QVERIFY(action);
-    QVERIFY(action->isEnabled());
-    action->trigger();
-    win->OutputMenu()->hide();
 }
 
 void TestNtrvWindow::SetCounts(int controllers, int ports)
@@ -167,9 +158,9 @@ void TestNtrvWindow::wiringOnTwoControllers()
 {
     SetCounts(2, 8);
     QCOMPARE(win->OutputMenu()->ControllerMenus().size(), 2);
-    Wire(0, 32 + 3);   // "1з" of controller 2
+    QVERIFY(WirePort(win, 0, 32 + 3));   // "1з" of controller 2
     QCOMPARE(Cell(0), QStringLiteral("(2) 1з"));
-    Wire(2, 6);        // "2з" of controller 1
+    QVERIFY(WirePort(win, 2, 6));        // "2з" of controller 1
     QCOMPARE(Cell(2), QStringLiteral("(1) 2з"));
     QCOMPARE(PrintCompact(*Ntrv(Built()).find(QStringLiteral("table"))),
              QByteArray(R"([{"block":2,"k_out":3,"d_out":1},{"block":1,"k_out":6,"d_out":3}])"));
@@ -177,7 +168,7 @@ void TestNtrvWindow::wiringOnTwoControllers()
 
 void TestNtrvWindow::outputInUseIsGreyedAndNoneFreesIt()
 {
-    Wire(0, 1);   // port 1: "1к"
+    QVERIFY(WirePort(win, 0, 1));   // port 1: "1к"
     QCOMPARE(Cell(0), QStringLiteral("1к"));
     win->OpenOutputMenu(1);
     QVERIFY(!OutputAction(1)->isEnabled());
@@ -185,7 +176,7 @@ void TestNtrvWindow::outputInUseIsGreyedAndNoneFreesIt()
     QVERIFY(win->OutputMenu()->NoneAction()->isEnabled());
     win->OutputMenu()->hide();
 
-    Wire(0, 0);
+    QVERIFY(WirePort(win, 0, 0));
     QCOMPARE(Cell(0), QString());
     QCOMPARE(win->Model().device().Wire(0), NtrvDevice::kUnwired);
     win->OpenOutputMenu(1);
@@ -239,7 +230,7 @@ void TestNtrvWindow::outputsStandInColumnsOfEight()
 
 void TestNtrvWindow::outputChosenWithTheKeyboard()
 {
-    Wire(0, 1);   // "1к" is taken: the keys pass over it
+    QVERIFY(WirePort(win, 0, 1));   // "1к" is taken: the keys pass over it
     win->OpenOutputMenu(2);
     TNtrvOutputPopup *menu = win->OutputMenu();
     menu->setActiveAction(menu->ControllerMenus().first()->menuAction());
@@ -263,7 +254,7 @@ void TestNtrvWindow::outputChosenWithTheKeyboard()
 
 void TestNtrvWindow::applyChangesThePortCount()
 {
-    Wire(5, 10);
+    QVERIFY(WirePort(win, 5, 10));
     SetCounts(1, 4);
     QCOMPARE(Grid()->model()->rowCount(), 4);
     SetCounts(1, 8);
@@ -277,8 +268,8 @@ void TestNtrvWindow::applyChangesThePortCount()
 void TestNtrvWindow::loweringControllersLeavesNoStaleName()
 {
     SetCounts(2, 8);
-    Wire(0, 32 + 1);
-    Wire(1, 4);
+    QVERIFY(WirePort(win, 0, 32 + 1));
+    QVERIFY(WirePort(win, 1, 4));
     SetCounts(1, 8);
     QCOMPARE(Cell(0), QString());
     QCOMPARE(Cell(1), QStringLiteral("2к"));
@@ -335,7 +326,7 @@ void TestNtrvWindow::loadRebuildsGridMenuAndControls()
 
 void TestNtrvWindow::rejectedLoadKeepsTheDocument()
 {
-    Wire(0, 3);
+    QVERIFY(WirePort(win, 0, 3));
     QString message;
     QVERIFY(!win->LoadJSON(*Parse(R"({"whmeter":{}})"), &message));
     QCOMPARE(message, QStringLiteral("Некорректная конфигурация"));

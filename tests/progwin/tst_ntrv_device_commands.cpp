@@ -1,5 +1,6 @@
 // The NTRV window's "Записать" and "Прочитать", end to end: the real
 // programmer window over the simulated device.
+#include "ntrv_window_driver.h"
 #include "progwin_bench.h"
 
 #include "appsettings/settings.h"
@@ -16,25 +17,6 @@
 #include <QTemporaryDir>
 
 using namespace vrs;
-
-namespace {
-
-void Wire(TfmConfNTRV *doc, int port, int tag)
-{
-    doc->OpenOutputMenu(port);
-    TNtrvOutputPopup *menu = doc->OutputMenu();
-    QAction *action = tag == 0 ? menu->NoneAction() : menu->OutputAction(tag);
-    QVERIFY(action);
-    action->trigger();
-    doc->OutputMenu()->hide();
-}
-
-QString Cell(TfmConfNTRV *doc, int port)
-{
-    return doc->findChild<QTableView *>(QStringLiteral("sgPorts"))->model()->index(port, 1).data().toString();
-}
-
-} // namespace
 
 class TstNtrvDeviceCommands : public QObject {
     Q_OBJECT
@@ -85,8 +67,8 @@ void TstNtrvDeviceCommands::writeThenReadBack()
     QVERIFY(doc);
     doc->findChild<QSpinBox *>(QStringLiteral("seVrsCount"))->setValue(2);
     doc->findChild<QPushButton *>(QStringLiteral("btnApply"))->click();
-    Wire(doc, 0, 32 + 3);
-    Wire(doc, 7, 12);
+    QVERIFY(WirePort(doc, 0, 32 + 3));
+    QVERIFY(WirePort(doc, 7, 12));
     doc->findChild<QCheckBox *>(QStringLiteral("cbServer"))->click();
     const JsonValue written = *doc->BuildJSON();
 
@@ -98,14 +80,14 @@ void TstNtrvDeviceCommands::writeThenReadBack()
     QCOMPARE(*set->find(QStringLiteral("ntrv")), *written.find(QStringLiteral("ntrv")));
 
     // Changed here, then read back: the device's configuration replaces it.
-    Wire(doc, 0, 0);
+    QVERIFY(WirePort(doc, 0, 0));
     doc->findChild<QCheckBox *>(QStringLiteral("cbServer"))->click();
     user.jobEnded = false;
     doc->ReadButton()->click();
     QVERIFY(user.jobEnded);
     QCOMPARE(w->Documents().size(), 1);
-    QCOMPARE(Cell(doc, 0), QStringLiteral("(2) 1з"));
-    QCOMPARE(Cell(doc, 7), QStringLiteral("(1) 4з"));
+    QCOMPARE(PortText(doc, 0), QStringLiteral("(2) 1з"));
+    QCOMPARE(PortText(doc, 7), QStringLiteral("(1) 4з"));
     QVERIFY(doc->findChild<QCheckBox *>(QStringLiteral("cbServer"))->isChecked());
     QCOMPARE(*doc->BuildJSON(), written);
 }

@@ -3,6 +3,8 @@
 //   ntrv_screenshot ports      two controllers, the output menu open
 //   ntrv_screenshot ethernet   the Ethernet page
 //   ntrv_screenshot grid       the port grid with the focus, for xdotool
+#include "ntrv_window_driver.h"
+
 #include "appsettings/settings.h"
 #include "devices/ntrv/gui/ntrv_output_popup.h"
 #include "devices/ntrv/gui/ntrv_page_control.h"
@@ -21,17 +23,6 @@
 
 using namespace vrs;
 
-namespace {
-
-void Wire(TfmConfNTRV *doc, int port, int tag)
-{
-    doc->OpenOutputMenu(port);
-    doc->OutputMenu()->OutputAction(tag)->trigger();
-    doc->OutputMenu()->hide();
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -47,12 +38,12 @@ int main(int argc, char *argv[])
     doc->findChild<QSpinBox *>(QStringLiteral("seVrsCount"))->setValue(2);
     doc->findChild<QSpinBox *>(QStringLiteral("seOutCount"))->setValue(12);
     doc->findChild<QPushButton *>(QStringLiteral("btnApply"))->click();
-    Wire(doc, 0, 1);
-    Wire(doc, 1, 2);
-    Wire(doc, 2, 3);
-    Wire(doc, 3, 32 + 1);
-    Wire(doc, 4, 32 + 3);
-    Wire(doc, 5, 32 + 31);
+    WirePort(doc, 0, 1);
+    WirePort(doc, 1, 2);
+    WirePort(doc, 2, 3);
+    WirePort(doc, 3, 32 + 1);
+    WirePort(doc, 4, 32 + 3);
+    WirePort(doc, 5, 32 + 31);
     doc->findChild<QCheckBox *>(QStringLiteral("cbEthernet"))->click();
     doc->findChild<QCheckBox *>(QStringLiteral("cbServer"))->click();
 

@@ -1,5 +1,6 @@
 // NTRV documents in the main window: creating, saving and opening them, and
 // handing them to and from the programmer.
+#include "ntrv_window_driver.h"
 #include "shell_fakes.h"
 
 #include "appsettings/settings.h"
@@ -38,18 +39,6 @@ T *Control(QWidget *window, const char *name)
     if (!found)
         qFatal("no control %s", name);
     return found;
-}
-
-QString Cell(TfmConfNTRV *doc, int port)
-{
-    return Control<QTableView>(doc, "sgPorts")->model()->index(port, 1).data().toString();
-}
-
-void Wire(TfmConfNTRV *doc, int port, int tag)
-{
-    doc->OpenOutputMenu(port);
-    doc->OutputMenu()->OutputAction(tag)->trigger();
-    doc->OutputMenu()->hide();
 }
 
 // Types into a control as a user who clicked into it: over the MAC edit's
@@ -157,14 +146,14 @@ void TestNtrvDocuments::plmReadFromAnNtrvOnlyDeviceOpensAnNtrvDocument()
     QVERIFY(doc);
     QCOMPARE(w->deviceType(), dtNTRV);
     QCOMPARE(Control<QTableView>(doc, "sgPorts")->model()->rowCount(), 10);
-    QCOMPARE(Cell(doc, 9), QStringLiteral("(2) 2ж"));
+    QCOMPARE(PortText(doc, 9), QStringLiteral("(2) 2ж"));
 
     // An NTRV read reloads that document in place.
-    Wire(doc, 0, 1);
+    QVERIFY(WirePort(doc, 0, 1));
     Action("actDevConfNTRVRead")->trigger();
     QCOMPARE(w->Documents().size(), 1);
-    QCOMPARE(Cell(doc, 0), QString());
-    QCOMPARE(Cell(doc, 9), QStringLiteral("(2) 2ж"));
+    QCOMPARE(PortText(doc, 0), QString());
+    QCOMPARE(PortText(doc, 9), QStringLiteral("(2) 2ж"));
 }
 
 void TestNtrvDocuments::windowButtonsPassTypeThree()
@@ -187,7 +176,7 @@ void TestNtrvDocuments::windowButtonsPassTypeThree()
     QCOMPARE(launcher->calls.last().type, dtNTRV);
     QCOMPARE(launcher->calls.last().mode, pmReadConfig);
     QCOMPARE(w->Documents().size(), 1);
-    QCOMPARE(Cell(doc, 9), QStringLiteral("(2) 2ж"));
+    QCOMPARE(PortText(doc, 9), QStringLiteral("(2) 2ж"));
     // The read configuration has no "server": the feature goes off.
     QVERIFY(!Control<QCheckBox>(doc, "cbServer")->isChecked());
 }
@@ -198,9 +187,9 @@ void TestNtrvDocuments::roundTripThroughAFile()
     Control<QSpinBox>(doc, "seVrsCount")->setValue(2);
     Control<QSpinBox>(doc, "seOutCount")->setValue(12);
     Control<QPushButton>(doc, "btnApply")->click();
-    Wire(doc, 0, 3);        // (1) 1з
-    Wire(doc, 5, 32 + 31);  // (2) 11з
-    Wire(doc, 11, 32);      // (1) 12з
+    QVERIFY(WirePort(doc, 0, 3));        // (1) 1з
+    QVERIFY(WirePort(doc, 5, 32 + 31));  // (2) 11з
+    QVERIFY(WirePort(doc, 11, 32));      // (1) 12з
     Control<QCheckBox>(doc, "cbEthernet")->click();
     Control<QCheckBox>(doc, "cbServer")->click();
     Control<TPageControl>(doc, "pgcConf")->ShowPage(TfmConfNTRV::pgEthernet);
@@ -228,11 +217,11 @@ void TestNtrvDocuments::roundTripThroughAFile()
     QVERIFY(opened);
     QCOMPARE(Control<QSpinBox>(opened, "seVrsCount")->value(), 2);
     QCOMPARE(Control<QTableView>(opened, "sgPorts")->model()->rowCount(), 12);
-    QCOMPARE(Cell(opened, 0), QStringLiteral("(1) 1з"));
-    QCOMPARE(Cell(opened, 5), QStringLiteral("(2) 11з"));
-    QCOMPARE(Cell(opened, 11), QStringLiteral("(1) 12з"));
+    QCOMPARE(PortText(opened, 0), QStringLiteral("(1) 1з"));
+    QCOMPARE(PortText(opened, 5), QStringLiteral("(2) 11з"));
+    QCOMPARE(PortText(opened, 11), QStringLiteral("(1) 12з"));
     for (int p : {1, 2, 3, 4, 6, 7, 8, 9, 10})
-        QCOMPARE(Cell(opened, p), QString());
+        QCOMPARE(PortText(opened, p), QString());
     QCOMPARE(Control<TPageControl>(opened, "pgcConf")->VisibleTabs(),
              (QStringList{"Главная", "Ethernet", "Server"}));
     QVERIFY(Control<QCheckBox>(opened, "cbPing")->isChecked());
