@@ -75,11 +75,13 @@ void TIPAddressEdit::setReadOnly(bool on)
 void TIPAddressEdit::OnOctetEdited(int index)
 {
     QLineEdit *octet = FOctets[index];
+    FAdvancedInto = -1;
     if (octet->text().toInt() > 255)
         octet->setText(QStringLiteral("255"));
     if (octet->text().size() == 3 && index < 3) {
         FOctets[index + 1]->setFocus();
         FOctets[index + 1]->selectAll();
+        FAdvancedInto = index + 1;
     }
     emit AddressChanged(Address());
 }
@@ -93,8 +95,13 @@ bool TIPAddressEdit::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     QLineEdit *octet = FOctets[index];
-    if ((key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma) && index < 3) {
-        if (!octet->text().isEmpty()) {
+    if (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma) {
+        // "192.168…": the dot after a third digit is the move already made.
+        if (index == FAdvancedInto) {
+            FAdvancedInto = -1;
+            return true;
+        }
+        if (index < 3 && !octet->text().isEmpty()) {
             FOctets[index + 1]->setFocus();
             FOctets[index + 1]->selectAll();
         }
@@ -111,6 +118,8 @@ bool TIPAddressEdit::eventFilter(QObject *watched, QEvent *event)
 
 void TIPAddressEdit::OnFocusChanged(QWidget *old, QWidget *now)
 {
+    if (FAdvancedInto >= 0 && now != FOctets[FAdvancedInto])
+        FAdvancedInto = -1;
     const bool wasInside = old && (old == this || isAncestorOf(old));
     const bool isInside = now && (now == this || isAncestorOf(now));
     if (wasInside && !isInside) {

@@ -39,6 +39,9 @@ private:
     void OnOctetEdited(int index);
 
     QLineEdit *FOctets[4];
+    // The field a third digit moved on to, until something is typed there or
+    // the focus moves: a "." typed there belongs to the octet before.
+    int FAdvancedInto = -1;
 };
 
 } // namespace vrs

@@ -45,24 +45,33 @@ void TestAddressEdits::addressRoundTrip()
 void TestAddressEdits::typing_data()
 {
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("cleared");
     QTest::addColumn<QString>("text");
-    QTest::addRow("dots move on") << "10.1.2.3" << "10.1.2.3";
-    QTest::addRow("a third digit moves on") << "192168001002" << "192.168.1.2";
-    QTest::addRow("past 255 is 255") << "300.1.1.1" << "255.1.1.1";
-    QTest::addRow("letters are refused") << "1a.b2.3.4" << "1.2.3.4";
+    QTest::addRow("dots move on") << "10.1.2.3" << true << "10.1.2.3";
+    QTest::addRow("a third digit moves on") << "192168001002" << true << "192.168.1.2";
+    QTest::addRow("past 255 is 255") << "300.1.1.1" << true << "255.1.1.1";
+    QTest::addRow("letters are refused") << "1a.b2.3.4" << true << "1.2.3.4";
+    // A new edit shows 0.0.0.0: the dot after a third digit must not skip
+    // the field the digit moved on to.
+    QTest::addRow("dotted, over 0.0.0.0") << "192.168.7.20" << false << "192.168.7.20";
+    QTest::addRow("mask, over 0.0.0.0") << "255.255.255.0" << false << "255.255.255.0";
+    QTest::addRow("short octets, over 0.0.0.0") << "10.1.2.3" << false << "10.1.2.3";
 }
 
 void TestAddressEdits::typing()
 {
     QFETCH(QString, keys);
+    QFETCH(bool, cleared);
     QFETCH(QString, text);
     TIPAddressEdit edit;
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     edit.activateWindow();
     for (int i = 0; i < 4; ++i)
-        edit.OctetEdit(i)->clear();
+        if (cleared)
+            edit.OctetEdit(i)->clear();
     edit.OctetEdit(0)->setFocus();
+    edit.OctetEdit(0)->selectAll();
     for (const QChar c : keys)
         QTest::keyClicks(QApplication::focusWidget(), QString(c));
     QCOMPARE(edit.Text(), text);
