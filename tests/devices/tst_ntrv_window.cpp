@@ -347,8 +347,7 @@ void TestNtrvWindow::typedValueReachesTheDocument_data()
     QTest::addRow("IP, focus left") << "edIP" << "10.1.2.3" << true << "ip" << "10.1.2.3";
     QTest::addRow("IP, saved with the focus in it") << "edIP" << "10.1.2.3" << false << "ip" << "10.1.2.3";
     QTest::addRow("gateway, saved with the focus in it") << "edGate" << "10.1.2.254" << false << "gate" << "10.1.2.254";
-    // After a third digit the edit moves on to the next octet by itself.
-    QTest::addRow("mask, saved with the focus in it") << "edMask" << "2550.0.0" << false << "mask" << "255.0.0.0";
+    QTest::addRow("mask, saved with the focus in it") << "edMask" << "255.0.0.0" << false << "mask" << "255.0.0.0";
     QTest::addRow("server port, focus left") << "sePort" << "5000" << true << "port" << "5000";
     QTest::addRow("server port, saved with the focus in it") << "sePort" << "5000" << false << "port" << "5000";
 }

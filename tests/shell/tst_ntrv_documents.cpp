@@ -54,15 +54,9 @@ void Type(QWidget *control, const QString &keys)
         line->selectAll();
     else if (auto *spin = qobject_cast<QAbstractSpinBox *>(focus))
         spin->selectAll();
-    QTest::keyClicks(focus, keys);
-}
-
-// An address typed field by field.
-void TypeAddress(TIPAddressEdit *edit, const QString &address)
-{
-    const QStringList octets = address.split(QLatin1Char('.'));
-    for (int i = 0; i < 4; ++i)
-        Type(edit->OctetEdit(i), octets[i]);
+    // Key by key to whichever field has the focus: the address edit moves it.
+    for (const QChar key : keys)
+        QTest::keyClicks(QApplication::focusWidget(), QString(key));
 }
 
 } // namespace
@@ -195,9 +189,9 @@ void TestNtrvDocuments::roundTripThroughAFile()
     Control<TPageControl>(doc, "pgcConf")->ShowPage(TfmConfNTRV::pgEthernet);
     Control<QCheckBox>(doc, "cbPing")->click();
     Type(Control<TMacEdit>(doc, "edMAC"), QStringLiteral("0a1b2c3d4e5f"));
-    TypeAddress(Control<TIPAddressEdit>(doc, "edIP"), QStringLiteral("192.168.7.20"));
-    TypeAddress(Control<TIPAddressEdit>(doc, "edGate"), QStringLiteral("192.168.7.1"));
-    TypeAddress(Control<TIPAddressEdit>(doc, "edMask"), QStringLiteral("255.255.255.0"));
+    Type(Control<TIPAddressEdit>(doc, "edIP"), QStringLiteral("192.168.7.20"));
+    Type(Control<TIPAddressEdit>(doc, "edGate"), QStringLiteral("192.168.7.1"));
+    Type(Control<TIPAddressEdit>(doc, "edMask"), QStringLiteral("255.255.255.0"));
     Control<TPageControl>(doc, "pgcConf")->ShowPage(TfmConfNTRV::pgServer);
     // Saved while the port edit still has the focus: its value goes too.
     Type(Control<QSpinBox>(doc, "sePort"), QStringLiteral("8081"));
