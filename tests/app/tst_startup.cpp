@@ -7,6 +7,7 @@
 #include "config/config_file.h"
 #include "devices/device_factory.h"
 #include "shell/main_window.h"
+#include "ui/base_mdi.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ class TestStartup : public QObject {
 
 private slots:
     void openFilesKeepsGoingPastABadOne();
+    void everyTypeWithFilesHasItsWindow_data();
+    void everyTypeWithFilesHasItsWindow();
 };
 
 void TestStartup::openFilesKeepsGoingPastABadOne()
@@ -49,6 +52,34 @@ void TestStartup::openFilesKeepsGoingPastABadOne()
     }
     QVERIFY(shown->shown[0].text.contains(QStringLiteral("bad.vr5")));
     QVERIFY(shown->shown[1].text.contains(QStringLiteral("missing.vr5")));
+}
+
+void TestStartup::everyTypeWithFilesHasItsWindow_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addRow("PLM-3") << int(dtPLM) << "Конфигурация ПЛМ";
+    QTest::addRow("NTRV-3") << int(dtNTRV) << "Контроллер видеофиксации";
+    QTest::addRow("ZMT") << int(dtZMT) << "Контроллер электросчетчиков";
+}
+
+// The program's own list of windows: a file of each type opens in its
+// document window.
+void TestStartup::everyTypeWithFilesHasItsWindow()
+{
+    QFETCH(int, type);
+    QFETCH(QString, caption);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("new.vr5"));
+    QString error;
+    QVERIFY(WriteConfigFile(file, CreateDeviceModel(DeviceType(type))->BuildJSON(), &error));
+    TfmMain window(std::make_unique<TSettings>(dir.filePath(QStringLiteral("settings.xml")), false));
+    window.SetPrompt(std::make_unique<ScriptedPrompt>());
+    RegisterDocumentWindows(window);
+    OpenFiles(window, {file});
+    QCOMPARE(window.Documents().size(), 1);
+    QCOMPARE(int(window.Documents().first()->DocumentType()), type);
+    QCOMPARE(window.Documents().first()->windowTitle(), caption);
 }
 
 QTEST_MAIN(TestStartup)
