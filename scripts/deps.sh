@@ -4,9 +4,10 @@
 set -euo pipefail
 # librsvg2-bin renders the icon's PNG sizes at build time; desktop-file-utils
 # and appstream validate what is installed; dpkg-dev and file let CPack read
-# the Debian package's dependencies off the programs.
+# the Debian package's dependencies off the programs; qt6-translations-l10n
+# gives Qt's own dialogs and buttons their Russian texts.
 VRS_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-              librsvg2-bin desktop-file-utils appstream dpkg-dev file)
+              librsvg2-bin desktop-file-utils appstream dpkg-dev file qt6-translations-l10n)
 missing=()
 for p in "${VRS_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

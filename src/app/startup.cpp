@@ -9,8 +9,8 @@
 #include "devices/zmt/gui/zmt_window.h"
 #include "programmer/gui/programmer_window_launcher.h"
 #include "programmer/prog_settings.h"
-#include "ui/core/command_guard.h"
 #include "shell/main_window.h"
+#include "shell/qt_translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -59,14 +59,15 @@ void RegisterDocumentWindows(TfmMain &window)
 
 void OpenFiles(TfmMain &window, const QStringList &files)
 {
-    for (const QString &file : files)
-        RunGuarded(window.prompt(), [&] { window.OpenFile(file); });
+    window.OpenFiles(files);
 }
 
 int RunConfigurator(QApplication &app)
 {
     QApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QApplication::setOrganizationName(QStringLiteral("Veltrona Ltd"));
+    // Qt's own dialogs and buttons in Russian, like the rest of the program.
+    InstallQtTranslations(app);
     // Ties the windows to the installed desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("com.veltrona.Vrs5Configurator"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.veltrona.Vrs5Configurator")));

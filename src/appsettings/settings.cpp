@@ -121,6 +121,7 @@ void TSettings::Load()
     // Files written before the list existed have none and keep the one set.
     std::optional<TRegServerList> servers;
     bool inServers = false;
+    QStringList recent = FRecentFiles.Files();
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && !delay) {
@@ -134,6 +135,8 @@ void TSettings::Load()
             servers->append(ParseServer(FFileName, xml.attributes()));
         } else if (xml.isEndElement() && xml.name() == QLatin1String(kServersElement)) {
             inServers = false;
+        } else if (xml.isStartElement() && xml.name() == TRecentFiles::ElementName()) {
+            recent = TRecentFiles::ReadXml(xml);
         }
     }
     if (xml.hasError())
@@ -147,6 +150,7 @@ void TSettings::Load()
     FComConnectTryCount = *tryCount;
     if (servers)
         FRegServers = *servers;
+    FRecentFiles.SetFiles(recent);
 }
 
 QByteArray TSettings::ToXml() const
@@ -165,6 +169,12 @@ QByteArray TSettings::ToXml() const
         out += "    <" + QByteArray(kServerElement) + " IP=\"" + FormatIPv4(s.Address).toUtf8()
                + "\" Port=\"" + QByteArray::number(s.Port) + "\" Url=\"" + Escaped(s.Url) + "\"/>\r\n";
     out += "  </" + QByteArray(kServersElement) + ">\r\n";
+    if (!FRecentFiles.IsEmpty()) {
+        out += "  <" + TRecentFiles::ElementName().toUtf8() + ">\r\n";
+        for (const QString &file : FRecentFiles.Files())
+            out += "    <File>" + Escaped(file) + "</File>\r\n";
+        out += "  </" + TRecentFiles::ElementName().toUtf8() + ">\r\n";
+    }
     out += "</Root>\r\n";
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appsettings/recent_files.h"
 #include "devices/plm/reg_server.h"
 
 #include <QString>
@@ -39,6 +40,10 @@ public:
     const TRegServerList &RegServers() const { return FRegServers; }
     void SetRegServers(const TRegServerList &servers);
 
+    // The files opened or saved last ("Файл" menu), kept in the same file.
+    TRecentFiles &RecentFiles() { return FRecentFiles; }
+    const TRecentFiles &RecentFiles() const { return FRecentFiles; }
+
     // Clears Modified, then takes every known attribute of the root element.
     // A missing file leaves the values as they are.  A file that cannot be
     // read or is not well-formed raises ESettingsError and changes nothing.
@@ -58,6 +63,7 @@ private:
     quint16 FComIntervalDelay = kDefaultComIntervalDelay;
     quint8 FComConnectTryCount = kDefaultComConnectTryCount;
     TRegServerList FRegServers = BuiltInRegServers();
+    TRecentFiles FRecentFiles;
 };
 
 } // namespace vrs

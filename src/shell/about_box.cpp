@@ -59,7 +59,7 @@ TfmAbout::TfmAbout(QWidget *parent) : QDialog(parent)
     addRow("lblComments", QStringLiteral("Комментарии :"), ProgramComments());
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QToolButton>
 
 namespace vrs {
 
@@ -63,12 +64,12 @@ QAction *TfmMain::NewAction(const char *name, const QString &caption, const QStr
 
 void TfmMain::CreateActions()
 {
-    actNewVRS = NewAction("actNewVRS", QStringLiteral("ВРС-5"),
+    actNewVRS = NewAction("actNewVRS", QStringLiteral("&ВРС-5"),
                           QStringLiteral("Новая конфигурация ВРС - 5"), piDocument);
-    actNewPLM = NewAction("actNewPLM", QStringLiteral("ПЛМ-3"),
+    actNewPLM = NewAction("actNewPLM", QStringLiteral("&ПЛМ-3"),
                           QStringLiteral("Новая конфигурация ПЛМ-3"), piDocument);
-    actNewNTRV = NewAction("actNewNTRV", QStringLiteral("НТРВ-3"), QString(), piDocument);
-    actNewZMT = NewAction("actNewZMT", QStringLiteral("ЗМТ"), QStringLiteral("Новая конфигурация"),
+    actNewNTRV = NewAction("actNewNTRV", QStringLiteral("&НТРВ-3"), QString(), piDocument);
+    actNewZMT = NewAction("actNewZMT", QStringLiteral("&ЗМТ"), QStringLiteral("Новая конфигурация"),
                           piDocument);
     actNewVRS->setData(int(dtVRS));
     actNewPLM->setData(int(dtPLM));
@@ -80,20 +81,30 @@ void TfmMain::CreateActions()
     connect(actNewNTRV, &QAction::triggered, this, [this] { NewDocument(dtNTRV); });
     connect(actNewZMT, &QAction::triggered, this, [this] { NewDocument(dtZMT); });
 
-    actOpen = NewAction("actOpen", QStringLiteral("Открыть конфигурацию..."),
+    actOpen = NewAction("actOpen", QStringLiteral("&Открыть конфигурацию..."),
                         QStringLiteral("Открыть конфигурацию"), piOpen);
-    actSaveAs = NewAction("actSaveAs", QStringLiteral("Сохранить конфигурацию как..."),
+    actSaveAs = NewAction("actSaveAs", QStringLiteral("Сохранить конфигурацию &как..."),
                           QStringLiteral("Сохранить конфигурацию"), piSave);
-    actCloseAll = NewAction("actCloseAll", QStringLiteral("Закрыть все"),
+    actCloseAll = NewAction("actCloseAll", QStringLiteral("&Закрыть все"),
                             QStringLiteral("Закрыть все"), piCloseAll);
     actCloseAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    actExit = NewAction("actExit", QStringLiteral("Выход"), QStringLiteral("Выход из программы"),
+    actExit = NewAction("actExit", QStringLiteral("&Выход"), QStringLiteral("Выход из программы"),
                         piExit);
-    actSettings = NewAction("actSettings", QStringLiteral("Настройки"),
+    actSettings = NewAction("actSettings", QStringLiteral("&Настройки"),
                             QStringLiteral("Настройки"), piSettings);
-    actShowAbout = NewAction("actShowAbout", QStringLiteral("О программе"),
+    actShowAbout = NewAction("actShowAbout", QStringLiteral("&О программе"),
                              QStringLiteral("О программе"), piAbout);
     actShowAbout->setShortcut(QKeySequence(Qt::Key_F1));
+    actOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    actSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    // Ctrl+N drops down the choice of device type, as the first button does.
+    actNew = NewAction("actNew", QStringLiteral("Новая конфигурация"),
+                       QStringLiteral("Новая конфигурация"));
+    actNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    actNew->setShortcutContext(Qt::WindowShortcut);
+    addAction(actNew);
+    connect(actNew, &QAction::triggered, this,
+            [this] { pmDevice->popup(btnNew->mapToGlobal(btnNew->rect().bottomLeft())); });
     connect(actOpen, &QAction::triggered, this, [this] { Command([this] { OpenCommand(); }); });
     connect(actSaveAs, &QAction::triggered, this, [this] { Command([this] { SaveCommand(); }); });
     connect(actCloseAll, &QAction::triggered, this, [this] { Command([this] { CloseAll(); }); });
@@ -107,15 +118,15 @@ void TfmMain::CreateActions()
         });
     });
 
-    const QString write = QStringLiteral("Записать конфигурацию");
-    const QString read = QStringLiteral("Прочитать конфигурацию");
+    const QString write = QStringLiteral("&Записать конфигурацию");
+    const QString read = QStringLiteral("&Прочитать конфигурацию");
     actDevConfPLMWrite = NewAction("actDevConfPLMWrite", write, QString());
     actDevConfNTRVWrite = NewAction("actDevConfNTRVWrite", write, QString());
     actDevConfZMTWrite = NewAction("actDevConfZMTWrite", write, QString());
     actDevConfPLMRead = NewAction("actDevConfPLMRead", read, QString());
     actDevConfNTRVRead = NewAction("actDevConfNTRVRead", read, QString());
     actDevConfZMTRead = NewAction("actDevConfZMTRead", read, QString());
-    actDevRefirmware = NewAction("actDevRefirmware", QStringLiteral("Обновить прошивку"), QString());
+    actDevRefirmware = NewAction("actDevRefirmware", QStringLiteral("&Обновить прошивку"), QString());
     const std::pair<QAction *, DeviceType> tags[] = {
         {actDevConfPLMWrite, dtPLM}, {actDevConfNTRVWrite, dtNTRV}, {actDevConfZMTWrite, dtZMT},
         {actDevConfPLMRead, dtPLM},  {actDevConfNTRVRead, dtNTRV},  {actDevConfZMTRead, dtZMT}};
@@ -133,18 +144,19 @@ void TfmMain::CreateActions()
     connect(actDevRefirmware, &QAction::triggered, this,
             [this] { Command([this] { UpdateFirmware(); }); });
 
+    // The hint is the caption without its mnemonic mark.
     auto windowAction = [this](const char *name, const QString &caption, int picture) {
-        return NewAction(name, caption, caption, picture);
+        return NewAction(name, caption, QString(caption).remove(QLatin1Char('&')), picture);
     };
-    actWindowCascade = windowAction("actWindowCascade", QStringLiteral("Каскадом"), piCascade);
+    actWindowCascade = windowAction("actWindowCascade", QStringLiteral("&Каскадом"), piCascade);
     actWindowTileHorizontal = windowAction("actWindowTileHorizontal",
-                                           QStringLiteral("Выровнять горизонтально"),
+                                           QStringLiteral("Выровнять &горизонтально"),
                                            piTileHorizontal);
     actWindowTileVertical = windowAction("actWindowTileVertical",
-                                         QStringLiteral("Выровнять вертикально"), piTileVertical);
-    actWindowMinimizeAll = windowAction("actWindowMinimizeAll", QStringLiteral("Свернуть все"), -1);
-    actWindowArrange = windowAction("actWindowArrange", QStringLiteral("Упорядочить"), -1);
-    actWindowClose = windowAction("actWindowClose", QStringLiteral("Закрыть окно"), -1);
+                                         QStringLiteral("Выровнять &вертикально"), piTileVertical);
+    actWindowMinimizeAll = windowAction("actWindowMinimizeAll", QStringLiteral("&Свернуть все"), -1);
+    actWindowArrange = windowAction("actWindowArrange", QStringLiteral("&Упорядочить"), -1);
+    actWindowClose = windowAction("actWindowClose", QStringLiteral("Закрыть &окно"), -1);
     connect(actWindowCascade, &QAction::triggered, this,
             [this] { FMdiArea->cascadeSubWindows(); });
     connect(actWindowTileHorizontal, &QAction::triggered, this,
@@ -166,9 +178,9 @@ void TfmMain::CreateMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("mmMain"));
 
-    QMenu *file = bar->addMenu(QStringLiteral("Файл"));
+    QMenu *file = bar->addMenu(QStringLiteral("&Файл"));
     file->setObjectName(QStringLiteral("mniFile"));
-    QMenu *newConf = file->addMenu(QStringLiteral("Новая конфигурация"));
+    QMenu *newConf = file->addMenu(QStringLiteral("&Новая конфигурация"));
     newConf->setObjectName(QStringLiteral("mniNewConf"));
     const QList<QAction *> entries = pmDevice->actions();
     for (QAction *entry : entries)
@@ -176,21 +188,25 @@ void TfmMain::CreateMenus()
     file->addAction(actOpen);
     file->addAction(actSaveAs);
     file->addSeparator();
+    mniRecent = file->addMenu(QStringLiteral("&Последние файлы"));
+    mniRecent->setObjectName(QStringLiteral("mniRecent"));
+    FillRecentMenu();
+    file->addSeparator();
     file->addAction(actExit);
 
-    QMenu *service = bar->addMenu(QStringLiteral("Сервис"));
+    QMenu *service = bar->addMenu(QStringLiteral("&Сервис"));
     service->setObjectName(QStringLiteral("mniService"));
     service->addAction(actSettings);
 
-    QMenu *device = bar->addMenu(QStringLiteral("Устройство"));
+    QMenu *device = bar->addMenu(QStringLiteral("&Устройство"));
     device->setObjectName(QStringLiteral("mniDevice"));
-    QMenu *vrs = device->addMenu(QStringLiteral("ВРС-5"));
+    QMenu *vrs = device->addMenu(QStringLiteral("&ВРС-5"));
     vrs->setObjectName(QStringLiteral("mniDevVRS"));
     vrs->menuAction()->setEnabled(false);
     const std::tuple<const char *, QString, QAction *, QAction *> groups[] = {
-        {"mniDevPLM", QStringLiteral("ПЛМ-3"), actDevConfPLMWrite, actDevConfPLMRead},
-        {"mniDevNTRV", QStringLiteral("НТРВ-3"), actDevConfNTRVWrite, actDevConfNTRVRead},
-        {"mniDevZMT", QStringLiteral("ЗМТ"), actDevConfZMTWrite, actDevConfZMTRead}};
+        {"mniDevPLM", QStringLiteral("&ПЛМ-3"), actDevConfPLMWrite, actDevConfPLMRead},
+        {"mniDevNTRV", QStringLiteral("&НТРВ-3"), actDevConfNTRVWrite, actDevConfNTRVRead},
+        {"mniDevZMT", QStringLiteral("&ЗМТ"), actDevConfZMTWrite, actDevConfZMTRead}};
     for (const auto &[name, caption, write, read] : groups) {
         QMenu *sub = device->addMenu(caption);
         sub->setObjectName(QLatin1String(name));
@@ -199,7 +215,7 @@ void TfmMain::CreateMenus()
     }
     device->addAction(actDevRefirmware);
 
-    mniWindows = bar->addMenu(QStringLiteral("Окна"));
+    mniWindows = bar->addMenu(QStringLiteral("&Окна"));
     mniWindows->setObjectName(QStringLiteral("mniWindows"));
     mniWindows->addActions({actWindowCascade, actWindowTileHorizontal, actWindowTileVertical,
                             actWindowMinimizeAll, actWindowArrange, actWindowClose});
@@ -207,7 +223,7 @@ void TfmMain::CreateMenus()
     mniWindows->addAction(actCloseAll);
     connect(mniWindows, &QMenu::aboutToShow, this, &TfmMain::FillWindowList);
 
-    QMenu *help = bar->addMenu(QStringLiteral("Справка"));
+    QMenu *help = bar->addMenu(QStringLiteral("С&правка"));
     help->setObjectName(QStringLiteral("mniHelp"));
     help->addAction(actShowAbout);
 }

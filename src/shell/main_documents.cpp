@@ -7,6 +7,7 @@
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
 #include "shell/pictures.h"
+#include "shell/screen_fit.h"
 #include "shell/settings_dialog.h"
 #include "ui/base_mdi.h"
 #include "ui/core/command_guard.h"
@@ -63,6 +64,9 @@ TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reu
     pTabs->setVisible(tsMain->count() > 1);
 
     doc->show();
+    // The area places new windows one below the other; on a small screen
+    // that runs them out of sight.
+    doc->setGeometry(FitInto(doc->geometry(), FMdiArea->viewport()->rect()));
     FMdiArea->setActiveSubWindow(doc);
     return doc;
 }
@@ -125,6 +129,7 @@ void TfmMain::OpenFile(const QString &fileName)
             QStringLiteral("Файл «%1» не является файлом конфигурации: в нём нет настроек "
                            "ПЛМ-3, НТРВ-3 или ЗМТ.")
                 .arg(QDir::toNativeSeparators(fileName)));
+    RememberFile(fileName);
 }
 
 void TfmMain::SaveCommand()
@@ -146,6 +151,7 @@ void TfmMain::SaveActiveDocument(const QString &fileName)
     QString error;
     if (!WriteConfigFile(fileName, *root, &error))
         throw ECommandError(error);
+    RememberFile(fileName);
 }
 
 void TfmMain::CloseAll()

@@ -6,6 +6,8 @@
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
 #include "shell/program_version.h"
+#include "shell/screen_fit.h"
+#include "shell/status_panel.h"
 #include "shell/window_placement.h"
 #include "ui/base_mdi.h"
 #include "ui/core/command_guard.h"
@@ -28,6 +30,10 @@ namespace {
 
 constexpr int kPanelWidths[3] = {400, 500, 60};
 constexpr int kResizeReserve = 60;
+// Readable minimum widths of panels 0 and 1, in digit widths: the first
+// shows hints and document captions ("Новая конфигурация ВРС - 5"), the
+// second a short text.
+constexpr int kPanelMinimumDigits[2] = {40, 10};
 
 } // namespace
 
@@ -48,6 +54,7 @@ TfmMain::TfmMain(std::unique_ptr<TSettings> settings, QWidget *parent)
     setWindowTitle(MainCaption());
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     resize(976, 720);
+    setAcceptDrops(true);
 
     FPrompt = std::make_unique<MessageBoxPrompt>(this);
     FFileDialogs = std::make_unique<StandardFileDialogs>();
@@ -188,21 +195,29 @@ void TfmMain::CreateStatusBar()
     bar->setObjectName(QStringLiteral("sbMain"));
     bar->setSizeGripEnabled(true);
     for (int i = 0; i < 3; ++i) {
-        FPanels[i] = new QLabel(bar);
+        FPanels[i] = new TStatusPanel(bar);
         FPanels[i]->setObjectName(QStringLiteral("sbMainPanel%1").arg(i));
         FPanels[i]->setFrameShape(QFrame::StyledPanel);
         FPanels[i]->setFrameShadow(QFrame::Sunken);
-        FPanels[i]->setFixedWidth(kPanelWidths[i]);
+        FPanels[i]->SetWidths(kPanelWidths[i], i < 2 ? PanelMinimum(i) : kPanelWidths[i]);
         bar->addWidget(FPanels[i]);
     }
 }
 
+int TfmMain::PanelMinimum(int panel) const
+{
+    return FPanels[panel]->fontMetrics().horizontalAdvance(QLatin1Char('0'))
+           * kPanelMinimumDigits[panel];
+}
+
 void TfmMain::LayoutStatusPanels()
 {
-    int others = 0;
-    for (int i = 1; i < 3; ++i)
-        others += FPanels[i]->width();
-    FPanels[0]->setFixedWidth(qMax(0, width() - kResizeReserve - others));
+    // Panel 0 takes what is left; on a narrow window panel 1 gives way first.
+    const int room = width() - kResizeReserve - FPanels[2]->width();
+    const PanelWidths widths =
+        StatusPanelWidths(room, PanelMinimum(0), kPanelWidths[1], PanelMinimum(1));
+    FPanels[0]->SetWidths(widths.first, PanelMinimum(0));
+    FPanels[1]->SetWidths(widths.second, PanelMinimum(1));
 }
 
 bool TfmMain::event(QEvent *event)
@@ -223,10 +238,14 @@ void TfmMain::showEvent(QShowEvent *event)
         const QString version = QStringLiteral("Версия: %1").arg(ProgramVersion());
         FPanels[2]->setText(version);
         // The version must be readable in full, whatever the font.
-        FPanels[2]->setFixedWidth(
-            qMax(kPanelWidths[2], FPanels[2]->fontMetrics().horizontalAdvance(version) + 12));
-        if (FPlacement)
-            FPlacement->Restore(this);
+        const int versionWidth =
+            qMax(kPanelWidths[2], FPanels[2]->fontMetrics().horizontalAdvance(version) + 12);
+        FPanels[2]->SetWidths(versionWidth, versionWidth);
+        FPanels[2]->setFixedWidth(versionWidth);
+        // Without a stored placement the designed size is kept where the
+        // screen allows it, and the window is centred on it.
+        if (!FPlacement || !FPlacement->Restore(this))
+            setGeometry(FirstPlacement(size(), screen()->availableGeometry(), WindowFrame(this)));
         LayoutStatusPanels();
     }
     QMainWindow::showEvent(event);

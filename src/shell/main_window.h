@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QMimeData;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -25,6 +26,7 @@ class Prompt;
 class TDocTabBar;
 class TfmBaseMDI;
 class TSettings;
+class TStatusPanel;
 class TWindowPlacement;
 
 // The main window: one child window per open configuration document, with a
@@ -73,6 +75,9 @@ public:
     // The file commands after their dialogs.  They raise ECommandError.
     void OpenFile(const QString &fileName);
     void SaveActiveDocument(const QString &fileName);
+    // Opens each file under the error guard: one that fails does not keep
+    // the others from opening (files named on the command line, dropped).
+    void OpenFiles(const QStringList &fileNames);
 
     // Enables the actions for the current state.
     void UpdateActions();
@@ -85,6 +90,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     class ActivationPause;
@@ -96,6 +103,10 @@ private:
     QAction *NewAction(const char *name, const QString &caption, const QString &hint,
                        int picture = -1);
     void FillWindowList();
+    void FillRecentMenu();
+    void OpenRecentFile(const QString &fileName);
+    // Puts a file opened or saved at the front of the recent files.
+    void RememberFile(const QString &fileName);
 
     // Runs a user command under the error guard, then refreshes the actions.
     void Command(const std::function<void()> &command);
@@ -115,6 +126,7 @@ private:
     void OnTabChanged(int index);
     void UpdateCaption();
     void LayoutStatusPanels();
+    int PanelMinimum(int panel) const;
 
     std::unique_ptr<TSettings> FSettings;
     std::unique_ptr<Prompt> FPrompt;
@@ -135,11 +147,13 @@ private:
     QWidget *pTabs = nullptr;
     TDocTabBar *tsMain = nullptr;
     QMdiArea *FMdiArea = nullptr;
-    QLabel *FPanels[3] = {nullptr, nullptr, nullptr};
+    TStatusPanel *FPanels[3] = {nullptr, nullptr, nullptr};
     QMenu *pmDevice = nullptr;
     QMenu *mniWindows = nullptr;
+    QMenu *mniRecent = nullptr;
     QList<QAction *> FWindowListActions;
 
+    QAction *actNew = nullptr;
     QAction *actNewVRS = nullptr;
     QAction *actNewPLM = nullptr;
     QAction *actNewNTRV = nullptr;
@@ -164,5 +178,11 @@ private:
     QAction *actWindowArrange = nullptr;
     QAction *actWindowClose = nullptr;
 };
+
+// The configuration files named in a program's arguments (the first is the
+// program itself; options are skipped, everything after "--" is a file).
+QStringList CommandLineFiles(const QStringList &arguments);
+// The ".vr5" files among dragged data.
+QStringList ConfigFilesIn(const QMimeData *data);
 
 } // namespace vrs

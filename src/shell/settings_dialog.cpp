@@ -61,9 +61,14 @@ TfmSettings::TfmSettings(QWidget *parent) : QDialog(parent)
     seComConnectTryCount->setRange(1, std::numeric_limits<quint8>::max());
 
     auto *grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("Задержка подключения (мс) : "), group), 0, 0);
+    // Each label names its field for the keyboard and for screen readers.
+    auto *lblDelay = new QLabel(QStringLiteral("&Задержка подключения (мс) : "), group);
+    lblDelay->setBuddy(seComIntervalDelay);
+    auto *lblTries = new QLabel(QStringLiteral("&Макс. кол-во попыток :"), group);
+    lblTries->setBuddy(seComConnectTryCount);
+    grid->addWidget(lblDelay, 0, 0);
     grid->addWidget(seComIntervalDelay, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Макс. кол-во попыток :"), group), 1, 0);
+    grid->addWidget(lblTries, 1, 0);
     grid->addWidget(seComConnectTryCount, 1, 1);
     grid->setColumnStretch(2, 1);
 
@@ -104,10 +109,10 @@ TfmSettings::TfmSettings(QWidget *parent) : QDialog(parent)
     serversLayout->addWidget(frmRegServers, 1);
     serversLayout->addLayout(serverButtons);
 
-    auto *btnOk = new QPushButton(QStringLiteral("ОК"), this);
+    auto *btnOk = new QPushButton(QStringLiteral("&ОК"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    auto *btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    auto *btnCancel = new QPushButton(QStringLiteral("О&тмена"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,7 @@
 #include "shell/window_placement.h"
 
+#include "shell/screen_fit.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -15,16 +17,35 @@ namespace {
 
 const QString kRoot = QStringLiteral("Configuration");
 
-bool OnSomeScreen(const QRect &rect)
-{
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens)
-        if (screen->availableGeometry().intersects(rect))
-            return true;
-    return false;
-}
+// What a desktop's title bar and borders usually take; the real frame is
+// not known before the window is first shown.
+const QMargins kUsualFrame(4, 28, 4, 4);
 
 } // namespace
+
+QList<QRect> AvailableScreenAreas()
+{
+    QList<QRect> areas;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    return areas;
+}
+
+QMargins WindowFrame(const QWidget *window)
+{
+    if (window->isVisible()) {
+        const QRect frame = window->frameGeometry();
+        const QRect inner = window->geometry();
+        if (frame != inner)
+            return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    }
+    return kUsualFrame;
+}
 
 TWindowPlacement::TWindowPlacement(const QString &fileName, const QString &formName)
     : FFileName(fileName), FFormName(XmlName(formName))
@@ -52,11 +73,11 @@ bool TWindowPlacement::ParseBool(const QString &text)
     return t == QLatin1String("TRUE") || t == QLatin1String("YES") || t == QLatin1String("Y");
 }
 
-void TWindowPlacement::Restore(QWidget *window) const
+bool TWindowPlacement::Restore(QWidget *window) const
 {
     QFile file(FFileName);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     QXmlStreamReader xml(&file);
     QHash<QString, QString> values;
     bool inForm = false;
@@ -66,7 +87,7 @@ void TWindowPlacement::Restore(QWidget *window) const
         if (xml.isStartElement()) {
             ++depth;
             if (depth == 1 && xml.name() != kRoot)
-                return;
+                return false;
             if (depth == 2 && xml.name() == FFormName) {
                 inForm = true;
             } else if (depth == 3 && inForm) {
@@ -82,23 +103,23 @@ void TWindowPlacement::Restore(QWidget *window) const
         }
     }
     if (xml.hasError())
-        return;
+        return false;
 
     bool ok[4];
     const QRect rect(values.value(QStringLiteral("Left")).toInt(&ok[0]),
                      values.value(QStringLiteral("Top")).toInt(&ok[1]),
                      values.value(QStringLiteral("Width")).toInt(&ok[2]),
                      values.value(QStringLiteral("Height")).toInt(&ok[3]));
-    if (ok[2] && ok[3] && rect.width() > 0 && rect.height() > 0) {
-        // A window stored on a screen that is no longer there keeps its
-        // size but not its position, so it cannot open out of reach.
-        if (ok[0] && ok[1] && OnSomeScreen(rect))
-            window->setGeometry(rect);
-        else
-            window->resize(rect.size());
-    }
+    if (!ok[2] || !ok[3] || rect.width() <= 0 || rect.height() <= 0)
+        return false;
+    // The screens may have changed since: a window stored on one that is no
+    // longer there, or larger than today's, is brought whole onto a screen
+    // that exists.
+    const QRect stored = ok[0] && ok[1] ? rect : QRect(window->pos(), rect.size());
+    window->setGeometry(PlaceOnScreens(stored, AvailableScreenAreas(), WindowFrame(window)));
     if (ParseBool(values.value(QStringLiteral("Maximized"))))
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    return true;
 }
 
 bool TWindowPlacement::Save(const QWidget *window, QString *error) const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -16,7 +19,9 @@ public:
 
     const QString &FileName() const { return FFileName; }
 
-    void Restore(QWidget *window) const;
+    // False when the file gives no usable placement; the window is then
+    // left as it was.
+    bool Restore(QWidget *window) const;
     // Replaces the file only once the new one is complete.
     bool Save(const QWidget *window, QString *error = nullptr) const;
 
@@ -30,5 +35,10 @@ private:
     QString FFileName;
     QString FFormName;
 };
+
+// The available areas of the screens there are now, the primary first.
+QList<QRect> AvailableScreenAreas();
+// The window's title bar and borders; a usual estimate before it is shown.
+QMargins WindowFrame(const QWidget *window);
 
 } // namespace vrs

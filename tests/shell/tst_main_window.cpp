@@ -166,8 +166,8 @@ void TestMainWindow::actionTexts_data()
     QTest::addRow("new PLM") << "actNewPLM" << "ПЛМ-3" << "Новая конфигурация ПЛМ-3" << QKeySequence();
     QTest::addRow("new NTRV") << "actNewNTRV" << "НТРВ-3" << "" << QKeySequence();
     QTest::addRow("new ZMT") << "actNewZMT" << "ЗМТ" << "Новая конфигурация" << QKeySequence();
-    QTest::addRow("open") << "actOpen" << "Открыть конфигурацию..." << "Открыть конфигурацию" << QKeySequence();
-    QTest::addRow("save") << "actSaveAs" << "Сохранить конфигурацию как..." << "Сохранить конфигурацию" << QKeySequence();
+    QTest::addRow("open") << "actOpen" << "Открыть конфигурацию..." << "Открыть конфигурацию" << QKeySequence(QStringLiteral("Ctrl+O"));
+    QTest::addRow("save as") << "actSaveAs" << "Сохранить конфигурацию как..." << "Сохранить конфигурацию" << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
     QTest::addRow("close all") << "actCloseAll" << "Закрыть все" << "Закрыть все" << QKeySequence(QStringLiteral("Ctrl+W"));
     QTest::addRow("exit") << "actExit" << "Выход" << "Выход из программы" << QKeySequence();
     QTest::addRow("settings") << "actSettings" << "Настройки" << "Настройки" << QKeySequence();
@@ -188,7 +188,8 @@ void TestMainWindow::actionTexts()
     QFETCH(QKeySequence, shortcut);
     QAction *action = w->findChild<QAction *>(name);
     QVERIFY(action);
-    QCOMPARE(action->text(), caption);
+    // The "&" marks the mnemonic letter; it is not shown.
+    QCOMPARE(QString(action->text()).remove(QLatin1Char('&')), caption);
     QCOMPARE(action->statusTip(), hint);
     QCOMPARE(action->shortcut(), shortcut);
 }
