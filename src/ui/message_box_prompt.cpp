@@ -1,6 +1,7 @@
 #include "ui/message_box_prompt.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vrs {
 
@@ -22,6 +23,26 @@ void MessageBoxPrompt::Show(Kind kind, const QString &caption, const QString &te
     }
     QMessageBox box(icon, caption, text, QMessageBox::Ok, FParent);
     box.exec();
+}
+
+Prompt::SaveAnswer MessageBoxPrompt::AskSave(const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, FParent);
+    QPushButton *save = box.addButton(QStringLiteral("&Сохранить"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QStringLiteral("&Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("О&тмена"), QMessageBox::RejectRole);
+    save->setObjectName(QStringLiteral("btnSave"));
+    discard->setObjectName(QStringLiteral("btnDiscard"));
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    box.setDefaultButton(save);
+    // Esc and the window's close box keep everything as it was.
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveAnswer::Save;
+    if (box.clickedButton() == discard)
+        return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
 }
 
 } // namespace vrs

@@ -23,6 +23,11 @@ public:
     QList<ShownMessage> shown;
     // The texts of `shown`, in order.
     QStringList messages;
+    // The answers to "Сохранить" / "Не сохранять" / "Отмена", in turn; when
+    // none is left, saveAnswer ("Отмена" unless a test says otherwise).
+    QList<SaveAnswer> saveAnswers;
+    SaveAnswer saveAnswer = SaveAnswer::Cancel;
+    QStringList saveQuestions;
 
     bool Ask(const QString &, const QString &text) override
     {
@@ -33,5 +38,10 @@ public:
     {
         shown.append({kind, caption, text});
         messages << text;
+    }
+    SaveAnswer AskSave(const QString &, const QString &text) override
+    {
+        saveQuestions << text;
+        return saveAnswers.isEmpty() ? saveAnswer : saveAnswers.takeFirst();
     }
 };

@@ -16,6 +16,15 @@ public:
     virtual bool Ask(const QString &caption, const QString &text) = 0;
     // A message with one OK button.
     virtual void Show(Kind kind, const QString &caption, const QString &text) = 0;
+
+    // Asked before unsaved work would be lost: "Сохранить", "Не сохранять"
+    // or "Отмена".  A prompt that knows only yes and no saves on yes and
+    // cancels on no, so that nothing is lost through it.
+    enum class SaveAnswer { Save, Discard, Cancel };
+    virtual SaveAnswer AskSave(const QString &caption, const QString &text)
+    {
+        return Ask(caption, text) ? SaveAnswer::Save : SaveAnswer::Cancel;
+    }
 };
 
 } // namespace vrs
