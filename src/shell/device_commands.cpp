@@ -38,8 +38,12 @@ void DeviceCommands::ReadInto(TfmBaseMDI &window)
     if (!root)
         return;
     QString message;
-    if (!window.LoadJSON(*root, &message))
+    if (!window.LoadJSON(*root, &message)) {
         FPrompt->Show(Prompt::Kind::Error, ErrorCaption(), message);
+        return;
+    }
+    // The window now shows the device's configuration, not its file's.
+    window.SetFileName(QString());
 }
 
 void DeviceCommands::WriteFrom(TfmBaseMDI &window)

@@ -1,5 +1,9 @@
 #include "shell/doc_tab_bar.h"
 
+#include "shell/doc_tab_access.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -14,6 +18,45 @@ constexpr int kIconTop = 2;
 constexpr int kTextLeft = 22;
 constexpr int kTextTop = 3;
 
+// The close box at the right end of a tab: a raised, rounded face with a
+// cross, black on the selected tab and grey on the others.
+class TCloseBox : public QAbstractButton {
+public:
+    TCloseBox(TDocTabBar *bar, int side) : QAbstractButton(bar), FBar(bar)
+    {
+        setObjectName(QStringLiteral("btnCloseTab"));
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::ArrowCursor);
+        resize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        bool selected = false;
+        for (int i = 0; i < FBar->count(); ++i)
+            if (FBar->CloseBox(i) == this)
+                selected = i == FBar->currentIndex();
+        QPainter p(this);
+        const QRect box = rect().adjusted(0, 0, -1, -1);
+        p.setPen(palette().color(QPalette::Dark));
+        p.setBrush(palette().button());
+        p.drawRoundedRect(box, 2, 2);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(box.left() + 1, box.top() + 1, box.right() - 1, box.top() + 1);
+        const QRect inner = box.adjusted(1, 1, 0, 0);
+        p.setPen(QPen(selected ? QColor(Qt::black) : kInactiveText, 2));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.drawLine(QPoint(inner.left() + 2, inner.top() + 2),
+                   QPoint(inner.right() - 3, inner.bottom() - 3));
+        p.drawLine(QPoint(inner.right() - 3, inner.top() + 2),
+                   QPoint(inner.left() + 2, inner.bottom() - 3));
+    }
+
+private:
+    TDocTabBar *FBar;
+};
+
 } // namespace
 
 TDocTabBar::TDocTabBar(QWidget *parent) : QTabBar(parent)
@@ -25,13 +68,37 @@ TDocTabBar::TDocTabBar(QWidget *parent) : QTabBar(parent)
     setUsesScrollButtons(true);
     setElideMode(Qt::ElideNone);
     setMouseTracking(true);
+    setAccessibleName(QStringLiteral("Документы"));
+    InstallDocTabAccessibility();
 }
 
 int TDocTabBar::AddDocument(QObject *window, const QString &text, const QIcon &icon)
 {
     const int index = addTab(icon, text);
     setTabData(index, QVariant::fromValue(window));
+    auto *box = new TCloseBox(this, TextHeight());
+    connect(box, &QAbstractButton::clicked, this, [this, box] {
+        for (int i = 0; i < count(); ++i)
+            if (CloseBox(i) == box)
+                emit CloseRequested(WindowAt(i));
+    });
+    setTabButton(index, QTabBar::RightSide, box);
+    SetDocumentText(index, text);
     return index;
+}
+
+void TDocTabBar::SetDocumentText(int index, const QString &text)
+{
+    setTabText(index, text);
+    if (QAbstractButton *box = CloseBox(index)) {
+        box->setAccessibleName(QStringLiteral("Закрыть «%1»").arg(text));
+        box->setToolTip(QStringLiteral("Закрыть"));
+    }
+}
+
+QAbstractButton *TDocTabBar::CloseBox(int index) const
+{
+    return qobject_cast<QAbstractButton *>(tabButton(index, QTabBar::RightSide));
 }
 
 int TDocTabBar::IndexOf(const QObject *window) const
@@ -63,6 +130,8 @@ QFont TDocTabBar::TabFont(bool selected) const
 
 QRect TDocTabBar::CloseBoxRect(int index) const
 {
+    if (const QAbstractButton *box = CloseBox(index))
+        return box->geometry();
     const QRect r = tabRect(index);
     const int h = TextHeight();
     return QRect(r.right() - 2 - h, r.top() + 4, h, h);
@@ -107,23 +176,6 @@ void TDocTabBar::paintEvent(QPaintEvent *)
         p.drawText(r.left() + kTextLeft, r.top() + kTextTop + QFontMetrics(f).ascent(),
                    tabText(i));
         p.restore();
-
-        const QRect box = CloseBoxRect(i);
-        p.setPen(palette().color(QPalette::Dark));
-        p.setBrush(palette().button());
-        p.drawRoundedRect(box, 2, 2);
-        p.setPen(palette().color(QPalette::Light));
-        p.drawLine(box.left() + 1, box.top() + 1, box.right() - 1, box.top() + 1);
-        const QRect inner = box.adjusted(1, 1, 0, 0);
-        QPen cross(selected ? QColor(Qt::black) : kInactiveText, 2);
-        p.setPen(cross);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.drawLine(QPoint(inner.left() + 2, inner.top() + 2),
-                   QPoint(inner.right() - 3, inner.bottom() - 3));
-        p.drawLine(QPoint(inner.right() - 3, inner.top() + 2),
-                   QPoint(inner.left() + 2, inner.bottom() - 3));
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setBrush(Qt::NoBrush);
     }
 }
 
@@ -158,14 +210,26 @@ void TDocTabBar::mouseMoveEvent(QMouseEvent *event)
         ClearHint();
         return;
     }
-    QToolTip::showText(event->globalPosition().toPoint(), tabText(index), this);
-    emit HintChanged(tabText(index));
+    // The whole file name where the tab has one, its text otherwise.
+    const QString hint = tabToolTip(index).isEmpty() ? tabText(index) : tabToolTip(index);
+    QToolTip::showText(event->globalPosition().toPoint(), hint, this);
+    emit HintChanged(hint);
 }
 
 void TDocTabBar::leaveEvent(QEvent *event)
 {
     QTabBar::leaveEvent(event);
     ClearHint();
+}
+
+void TDocTabBar::contextMenuEvent(QContextMenuEvent *event)
+{
+    const bool mouse = event->reason() == QContextMenuEvent::Mouse;
+    const int index = mouse ? tabAt(event->pos()) : currentIndex();
+    if (index < 0)
+        return;
+    const QPoint at = mouse ? event->globalPos() : mapToGlobal(tabRect(index).bottomLeft());
+    emit MenuRequested(WindowAt(index), at);
 }
 
 void TDocTabBar::ClearHint()

@@ -85,6 +85,9 @@ void TfmMain::CreateActions()
                         QStringLiteral("Открыть конфигурацию"), piOpen);
     actSaveAs = NewAction("actSaveAs", QStringLiteral("Сохранить конфигурацию &как..."),
                           QStringLiteral("Сохранить конфигурацию"), piSave);
+    actSave = NewAction("actSave", QStringLiteral("&Сохранить"),
+                        QStringLiteral("Сохранить конфигурацию в её файл"), piSave);
+    actSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     actCloseAll = NewAction("actCloseAll", QStringLiteral("&Закрыть все"),
                             QStringLiteral("Закрыть все"), piCloseAll);
     actCloseAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -106,7 +109,8 @@ void TfmMain::CreateActions()
     connect(actNew, &QAction::triggered, this,
             [this] { pmDevice->popup(btnNew->mapToGlobal(btnNew->rect().bottomLeft())); });
     connect(actOpen, &QAction::triggered, this, [this] { Command([this] { OpenCommand(); }); });
-    connect(actSaveAs, &QAction::triggered, this, [this] { Command([this] { SaveCommand(); }); });
+    connect(actSave, &QAction::triggered, this, [this] { Command([this] { SaveCommand(false); }); });
+    connect(actSaveAs, &QAction::triggered, this, [this] { Command([this] { SaveCommand(true); }); });
     connect(actCloseAll, &QAction::triggered, this, [this] { Command([this] { CloseAll(); }); });
     connect(actExit, &QAction::triggered, this, &QWidget::close);
     connect(actSettings, &QAction::triggered, this,
@@ -157,6 +161,7 @@ void TfmMain::CreateActions()
     actWindowMinimizeAll = windowAction("actWindowMinimizeAll", QStringLiteral("&Свернуть все"), -1);
     actWindowArrange = windowAction("actWindowArrange", QStringLiteral("&Упорядочить"), -1);
     actWindowClose = windowAction("actWindowClose", QStringLiteral("Закрыть &окно"), -1);
+    actWindowClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     connect(actWindowCascade, &QAction::triggered, this,
             [this] { FMdiArea->cascadeSubWindows(); });
     connect(actWindowTileHorizontal, &QAction::triggered, this,
@@ -186,6 +191,7 @@ void TfmMain::CreateMenus()
     for (QAction *entry : entries)
         newConf->addAction(CopyEntry(entry, newConf));
     file->addAction(actOpen);
+    file->addAction(actSave);
     file->addAction(actSaveAs);
     file->addSeparator();
     mniRecent = file->addMenu(QStringLiteral("&Последние файлы"));
@@ -239,7 +245,7 @@ void TfmMain::FillWindowList()
     TfmBaseMDI *active = ActiveDocument();
     int number = 1;
     for (TfmBaseMDI *doc : documents) {
-        QString caption = doc->windowTitle();
+        QString caption = doc->ShownCaption();
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption)
                                          : QStringLiteral("%1 %2").arg(number).arg(caption);
@@ -263,6 +269,7 @@ void TfmMain::UpdateActions()
 {
     const bool any = tsMain && tsMain->count() > 0;
     actCloseAll->setEnabled(any);
+    actSave->setEnabled(any);
     actSaveAs->setEnabled(any);
     for (QAction *a : {actWindowCascade, actWindowTileHorizontal, actWindowTileVertical,
                        actWindowMinimizeAll, actWindowArrange, actWindowClose})

@@ -56,11 +56,13 @@ TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reu
     doc->SetDocumentCommands(FCommands.get());
     connect(doc, &TfmBaseMDI::DocClosed, this, &TfmMain::OnDocClosed);
     connect(doc, &TfmBaseMDI::DocCaptionChanged, this, &TfmMain::OnDocCaption);
+    doc->SetChangesGuard([this](TfmBaseMDI &changed) { return AskToSave(changed); });
     FMdiArea->addSubWindow(doc);
 
     const QSignalBlocker quiet(tsMain);
-    const int index = tsMain->AddDocument(doc, doc->windowTitle(), icon);
+    const int index = tsMain->AddDocument(doc, doc->ShownCaption(), icon);
     tsMain->setCurrentIndex(index);
+    ShowTabCaption(doc);
     pTabs->setVisible(tsMain->count() > 1);
 
     doc->show();
@@ -73,11 +75,17 @@ TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reu
 
 bool TfmMain::LoadDocument(const JsonValue &root, DeviceType start)
 {
+    return LoadRoot(root, start) != LoadResult::Unknown;
+}
+
+TfmMain::LoadResult TfmMain::LoadRoot(const JsonValue &root, DeviceType start,
+                                      TfmBaseMDI **loaded)
+{
     if (!root.isObject())
-        return false;
+        return LoadResult::Unknown;
     const DeviceType type = RecognizeDeviceType(root, start);
     if (type == dtNone)
-        return false;
+        return LoadResult::Unknown;
 
     // An open document of the type is reloaded in place, the active one
     // first, then the others from the top of the stack down.
@@ -90,15 +98,24 @@ bool TfmMain::LoadDocument(const JsonValue &root, DeviceType start)
         if (doc && tsMain->IndexOf(doc) >= 0 && doc->DocumentType() == type)
             target = doc;
     }
+    // The content it replaces may hold unsaved changes; "Отмена" keeps it.
+    if (target && !target->ResolveChanges())
+        return LoadResult::Kept;
     if (!target)
         target = CreateDocumentWindow(type, piDocument, false);
 
     FDeviceType = type;
     QString message;
-    if (!target->LoadJSON(root, &message))
+    if (!target->LoadJSON(root, &message)) {
         FPrompt->Show(Prompt::Kind::Error, ErrorCaption(),
                       message.isEmpty() ? QStringLiteral("Некорректная конфигурация") : message);
-    return true;
+        return LoadResult::Refused;
+    }
+    // Loaded from elsewhere: the file it was last saved to is not its file now.
+    target->SetFileName(QString());
+    if (loaded)
+        *loaded = target;
+    return LoadResult::Loaded;
 }
 
 void TfmMain::NewDocument(DeviceType type)
@@ -124,44 +141,91 @@ void TfmMain::OpenFile(const QString &fileName)
         throw ECommandError(error);
     // A file that is a JSON object but names no known device would otherwise
     // open nothing without a word.
-    if (!LoadDocument(root, dtNone))
+    TfmBaseMDI *doc = nullptr;
+    const LoadResult result = LoadRoot(root, dtNone, &doc);
+    if (result == LoadResult::Unknown)
         throw ECommandError(
             QStringLiteral("Файл «%1» не является файлом конфигурации: в нём нет настроек "
                            "ПЛМ-3, НТРВ-3 или ЗМТ.")
                 .arg(QDir::toNativeSeparators(fileName)));
+    if (result != LoadResult::Loaded)
+        return;
+    doc->SetFileName(fileName);
     RememberFile(fileName);
 }
 
-void TfmMain::SaveCommand()
+void TfmMain::SaveCommand(bool askName)
 {
-    const QString fileName = FFileDialogs->SaveConfigName(this);
-    if (!fileName.isEmpty())
-        SaveActiveDocument(fileName);
+    if (TfmBaseMDI *doc = ActiveDocument())
+        SaveDocument(*doc, askName);
+}
+
+bool TfmMain::SaveDocument(TfmBaseMDI &doc, bool askName)
+{
+    QString fileName = doc.FileName();
+    if (askName || fileName.isEmpty()) {
+        fileName = FFileDialogs->SaveConfigName(this);
+        if (fileName.isEmpty())
+            return false;
+    }
+    return RunGuarded(*FPrompt, [&] { WriteDocument(doc, fileName); });
 }
 
 void TfmMain::SaveActiveDocument(const QString &fileName)
 {
-    TfmBaseMDI *doc = ActiveDocument();
-    if (!doc)
-        return;
-    const std::optional<JsonValue> root = doc->BuildJSON();
+    if (TfmBaseMDI *doc = ActiveDocument())
+        WriteDocument(*doc, fileName);
+}
+
+void TfmMain::WriteDocument(TfmBaseMDI &doc, const QString &fileName)
+{
+    const std::optional<JsonValue> root = doc.BuildJSON();
     if (!root)
         throw ECommandError(QStringLiteral("Документ «%1» нельзя сохранить в файл.")
-                                .arg(doc->windowTitle()));
+                                .arg(doc.TypeCaption()));
     QString error;
     if (!WriteConfigFile(fileName, *root, &error))
         throw ECommandError(error);
+    doc.SetFileName(fileName);
+    doc.SetModified(false);
     RememberFile(fileName);
+}
+
+bool TfmMain::AskToSave(TfmBaseMDI &doc)
+{
+    // The user must see which document the question is about.
+    if (FMdiArea->currentSubWindow() != &doc)
+        FMdiArea->setActiveSubWindow(&doc);
+    const QString name = doc.FileName().isEmpty() ? doc.TypeCaption()
+                                                  : QDir::toNativeSeparators(doc.FileName());
+    switch (FPrompt->AskSave(AppTitle(),
+                             QStringLiteral("Документ «%1» изменён.\nСохранить изменения?").arg(name))) {
+    case Prompt::SaveAnswer::Save:
+        // A save that fails or is called off keeps the document as it is.
+        return SaveDocument(doc, false);
+    case Prompt::SaveAnswer::Discard:
+        return true;
+    case Prompt::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TfmMain::CloseDocuments()
+{
+    const QList<TfmBaseMDI *> documents = Documents();
+    QList<QPointer<TfmBaseMDI>> guarded(documents.cbegin(), documents.cend());
+    // "Отмена" for one document keeps it and those after it open.
+    for (const QPointer<TfmBaseMDI> &doc : guarded)
+        if (doc && !doc->close())
+            return false;
+    return true;
 }
 
 void TfmMain::CloseAll()
 {
-    const QList<TfmBaseMDI *> documents = Documents();
-    QList<QPointer<TfmBaseMDI>> guarded(documents.cbegin(), documents.cend());
-    for (const QPointer<TfmBaseMDI> &doc : guarded)
-        if (doc)
-            doc->close();
-    FDeviceType = dtNone;
+    if (CloseDocuments())
+        FDeviceType = dtNone;
 }
 
 void TfmMain::SettingsCommand()

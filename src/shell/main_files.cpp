@@ -1,8 +1,8 @@
 #include "shell/main_window.h"
 
 #include "appsettings/settings.h"
-#include "programmer/prompt.h"
-#include "shell/command_guard.h"
+#include "ui/core/prompt.h"
+#include "ui/core/command_guard.h"
 
 #include <QAction>
 #include <QDir>

@@ -10,15 +10,19 @@
 #include "shell/status_panel.h"
 #include "shell/window_placement.h"
 #include "ui/base_mdi.h"
+#include "ui/control_names.h"
 #include "ui/core/command_guard.h"
 #include "ui/core/programmer_launcher.h"
 #include "ui/message_box_prompt.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -137,6 +141,7 @@ void TfmMain::CreateLayout()
     btnNew->setIcon(actNewZMT->icon());
     btnNew->setToolTip(QStringLiteral("Новая конфигурация"));
     btnNew->setStatusTip(QStringLiteral("Новая конфигурация"));
+    btnNew->setAccessibleName(QStringLiteral("Новая конфигурация"));
     btnNew->setMenu(pmDevice);
     btnNew->setPopupMode(QToolButton::InstantPopup);
     btnNew->setAutoRaise(true);
@@ -175,6 +180,7 @@ void TfmMain::CreateLayout()
         if (auto *doc = qobject_cast<TfmBaseMDI *>(window))
             Command([doc] { doc->close(); });
     });
+    connect(tsMain, &TDocTabBar::MenuRequested, this, &TfmMain::ShowTabMenu);
     connect(tsMain, &TDocTabBar::HintChanged, this,
             [this](const QString &text) { FPanels[0]->setText(text); });
 
@@ -235,6 +241,7 @@ void TfmMain::showEvent(QShowEvent *event)
 {
     if (!FShownOnce) {
         FShownOnce = true;
+        NameControls(this);
         const QString version = QStringLiteral("Версия: %1").arg(ProgramVersion());
         FPanels[2]->setText(version);
         // The version must be readable in full, whatever the font.
@@ -259,6 +266,12 @@ void TfmMain::resizeEvent(QResizeEvent *event)
 
 void TfmMain::closeEvent(QCloseEvent *event)
 {
+    // Quitting, also by the window manager, asks about every modified
+    // document first; "Отмена" keeps the program running.
+    if (!CloseDocuments()) {
+        event->ignore();
+        return;
+    }
     QString error;
     if (FPlacement && !FPlacement->Save(this, &error))
         FPrompt->Show(Prompt::Kind::Warning, ErrorCaption(),
@@ -293,7 +306,7 @@ TfmBaseMDI *TfmMain::ActiveDocument() const
 void TfmMain::UpdateCaption()
 {
     if (TfmBaseMDI *doc = ActiveDocument())
-        setWindowTitle(QStringLiteral("%1 - %2").arg(AppTitle(), doc->windowTitle()));
+        setWindowTitle(QStringLiteral("%1 - %2").arg(AppTitle(), doc->ShownCaption()));
     else if (tsMain->count() == 0)
         setWindowTitle(MainCaption());
 }
@@ -305,11 +318,31 @@ void TfmMain::ActiveFormChanged(QMdiSubWindow *window)
     auto *doc = qobject_cast<TfmBaseMDI *>(window);
     if (!doc || tsMain->IndexOf(doc) < 0)
         return;
-    setWindowTitle(QStringLiteral("%1 - %2").arg(AppTitle(), doc->windowTitle()));
+    setWindowTitle(QStringLiteral("%1 - %2").arg(AppTitle(), doc->ShownCaption()));
     const DeviceType type = doc->DocumentType();
     FDeviceType = (type == dtPLM || type == dtNTRV || type == dtZMT) ? type : dtNone;
     tsMain->setCurrentIndex(tsMain->IndexOf(doc));
     UpdateActions();
+}
+
+void TfmMain::ShowTabMenu(QObject *window, const QPoint &at)
+{
+    QPointer<TfmBaseMDI> doc = qobject_cast<TfmBaseMDI *>(window);
+    if (!doc)
+        return;
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("pmTab"));
+    menu->addAction(QStringLiteral("&Закрыть"), this, [this, doc] {
+        if (doc)
+            Command([doc] { doc->close(); });
+    });
+    menu->addAction(QStringLiteral("&Сохранить"), this, [this, doc] {
+        if (doc)
+            Command([this, doc] { SaveDocument(*doc, false); });
+    });
+    menu->addAction(actCloseAll);
+    menu->popup(at);
 }
 
 void TfmMain::OnTabChanged(int index)
@@ -336,8 +369,17 @@ void TfmMain::OnDocCaption(TfmBaseMDI *window)
     const int index = tsMain->IndexOf(window);
     if (index < 0)
         return;
-    tsMain->setTabText(index, window->windowTitle());
+    ShowTabCaption(window);
     UpdateCaption();
+}
+
+void TfmMain::ShowTabCaption(TfmBaseMDI *window)
+{
+    const int index = tsMain->IndexOf(window);
+    if (index < 0)
+        return;
+    tsMain->SetDocumentText(index, window->ShownCaption());
+    tsMain->setTabToolTip(index, QDir::toNativeSeparators(window->FileName()));
 }
 
 } // namespace vrs

@@ -113,7 +113,26 @@ private:
 
     void NewDocument(DeviceType type);
     void OpenCommand();
-    void SaveCommand();
+    // Save (askName false: to the document's own file when it has one) and
+    // Save As.
+    void SaveCommand(bool askName);
+    // Writes the document to its file, or to one the user names; shows what
+    // went wrong.  False when it was not saved: the document then stays as
+    // it was, modified.
+    bool SaveDocument(TfmBaseMDI &doc, bool askName);
+    // Builds and writes the document; raises ECommandError.
+    void WriteDocument(TfmBaseMDI &doc, const QString &fileName);
+    // The question before a modified document's changes would be lost
+    // ("Сохранить", "Не сохранять", "Отмена"); true when they may go.
+    bool AskToSave(TfmBaseMDI &doc);
+    // Closes every document, each asking about its changes; false when the
+    // user kept one.
+    bool CloseDocuments();
+
+    enum class LoadResult { Unknown, Loaded, Refused, Kept };
+    // LoadDocument, telling what became of the root and into which window
+    // it went when loaded.
+    LoadResult LoadRoot(const JsonValue &root, DeviceType start, TfmBaseMDI **loaded = nullptr);
     void CloseAll();
     void SettingsCommand();
     void ReadFromDevice(DeviceType type);
@@ -123,6 +142,10 @@ private:
     void ActiveFormChanged(QMdiSubWindow *window);
     void OnDocClosed(TfmBaseMDI *window);
     void OnDocCaption(TfmBaseMDI *window);
+    // The tab of a document: its caption with the modified mark, and the
+    // whole file name as its hint.
+    void ShowTabCaption(TfmBaseMDI *window);
+    void ShowTabMenu(QObject *window, const QPoint &at);
     void OnTabChanged(int index);
     void UpdateCaption();
     void LayoutStatusPanels();
@@ -159,6 +182,7 @@ private:
     QAction *actNewNTRV = nullptr;
     QAction *actNewZMT = nullptr;
     QAction *actOpen = nullptr;
+    QAction *actSave = nullptr;
     QAction *actSaveAs = nullptr;
     QAction *actCloseAll = nullptr;
     QAction *actExit = nullptr;

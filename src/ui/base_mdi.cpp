@@ -1,5 +1,8 @@
 #include "ui/base_mdi.h"
 
+#include "ui/cell_keyboard.h"
+#include "ui/change_watcher.h"
+#include "ui/control_names.h"
 #include "ui/core/command_guard.h"
 #include "ui/document_commands.h"
 #include "ui/open_editor.h"
@@ -7,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
@@ -20,7 +24,8 @@ TfmBaseMDI::TfmBaseMDI(DeviceType type, const QString &caption, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(500, 200);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setWindowTitle(caption);
+    FCaption = caption;
+    UpdateCaption();
 
     auto *frame = new QWidget(this);
     pTop = new QWidget(frame);
@@ -45,6 +50,11 @@ TfmBaseMDI::TfmBaseMDI(DeviceType type, const QString &caption, QWidget *parent)
 
     connect(btnRead, &QPushButton::clicked, this, [this] { ReadFromDevice(); });
     connect(btnWrite, &QPushButton::clicked, this, [this] { WriteToDevice(); });
+
+    // Every document gets its modified mark from what the user does in its
+    // controls and lists; the class itself needs no code for it.
+    FWatcher = new TChangeWatcher(this);
+    connect(FWatcher, &TChangeWatcher::Changed, this, [this] { SetModified(true); });
 }
 
 TfmBaseMDI::~TfmBaseMDI() = default;
@@ -57,6 +67,8 @@ std::optional<JsonValue> TfmBaseMDI::BuildJSON()
 
 bool TfmBaseMDI::LoadJSON(const JsonValue &root, QString *message)
 {
+    // Filling the controls from the model is not the user's doing.
+    const TChangeWatcher::Quiet quiet(*FWatcher);
     QString reason;
     if (!LoadDocument(root, &reason)) {
         if (message)
@@ -67,6 +79,7 @@ bool TfmBaseMDI::LoadJSON(const JsonValue &root, QString *message)
     CloseCellEditors(false);
     FJSON = root;
     ShowModel();
+    SetModified(false);
     return true;
 }
 
@@ -111,9 +124,38 @@ void TfmBaseMDI::CloseCellEditors(bool commit)
         CloseOpenEditor(*view, commit);
 }
 
+void TfmBaseMDI::SetFileName(const QString &fileName)
+{
+    FFileName = fileName;
+    UpdateCaption();
+}
+
+void TfmBaseMDI::UpdateCaption()
+{
+    setWindowTitle((FFileName.isEmpty() ? FCaption : QFileInfo(FFileName).fileName())
+                   + QStringLiteral("[*]"));
+}
+
+QString TfmBaseMDI::ShownCaption() const
+{
+    QString caption = windowTitle();
+    caption.replace(QStringLiteral("[*]"), IsModified() ? QStringLiteral("*") : QString());
+    return caption;
+}
+
+bool TfmBaseMDI::ResolveChanges()
+{
+    return !IsModified() || !FChangesGuard || FChangesGuard(*this);
+}
+
 void TfmBaseMDI::closeEvent(QCloseEvent *event)
 {
+    // An edit still open in a cell is a change like any other.
     CommitPendingEdit();
+    if (!ResolveChanges()) {
+        event->ignore();
+        return;
+    }
     QMdiSubWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
@@ -121,16 +163,31 @@ void TfmBaseMDI::closeEvent(QCloseEvent *event)
     emit DocClosed(this);
 }
 
+void TfmBaseMDI::showEvent(QShowEvent *event)
+{
+    // By now the class has built all its controls: each gets a name for
+    // screen readers and its cells their keys, with no code of the class's
+    // own.
+    if (!FShownOnce) {
+        FShownOnce = true;
+        NameControls(this);
+        TCellKeyboard::Install(this);
+    }
+    QMdiSubWindow::showEvent(event);
+}
+
 void TfmBaseMDI::changeEvent(QEvent *event)
 {
     QMdiSubWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowTitleChange)
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ModifiedChange)
         emit DocCaptionChanged(this);
 }
 
 void TfmBaseMDI::ReadFromDevice()
 {
-    if (!FCommands)
+    // What the device holds replaces this window's content: unsaved
+    // changes are settled before the read starts.
+    if (!FCommands || !ResolveChanges())
         return;
     RunGuarded(FCommands->prompt(), [this] { FCommands->ReadInto(*this); });
 }

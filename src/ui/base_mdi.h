@@ -4,6 +4,7 @@
 #include "config/json_value.h"
 
 #include <QMdiSubWindow>
+#include <functional>
 #include <optional>
 
 class QHBoxLayout;
@@ -12,6 +13,7 @@ class QPushButton;
 namespace vrs {
 
 class DocumentCommands;
+class TChangeWatcher;
 
 // The base of every configuration document window.  A document turns itself
 // into a JSON root object and loads itself from one; the window keeps the
@@ -60,10 +62,36 @@ public:
     QPushButton *ReadButton() const { return btnRead; }
     QPushButton *WriteButton() const { return btnWrite; }
 
+    // The type's caption ("Контроллер электросчетчиков").
+    const QString &TypeCaption() const { return FCaption; }
+    // The file the document was last opened from or saved to; empty for a
+    // new document or one read from a device.  The caption shows the file's
+    // name, or the type's caption while there is none, so that two
+    // documents of a type are told apart.
+    const QString &FileName() const { return FFileName; }
+    void SetFileName(const QString &fileName);
+    // The caption as shown: with "*" while the document is modified.
+    QString ShownCaption() const;
+
+    // Whether the user changed the document since it was created, loaded or
+    // saved.  Any change counts: typing, a check box, a cell edited, a row
+    // added or removed in a list.  Shown as "[*]" in the caption.
+    bool IsModified() const { return isWindowModified(); }
+    void SetModified(bool modified) { setWindowModified(modified); }
+
+    // Decides what becomes of unsaved changes before they would be lost
+    // (closing the window, loading other content into it): true when there
+    // are none, or they were saved, or the user lets them go; false keeps
+    // everything as it is.  The main window sets the guard that asks the
+    // user; without one, changes may be dropped.
+    using ChangesGuard = std::function<bool(TfmBaseMDI &)>;
+    void SetChangesGuard(ChangesGuard guard) { FChangesGuard = std::move(guard); }
+    bool ResolveChanges();
+
 signals:
     // The window is closing (it is freed afterwards).
     void DocClosed(vrs::TfmBaseMDI *window);
-    // The window's caption changed.
+    // The window's caption or its modified mark changed.
     void DocCaptionChanged(vrs::TfmBaseMDI *window);
 
 protected:
@@ -99,8 +127,11 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void UpdateCaption();
+
     // Closes every open cell editor of the window's lists, with or without
     // storing its value.
     void CloseCellEditors(bool commit);
@@ -114,6 +145,11 @@ private:
     QPushButton *btnRead = nullptr;
     QPushButton *btnWrite = nullptr;
     QWidget *FClient = nullptr;
+    QString FCaption;
+    QString FFileName;
+    ChangesGuard FChangesGuard;
+    TChangeWatcher *FWatcher = nullptr;
+    bool FShownOnce = false;
 };
 
 } // namespace vrs

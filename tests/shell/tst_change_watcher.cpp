@@ -1,4 +1,4 @@
-#include "shell/change_watcher.h"
+#include "ui/change_watcher.h"
 
 #include <QCheckBox>
 #include <QComboBox>

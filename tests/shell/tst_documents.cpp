@@ -2,11 +2,22 @@
 
 #include "appsettings/settings.h"
 #include "config/config_file.h"
+#include "config/json.h"
+#include "shell/doc_tab_bar.h"
 #include "devices/zmt/gui/zmt_window.h"
 #include "shell/main_window.h"
 #include "shell/qt_translations.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -73,6 +84,8 @@ void CheckMnemonics(const QString &path, const QList<QAction *> &entries)
 
 } // namespace
 
+Q_DECLARE_METATYPE(vrs::Prompt::SaveAnswer)
+
 // What a user expects of documents and files: recent files, files given on
 // the command line or dropped, the keyboard, and a window that fits.
 class TestDocuments : public QObject {
@@ -94,17 +107,37 @@ private slots:
     void qtDialogsSpeakRussian();
     void fitsSmallScreen();
 
+    void modifiedMarkFollowsChanges();
+    void questionBeforeWorkIsLost_data();
+    void questionBeforeWorkIsLost();
+    void failedSaveKeepsDocument_data();
+    void failedSaveKeepsDocument();
+    void saveAfterSaveAsWritesTheSameFile();
+    void documentsOfOneTypeToldApart();
+    void keyboardEditsCells();
+    void accessibleNames_data();
+    void accessibleNames();
+    void tabClosedThroughAccessibility();
+
 private:
     TfmConfZMT *NewZmt();
     QAction *Action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
     QString Path(const QString &name) const { return QDir::cleanPath(dir->filePath(name)); }
     QString WriteZmt(const QString &name, const QString &title);
     QStringList RecentEntries() const;
+    // Types into the name field, as the user does (Latin letters: the test
+    // keyboard knows no others).
+    void TypeName(TfmConfZMT *doc, const QString &text);
+    QString NameField(TfmConfZMT *doc) const
+    {
+        return doc->findChild<QLineEdit *>(QStringLiteral("edName"))->text();
+    }
 
     std::unique_ptr<QTemporaryDir> dir;
     TfmMain *w = nullptr;
     ScriptedPrompt *prompt = nullptr;
     ScriptedFileDialogs *dialogs = nullptr;
+    RecordingLauncher *launcher = nullptr;
 };
 
 void TestDocuments::init()
@@ -118,8 +151,10 @@ void TestDocuments::init()
     auto d = std::make_unique<ScriptedFileDialogs>();
     dialogs = d.get();
     w->SetFileDialogs(std::move(d));
-    w->SetProgrammerLauncher(std::make_unique<RecordingLauncher>());
-    w->RegisterDocumentType(dtZMT, [] { return new TfmConfZMT; });
+    auto l = std::make_unique<RecordingLauncher>();
+    launcher = l.get();
+    w->SetProgrammerLauncher(std::move(l));
+    w->RegisterDocumentType(ZmtDocumentType());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }
@@ -143,6 +178,11 @@ QString TestDocuments::WriteZmt(const QString &name, const QString &title)
     if (!WriteConfigFile(file, ZmtRoot(title), nullptr))
         return QString();
     return file;
+}
+
+void TestDocuments::TypeName(TfmConfZMT *doc, const QString &text)
+{
+    QTest::keyClicks(doc->findChild<QLineEdit *>(QStringLiteral("edName")), text);
 }
 
 QStringList TestDocuments::RecentEntries() const
@@ -320,6 +360,320 @@ void TestDocuments::fitsSmallScreen()
         TfmConfZMT *doc = NewZmt();
         QVERIFY2(area.contains(doc->geometry()), qPrintable(QString::number(i)));
     }
+}
+
+void TestDocuments::modifiedMarkFollowsChanges()
+{
+    TfmConfZMT *doc = NewZmt();
+    QVERIFY(!doc->IsModified());
+    QCOMPARE(doc->windowTitle(), QStringLiteral("Контроллер электросчетчиков[*]"));
+
+    TypeName(doc, QStringLiteral("Shield"));
+    QVERIFY(doc->IsModified());
+    QVERIFY(doc->isWindowModified());
+    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("Контроллер электросчетчиков*"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - Контроллер электросчетчиков*"));
+
+    dialogs->saveName = Path(QStringLiteral("shield.vr5"));
+    Action("actSave")->trigger();
+    QVERIFY(prompt->shown.isEmpty());
+    QVERIFY(!doc->IsModified());
+    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("shield.vr5"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - shield.vr5"));
+
+    // Other kinds of change: a check box, a cell of the identifier tree.
+    doc->findChild<QCheckBox *>()->click();
+    QVERIFY(doc->IsModified());
+    doc->SetModified(false);
+    auto *tree = doc->findChild<QTreeView *>(QStringLiteral("vtIDs"));
+    tree->model()->setData(tree->model()->index(0, 1, tree->model()->index(0, 0)), 77);
+    QVERIFY(doc->IsModified());
+
+    // A load from a file clears it; the loading itself is no change.
+    dialogs->openName = WriteZmt(QStringLiteral("other.vr5"), QStringLiteral("Другой"));
+    prompt->saveAnswer = Prompt::SaveAnswer::Discard;
+    Action("actOpen")->trigger();
+    QCOMPARE(NameField(doc), QStringLiteral("Другой"));
+    QVERIFY(!doc->IsModified());
+    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("other.vr5"));
+}
+
+void TestDocuments::questionBeforeWorkIsLost_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<Prompt::SaveAnswer>("answer");
+    const QStringList ways = {"close box", "close all", "quit", "file load", "window read",
+                              "device menu read"};
+    const std::pair<const char *, Prompt::SaveAnswer> answers[] = {
+        {"save", Prompt::SaveAnswer::Save},
+        {"don't save", Prompt::SaveAnswer::Discard},
+        {"cancel", Prompt::SaveAnswer::Cancel}};
+    for (const QString &way : ways)
+        for (const auto &[name, answer] : answers)
+            QTest::addRow("%s, %s", qPrintable(way), name) << way << answer;
+}
+
+// Every way of losing a modified document asks first: "Сохранить" saves and
+// goes on, "Не сохранять" goes on, "Отмена" keeps everything as it was.
+void TestDocuments::questionBeforeWorkIsLost()
+{
+    QFETCH(QString, way);
+    QFETCH(Prompt::SaveAnswer, answer);
+    QPointer<TfmConfZMT> doc = NewZmt();
+    TypeName(doc, QStringLiteral("Edit"));
+    prompt->saveAnswer = answer;
+    dialogs->saveName = Path(QStringLiteral("saved.vr5"));
+    const QString replacement = WriteZmt(QStringLiteral("new.vr5"), QStringLiteral("Новое"));
+    launcher->answer = PrintCompact(ZmtRoot(QStringLiteral("Новое")));
+
+    const bool replaces = way.contains(QStringLiteral("load")) || way.contains(QStringLiteral("read"));
+    if (way == QStringLiteral("close box")) {
+        w->tabBar()->CloseBox(0)->click();
+    } else if (way == QStringLiteral("close all")) {
+        Action("actCloseAll")->trigger();
+    } else if (way == QStringLiteral("quit")) {
+        w->close();
+    } else if (way == QStringLiteral("file load")) {
+        dialogs->openName = replacement;
+        Action("actOpen")->trigger();
+    } else if (way == QStringLiteral("window read")) {
+        doc->ReadButton()->click();
+    } else {
+        Action("actDevConfZMTRead")->trigger();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(prompt->saveQuestions.size(), 1);
+    QVERIFY(prompt->saveQuestions.first().contains(QStringLiteral("Контроллер электросчетчиков")));
+    QVERIFY(prompt->shown.isEmpty());
+    const bool goesOn = answer != Prompt::SaveAnswer::Cancel;
+    QCOMPARE(QFile::exists(dialogs->saveName), answer == Prompt::SaveAnswer::Save);
+    if (answer == Prompt::SaveAnswer::Save) {
+        JsonValue saved;
+        QVERIFY(ReadConfigFile(dialogs->saveName, &saved, nullptr));
+        QCOMPARE(saved.find(QStringLiteral("whmeter"))->find(QStringLiteral("name"))->string(),
+                 QStringLiteral("Edit"));
+    }
+    if (!goesOn) {
+        QVERIFY(doc);
+        QVERIFY(doc->IsModified());
+        QCOMPARE(NameField(doc), QStringLiteral("Edit"));
+        QCOMPARE(w->Documents().size(), 1);
+        QVERIFY(w->isVisible());
+    } else if (replaces) {
+        QVERIFY(doc);
+        QCOMPARE(NameField(doc), QStringLiteral("Новое"));
+        QVERIFY(!doc->IsModified());
+        QCOMPARE(w->Documents().size(), 1);
+    } else {
+        QVERIFY(!doc);
+        QVERIFY(w->Documents().isEmpty());
+    }
+    // A device read that is called off does not start at all.
+    if (way == QStringLiteral("window read"))
+        QCOMPARE(launcher->calls.size(), goesOn ? 1 : 0);
+}
+
+void TestDocuments::failedSaveKeepsDocument_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addRow("close box") << "close box";
+    QTest::addRow("close all") << "close all";
+    QTest::addRow("quit") << "quit";
+    QTest::addRow("file load") << "file load";
+}
+
+// "Сохранить" that cannot write the file: the error is shown and nothing is
+// lost, the document stays open and modified.
+void TestDocuments::failedSaveKeepsDocument()
+{
+    QFETCH(QString, way);
+    QPointer<TfmConfZMT> doc = NewZmt();
+    TypeName(doc, QStringLiteral("Edit"));
+    prompt->saveAnswer = Prompt::SaveAnswer::Save;
+    dialogs->saveName = Path(QStringLiteral("no-such-folder/saved.vr5"));
+    if (way == QStringLiteral("close box")) {
+        w->tabBar()->CloseBox(0)->click();
+    } else if (way == QStringLiteral("close all")) {
+        Action("actCloseAll")->trigger();
+    } else if (way == QStringLiteral("quit")) {
+        w->close();
+    } else {
+        dialogs->openName = WriteZmt(QStringLiteral("new.vr5"), QStringLiteral("Новое"));
+        Action("actOpen")->trigger();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(prompt->shown.size(), 1);
+    QCOMPARE(prompt->shown.first().kind, Prompt::Kind::Error);
+    QVERIFY(doc);
+    QVERIFY(doc->IsModified());
+    QCOMPARE(NameField(doc), QStringLiteral("Edit"));
+    QVERIFY(w->isVisible());
+    QVERIFY(doc->FileName().isEmpty());
+}
+
+void TestDocuments::saveAfterSaveAsWritesTheSameFile()
+{
+    TfmConfZMT *doc = NewZmt();
+    TypeName(doc, QStringLiteral("First"));
+    dialogs->saveName = Path(QStringLiteral("first.vr5"));
+    Action("actSaveAs")->trigger();
+    QCOMPARE(doc->FileName(), Path(QStringLiteral("first.vr5")));
+
+    // Save goes to the document's own file without a dialog.
+    TypeName(doc, QStringLiteral(" and second"));
+    dialogs->saveName = Path(QStringLiteral("elsewhere.vr5"));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(prompt->shown.isEmpty());
+    QVERIFY(!QFile::exists(dialogs->saveName));
+    JsonValue saved;
+    QVERIFY(ReadConfigFile(Path(QStringLiteral("first.vr5")), &saved, nullptr));
+    QCOMPARE(saved.find(QStringLiteral("whmeter"))->find(QStringLiteral("name"))->string(),
+             QStringLiteral("First and second"));
+    QVERIFY(!doc->IsModified());
+
+    // Save As asks again and the document follows the new file.
+    Action("actSaveAs")->trigger();
+    QVERIFY(QFile::exists(dialogs->saveName));
+    QCOMPARE(doc->FileName(), dialogs->saveName);
+    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("elsewhere.vr5"));
+}
+
+void TestDocuments::documentsOfOneTypeToldApart()
+{
+    dialogs->openName = WriteZmt(QStringLiteral("a.vr5"), QStringLiteral("A"));
+    Action("actOpen")->trigger();
+    TfmConfZMT *second = NewZmt();
+    QCOMPARE(w->tabBar()->tabText(1), QStringLiteral("Контроллер электросчетчиков"));
+    dialogs->saveName = Path(QStringLiteral("b.vr5"));
+    Action("actSaveAs")->trigger();
+    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("a.vr5"));
+    QCOMPARE(w->tabBar()->tabText(1), QStringLiteral("b.vr5"));
+    QCOMPARE(w->tabBar()->tabToolTip(1), QDir::toNativeSeparators(Path(QStringLiteral("b.vr5"))));
+    QCOMPARE(second->windowTitle(), QStringLiteral("b.vr5[*]"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - b.vr5"));
+    // A document read from a device has no file of its own any more.
+    launcher->answer = PrintCompact(ZmtRoot(QStringLiteral("B")));
+    second->ReadButton()->click();
+    QVERIFY(second->FileName().isEmpty());
+    QCOMPARE(w->tabBar()->tabText(1), QStringLiteral("Контроллер электросчетчиков"));
+}
+
+// Every editable cell opens from the keyboard: F2, Enter, and in a row
+// selected as a whole Left and Right move between its editable cells.
+void TestDocuments::keyboardEditsCells()
+{
+    TfmConfZMT *doc = NewZmt();
+    auto *tree = doc->findChild<QTreeView *>(QStringLiteral("vtIDs"));
+    QAbstractItemModel *model = tree->model();
+    const QModelIndex own = model->index(0, 0, model->index(0, 0));
+    tree->setFocus();
+    tree->setCurrentIndex(own);
+
+    QTest::keyClick(tree, Qt::Key_Return);
+    QWidget *editor = tree->indexWidget(own.siblingAtColumn(1));
+    QVERIFY2(editor, "Enter opens the first editable cell of the row");
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("255"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!tree->indexWidget(own.siblingAtColumn(1)));
+    QCOMPARE(doc->Model().ownId(), quint16(255));
+    QCOMPARE(model->data(own.siblingAtColumn(2)).toString(), QStringLiteral("FF"));
+    QVERIFY(doc->IsModified());
+
+    tree->setFocus();
+    QCOMPARE(tree->currentIndex().column(), 1);
+    QTest::keyClick(tree, Qt::Key_Right);
+    QCOMPARE(tree->currentIndex().column(), 2);
+    QTest::keyClick(tree, Qt::Key_F2);
+    editor = tree->indexWidget(own.siblingAtColumn(2));
+    QVERIFY2(editor, "F2 opens the Hex cell");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!tree->indexWidget(own.siblingAtColumn(2)));
+    QTest::keyClick(tree, Qt::Key_Left);
+    QCOMPARE(tree->currentIndex().column(), 1);
+
+    // A group row has nothing to edit: Enter opens nothing.
+    tree->setCurrentIndex(model->index(0, 0));
+    QTest::keyClick(tree, Qt::Key_Return);
+    for (int column = 0; column < 3; ++column)
+        QVERIFY(!tree->indexWidget(model->index(0, column)));
+}
+
+void TestDocuments::accessibleNames_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("main: new") << "main" << "btnNew" << "Новая конфигурация";
+    QTest::addRow("main: open") << "main" << "btnOpen" << "Открыть конфигурацию";
+    QTest::addRow("main: save") << "main" << "btnSave" << "Сохранить конфигурацию как";
+    QTest::addRow("main: tabs") << "main" << "tsMain" << "Документы";
+    QTest::addRow("ZMT: name") << "ZMT" << "edName" << "Наименование :";
+    QTest::addRow("ZMT: password") << "ZMT" << "edPassword" << "Пароль:";
+    QTest::addRow("ZMT: default password") << "ZMT" << "cbDefaultPassword" << "Пароль по умолчанию";
+    QTest::addRow("ZMT: identifiers") << "ZMT" << "vtIDs" << "Идентификаторы";
+    QTest::addRow("ZMT: read") << "ZMT" << "btnRead" << "Прочитать";
+    QTest::addRow("ZMT: write") << "ZMT" << "btnWrite" << "Записать";
+}
+
+void TestDocuments::accessibleNames()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QWidget *root = w;
+    if (window == QStringLiteral("ZMT"))
+        root = NewZmt();
+    auto *widget = root->findChild<QWidget *>(control);
+    QVERIFY2(widget, qPrintable(control));
+    QAccessibleInterface *access = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(access);
+    if (name.isEmpty()) {
+        QVERIFY2(!access->text(QAccessible::Name).isEmpty(), qPrintable(control));
+        return;
+    }
+    QCOMPARE(access->text(QAccessible::Name), name);
+}
+
+// The tabs carry the file names, and closing one is an action assistive
+// tools can take, with the same question as any other close.
+void TestDocuments::tabClosedThroughAccessibility()
+{
+    dialogs->openName = WriteZmt(QStringLiteral("a.vr5"), QStringLiteral("A"));
+    Action("actOpen")->trigger();
+    QPointer<TfmConfZMT> other = NewZmt();
+    TypeName(other, QStringLiteral("x"));
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(w->tabBar());
+    QStringList tabs;
+    QList<QAccessibleInterface *> closeBoxes;
+    for (int i = 0; i < bar->childCount(); ++i) {
+        QAccessibleInterface *child = bar->child(i);
+        if (child->role() == QAccessible::PageTab)
+            tabs << child->text(QAccessible::Name);
+        else if (child->role() == QAccessible::Button && child->actionInterface())
+            closeBoxes << child;
+    }
+    QCOMPARE(tabs, QStringList({QStringLiteral("a.vr5"), QStringLiteral("Контроллер электросчетчиков*")}));
+    QCOMPARE(closeBoxes.size(), 2);
+    QAccessibleInterface *closeOther = nullptr;
+    for (QAccessibleInterface *box : closeBoxes)
+        if (box->text(QAccessible::Name) == QStringLiteral("Закрыть «Контроллер электросчетчиков*»"))
+            closeOther = box;
+    QVERIFY(closeOther);
+    prompt->saveAnswer = Prompt::SaveAnswer::Discard;
+    closeOther->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(!other);
+    QCOMPARE(prompt->saveQuestions.size(), 1);
+    QCOMPARE(w->Documents().size(), 1);
+
+    // The tab itself has the close action too.
+    QAccessibleInterface *tab = bar->child(0);
+    QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("a.vr5"));
+    QVERIFY(tab->actionInterface()->actionNames().contains(QStringLiteral("close")));
+    tab->actionInterface()->doAction(QStringLiteral("close"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w->Documents().isEmpty());
 }
 
 QTEST_MAIN(TestDocuments)

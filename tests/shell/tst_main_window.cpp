@@ -177,7 +177,7 @@ void TestMainWindow::actionTexts_data()
     QTest::addRow("firmware") << "actDevRefirmware" << "Обновить прошивку" << "" << QKeySequence();
     QTest::addRow("cascade") << "actWindowCascade" << "Каскадом" << "Каскадом" << QKeySequence();
     QTest::addRow("tile h") << "actWindowTileHorizontal" << "Выровнять горизонтально" << "Выровнять горизонтально" << QKeySequence();
-    QTest::addRow("close window") << "actWindowClose" << "Закрыть окно" << "Закрыть окно" << QKeySequence();
+    QTest::addRow("close window") << "actWindowClose" << "Закрыть окно" << "Закрыть окно" << QKeySequence(QStringLiteral("Ctrl+F4"));
 }
 
 void TestMainWindow::actionTexts()

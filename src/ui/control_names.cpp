@@ -1,0 +1,111 @@
+#include "ui/control_names.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
+
+namespace vrs {
+
+namespace {
+
+QString Plain(QString text)
+{
+    // "&&" is a shown ampersand, a single "&" marks the mnemonic.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text.trimmed();
+}
+
+QWidget *WidgetAt(QLayoutItem *item)
+{
+    return item ? item->widget() : nullptr;
+}
+
+// The control a label stands for, by its place in the layout it is in.
+QWidget *FieldOf(const QLabel *label, const QWidget *root)
+{
+    const QList<QLayout *> layouts = root->findChildren<QLayout *>();
+    for (QLayout *layout : layouts) {
+        const int index = layout->indexOf(label);
+        if (index < 0)
+            continue;
+        if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+            int row = -1;
+            QFormLayout::ItemRole role;
+            form->getWidgetPosition(const_cast<QLabel *>(label), &row, &role);
+            return role == QFormLayout::LabelRole ? WidgetAt(form->itemAt(row, QFormLayout::FieldRole))
+                                                  : nullptr;
+        }
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            int row, column, rows, columns;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            return WidgetAt(grid->itemAtPosition(row, column + columns));
+        }
+        if (qobject_cast<QBoxLayout *>(layout))
+            return WidgetAt(layout->itemAt(index + 1));
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool CanBeNamedBy(const QWidget *field)
+{
+    return field && !qobject_cast<const QLabel *>(field) && !qobject_cast<const QGroupBox *>(field);
+}
+
+bool InsideItemView(const QWidget *control, const QWidget *root)
+{
+    for (const QWidget *w = control->parentWidget(); w && w != root; w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void NameControls(QWidget *root)
+{
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (Plain(label->text()).isEmpty() || InsideItemView(label, root))
+            continue;
+        QWidget *field = label->buddy();
+        if (!field) {
+            field = FieldOf(label, root);
+            if (!CanBeNamedBy(field))
+                continue;
+            label->setBuddy(field);
+        }
+        if (field->accessibleName().isEmpty())
+            field->setAccessibleName(Plain(label->text()));
+    }
+
+    const QList<QAbstractItemView *> views = root->findChildren<QAbstractItemView *>();
+    for (QAbstractItemView *view : views) {
+        if (!view->accessibleName().isEmpty() || !view->model() || InsideItemView(view, root))
+            continue;
+        const QString first = view->model()->headerData(0, Qt::Horizontal).toString();
+        if (!first.isEmpty())
+            view->setAccessibleName(Plain(first));
+    }
+
+    const QList<QAbstractButton *> buttons = root->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (!button->accessibleName().isEmpty() || !Plain(button->text()).isEmpty())
+            continue;
+        QString name = button->toolTip();
+        if (auto *tool = qobject_cast<QToolButton *>(button); tool && tool->defaultAction())
+            name = tool->defaultAction()->text();
+        if (!Plain(name).isEmpty())
+            button->setAccessibleName(Plain(name));
+    }
+}
+
+} // namespace vrs

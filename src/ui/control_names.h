@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+namespace vrs {
+
+// Gives every control inside the window a name a screen reader can read,
+// where the window did not give one itself:
+// - a label next to a field (the same form or grid row, or the next place in
+//   a row or column of controls) becomes the field's buddy, and the field
+//   takes the label's text as its name, so "Наименование :" names the name
+//   field rather than the group box around it;
+// - a list or tree is named after its first column;
+// - a button that shows only a picture is named after its hint.
+void NameControls(QWidget *root);
+
+} // namespace vrs
