@@ -72,7 +72,7 @@ QSpinBox *TestZmtWindow::ClickCell(int id, int column)
 
 void TestZmtWindow::newWindowShowsDefaults()
 {
-    QCOMPARE(win->windowTitle(), QStringLiteral("Контроллер электросчетчиков"));
+    QCOMPARE(win->ShownCaption(), QStringLiteral("Контроллер электросчетчиков"));
     QVERIFY(win->findChild<QGroupBox *>(QStringLiteral("gbController"))->isChecked());
     QCOMPARE(win->findChild<QLineEdit *>(QStringLiteral("edPassword"))->echoMode(),
              QLineEdit::Password);

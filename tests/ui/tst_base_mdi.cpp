@@ -92,7 +92,7 @@ public:
 private:
     void Record(const QString &what, TfmBaseMDI &window)
     {
-        calls << what + QLatin1Char(' ') + window.windowTitle();
+        calls << what + QLatin1Char(' ') + window.ShownCaption();
         if (fail)
             throw ECommandError(QStringLiteral("нет связи"));
     }
@@ -206,7 +206,7 @@ void TestBaseMdi::topBar()
     QVERIFY(x("btnAdd") < x("btnDel"));
     QVERIFY(x("btnDel") < x("btnRead"));
     QVERIFY(x("btnRead") < x("btnWrite"));
-    QCOMPARE(doc.windowTitle(), QStringLiteral("Образец"));
+    QCOMPARE(doc.ShownCaption(), QStringLiteral("Образец"));
     QCOMPARE(doc.DocumentType(), dtNTRV);
 }
 
