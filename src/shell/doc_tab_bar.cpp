@@ -22,7 +22,8 @@ constexpr int kTextTop = 3;
 // cross, black on the selected tab and grey on the others.
 class TCloseBox : public QAbstractButton {
 public:
-    TCloseBox(TDocTabBar *bar, int side) : QAbstractButton(bar), FBar(bar)
+    TCloseBox(TDocTabBar *bar, QObject *window, int side)
+        : QAbstractButton(bar), FBar(bar), FWindow(window)
     {
         setObjectName(QStringLiteral("btnCloseTab"));
         setFocusPolicy(Qt::NoFocus);
@@ -33,10 +34,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        bool selected = false;
-        for (int i = 0; i < FBar->count(); ++i)
-            if (FBar->CloseBox(i) == this)
-                selected = i == FBar->currentIndex();
+        const bool selected = FBar->WindowAt(FBar->currentIndex()) == FWindow;
         QPainter p(this);
         const QRect box = rect().adjusted(0, 0, -1, -1);
         p.setPen(palette().color(QPalette::Dark));
@@ -53,8 +51,10 @@ protected:
                    QPoint(inner.left() + 2, inner.bottom() - 3));
     }
 
-private:
+public:
     TDocTabBar *FBar;
+    // The document whose tab the box closes.
+    QObject *FWindow;
 };
 
 } // namespace
@@ -76,13 +76,11 @@ int TDocTabBar::AddDocument(QObject *window, const QString &text, const QIcon &i
 {
     const int index = addTab(icon, text);
     setTabData(index, QVariant::fromValue(window));
-    auto *box = new TCloseBox(this, TextHeight());
-    connect(box, &QAbstractButton::clicked, this, [this, box] {
-        for (int i = 0; i < count(); ++i)
-            if (CloseBox(i) == box)
-                emit CloseRequested(WindowAt(i));
-    });
-    setTabButton(index, QTabBar::RightSide, box);
+    // The box sits where the tab's picture puts it, not where the style puts
+    // tab buttons: it is a plain child, placed when the tabs are painted.
+    auto *box = new TCloseBox(this, window, TextHeight());
+    connect(box, &QAbstractButton::clicked, this, [this, window] { emit CloseRequested(window); });
+    box->show();
     SetDocumentText(index, text);
     return index;
 }
@@ -98,7 +96,21 @@ void TDocTabBar::SetDocumentText(int index, const QString &text)
 
 QAbstractButton *TDocTabBar::CloseBox(int index) const
 {
-    return qobject_cast<QAbstractButton *>(tabButton(index, QTabBar::RightSide));
+    const QObject *window = WindowAt(index);
+    const QList<TCloseBox *> boxes = findChildren<TCloseBox *>(Qt::FindDirectChildrenOnly);
+    for (TCloseBox *box : boxes)
+        if (window && box->FWindow == window)
+            return box;
+    return nullptr;
+}
+
+void TDocTabBar::tabRemoved(int index)
+{
+    QTabBar::tabRemoved(index);
+    const QList<TCloseBox *> boxes = findChildren<TCloseBox *>(Qt::FindDirectChildrenOnly);
+    for (TCloseBox *box : boxes)
+        if (IndexOf(box->FWindow) < 0)
+            box->deleteLater();
 }
 
 int TDocTabBar::IndexOf(const QObject *window) const
@@ -130,8 +142,6 @@ QFont TDocTabBar::TabFont(bool selected) const
 
 QRect TDocTabBar::CloseBoxRect(int index) const
 {
-    if (const QAbstractButton *box = CloseBox(index))
-        return box->geometry();
     const QRect r = tabRect(index);
     const int h = TextHeight();
     return QRect(r.right() - 2 - h, r.top() + 4, h, h);
@@ -176,6 +186,15 @@ void TDocTabBar::paintEvent(QPaintEvent *)
         p.drawText(r.left() + kTextLeft, r.top() + kTextTop + QFontMetrics(f).ascent(),
                    tabText(i));
         p.restore();
+    }
+    for (int i = 0; i < count(); ++i) {
+        QAbstractButton *box = CloseBox(i);
+        const QRect place = CloseBoxRect(i);
+        if (box && box->geometry() != place)
+            box->setGeometry(place);
+        // A tab scrolled out of the bar hides its box too.
+        if (box)
+            box->setVisible(rect().contains(place));
     }
 }
 
