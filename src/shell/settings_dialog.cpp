@@ -84,9 +84,9 @@ TfmSettings::TfmSettings(QWidget *parent) : QDialog(parent)
     frmRegServers = new TfrmReg(serversPage);
     frmRegServers->setObjectName(QStringLiteral("frmRegServers"));
     frmRegServers->SetDefaultsSource(&BuiltInRegServers);
-    auto *btnAddServer = new QPushButton(QStringLiteral("Добавить"), serversPage);
+    auto *btnAddServer = new QPushButton(QStringLiteral("&Добавить"), serversPage);
     btnAddServer->setObjectName(QStringLiteral("btnAddServer"));
-    auto *btnDeleteServer = new QPushButton(QStringLiteral("Удалить"), serversPage);
+    auto *btnDeleteServer = new QPushButton(QStringLiteral("&Удалить"), serversPage);
     btnDeleteServer->setObjectName(QStringLiteral("btnDeleteServer"));
     connect(btnAddServer, &QPushButton::clicked, this, [this] {
         const TRegServer entry;

@@ -394,7 +394,8 @@ void TstProgrammerWindow::windowPerMode()
     QFETCH(int, mode);
     TMainProgFrm w(dtZMT, ProgrammerMode(mode), {});
     QTEST(w.windowTitle(), "caption");
-    QTEST(w.btnCommand->text(), "command");
+    // "&" marks the underlined letter and is not shown.
+    QTEST(w.btnCommand->text().remove(QLatin1Char('&')), "command");
     QCOMPARE(w.size(), QSize(643, 324));
     QVERIFY(w.isModal());
     QVERIFY(!w.btnConnect->isEnabled());

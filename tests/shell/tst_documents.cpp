@@ -6,7 +6,10 @@
 #include "shell/doc_tab_bar.h"
 #include "devices/zmt/gui/zmt_window.h"
 #include "shell/main_window.h"
+#include "shell/about_box.h"
 #include "shell/qt_translations.h"
+#include "shell/settings_dialog.h"
+#include "ui/message_box_prompt.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -24,6 +27,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
@@ -103,6 +108,10 @@ private slots:
     void filesOpenedTogether();
     void droppedFilesOpen();
     void menusHaveMnemonics();
+    void dialogButtonsHaveMnemonics_data();
+    void dialogButtonsHaveMnemonics();
+    void saveQuestionBox_data();
+    void saveQuestionBox();
     void keyboardShortcuts();
     void qtDialogsSpeakRussian();
     void fitsSmallScreen();
@@ -318,6 +327,67 @@ void TestDocuments::menusHaveMnemonics()
     NewZmt();
     NewZmt();
     CheckMnemonics(QStringLiteral("menu bar"), w->menuBar()->actions());
+}
+
+void TestDocuments::dialogButtonsHaveMnemonics_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addRow("settings") << "settings";
+    QTest::addRow("about") << "about";
+}
+
+void TestDocuments::dialogButtonsHaveMnemonics()
+{
+    QFETCH(QString, dialog);
+    std::unique_ptr<QDialog> box;
+    if (dialog == QStringLiteral("settings"))
+        box = std::make_unique<TfmSettings>(w);
+    else
+        box = std::make_unique<TfmAbout>(w);
+    const QList<QAbstractButton *> buttons = box->findChildren<QAbstractButton *>();
+    QStringList letters;
+    for (QAbstractButton *button : buttons) {
+        if (button->text().isEmpty())
+            continue;
+        const QString letter = Mnemonic(button->text());
+        QVERIFY2(!letter.isEmpty(), qPrintable(button->text()));
+        QVERIFY2(!letters.contains(letter), qPrintable(button->text()));
+        letters << letter;
+    }
+    QVERIFY(!letters.isEmpty());
+}
+
+void TestDocuments::saveQuestionBox_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<Prompt::SaveAnswer>("answer");
+    QTest::addRow("Сохранить") << "btnSave" << Prompt::SaveAnswer::Save;
+    QTest::addRow("Не сохранять") << "btnDiscard" << Prompt::SaveAnswer::Discard;
+    QTest::addRow("Отмена") << "btnCancel" << Prompt::SaveAnswer::Cancel;
+    QTest::addRow("Esc") << "Esc" << Prompt::SaveAnswer::Cancel;
+}
+
+// The real question box: its three buttons, in Russian with their letters.
+void TestDocuments::saveQuestionBox()
+{
+    QFETCH(QString, press);
+    QFETCH(Prompt::SaveAnswer, answer);
+    MessageBoxPrompt real(w);
+    QStringList texts;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (const char *name : {"btnSave", "btnDiscard", "btnCancel"})
+            texts << box->findChild<QAbstractButton *>(QLatin1String(name))->text();
+        if (press == QStringLiteral("Esc"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->findChild<QAbstractButton *>(press)->click();
+    });
+    QCOMPARE(real.AskSave(QStringLiteral("Вопрос"), QStringLiteral("Документ изменён.")), answer);
+    QCOMPARE(texts, QStringList({QStringLiteral("&Сохранить"), QStringLiteral("&Не сохранять"),
+                                 QStringLiteral("О&тмена")}));
 }
 
 void TestDocuments::keyboardShortcuts()

@@ -72,13 +72,13 @@ void TLogForm::BuildControls()
     pnl1 = new QWidget(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
     pnl1->setFixedHeight(41);
-    btnClear = new QPushButton(QStringLiteral("Очистить"), pnl1);
+    btnClear = new QPushButton(QStringLiteral("О&чистить"), pnl1);
     btnClear->setObjectName(QStringLiteral("btnClear"));
-    btnSave = new QPushButton(QStringLiteral("Сохранить"), pnl1);
+    btnSave = new QPushButton(QStringLiteral("&Сохранить"), pnl1);
     btnSave->setObjectName(QStringLiteral("btnSave"));
-    chkDoLoggong = new QCheckBox(QStringLiteral("Вести лог"), pnl1);
+    chkDoLoggong = new QCheckBox(QStringLiteral("Вести &лог"), pnl1);
     chkDoLoggong->setObjectName(QStringLiteral("chkDoLoggong"));
-    btnClose = new QPushButton(QStringLiteral("Закрыть"), pnl1);
+    btnClose = new QPushButton(QStringLiteral("&Закрыть"), pnl1);
     btnClose->setObjectName(QStringLiteral("btnClose"));
 
     auto *buttons = new QHBoxLayout(pnl1);

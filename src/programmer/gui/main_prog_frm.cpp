@@ -32,12 +32,14 @@ QString ProgrammerCaption(ProgrammerMode mode)
 
 QString ProgrammerCommandText(ProgrammerMode mode)
 {
+    // The underlined letters are those the window's other buttons and fields
+    // leave free.
     switch (mode) {
-    case pmReadConfig: return QStringLiteral("Прочитать");
-    case pmWriteConfig: return QStringLiteral("Записать");
+    case pmReadConfig: return QStringLiteral("П&рочитать");
+    case pmWriteConfig: return QStringLiteral("&Записать");
     case pmFirmware: break;
     }
-    return QStringLiteral("Обновить");
+    return QStringLiteral("О&бновить");
 }
 
 TMainProgFrm::TMainProgFrm(DeviceType type, ProgrammerMode mode, const QByteArray &document,

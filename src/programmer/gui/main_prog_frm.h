@@ -111,7 +111,7 @@ private:
     bool m_jobSucceeded = false;
 };
 
-// Caption and command button text of a mode.
+// Caption and command button text (with its mnemonic mark) of a mode.
 QString ProgrammerCaption(ProgrammerMode mode);
 QString ProgrammerCommandText(ProgrammerMode mode);
 

@@ -37,7 +37,7 @@ void TMainProgFrm::BuildControls()
     tsCOM = Named(new QWidget, "tsCOM");
     pgcCon->addTab(tsCOM, QStringLiteral("COM"));
 
-    auto *portLabel = new QLabel(QStringLiteral("Порт:"), tsCOM);
+    auto *portLabel = new QLabel(QStringLiteral("&Порт:"), tsCOM);
     cbbPort = Named(new QComboBox(tsCOM), "cbbPort");
     cbbPort->setMinimumWidth(260);
     cbbPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -45,7 +45,7 @@ void TMainProgFrm::BuildControls()
     btnUpdateCom = Named(new QToolButton(tsCOM), "btnUpdateCom");
     btnUpdateCom->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     btnUpdateCom->setToolTip(QStringLiteral("Обновить список"));
-    cbShowAllPorts = Named(new QCheckBox(QStringLiteral("Показывать все"), tsCOM), "cbShowAllPorts");
+    cbShowAllPorts = Named(new QCheckBox(QStringLiteral("Показывать &все"), tsCOM), "cbShowAllPorts");
 
     auto *portRow = new QHBoxLayout;
     portRow->addWidget(portLabel);
@@ -59,9 +59,9 @@ void TMainProgFrm::BuildControls()
     page->addStretch(1);
 
     gbDirect = Named(new QGroupBox(QStringLiteral(" Управление "), this), "gbDirect");
-    btnConnect = Named(new QPushButton(QStringLiteral("Подключить"), gbDirect), "btnConnect");
+    btnConnect = Named(new QPushButton(QStringLiteral("По&дключить"), gbDirect), "btnConnect");
     btnConnect->setEnabled(false);
-    btnDisconnect = Named(new QPushButton(QStringLiteral("Отключить"), gbDirect), "btnDisconnect");
+    btnDisconnect = Named(new QPushButton(QStringLiteral("&Отключить"), gbDirect), "btnDisconnect");
     btnLogView = Named(new QToolButton(gbDirect), "btnLogView");
     btnLogView->setCheckable(true);
     btnLogView->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));

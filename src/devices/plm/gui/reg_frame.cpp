@@ -41,7 +41,7 @@ TfrmReg::TfrmReg(QWidget *parent)
     head->resizeSection(TRegServerListModel::colPort, 60);
     head->resizeSection(TRegServerListModel::colUrl, 200);
 
-    btnRegDef = new QPushButton(QStringLiteral("Default"), pFrame);
+    btnRegDef = new QPushButton(QStringLiteral("&Default"), pFrame);
     btnRegDef->setObjectName(QStringLiteral("btnRegDef"));
     btnRegDef->setAccessibleName(QStringLiteral("Серверы регистрации по умолчанию"));
     connect(btnRegDef, &QPushButton::clicked, this, &TfrmReg::btnRegDefClick);
