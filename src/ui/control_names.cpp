@@ -8,7 +8,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace vrs {
 
@@ -68,6 +72,28 @@ bool InsideItemView(const QWidget *control, const QWidget *root)
     return false;
 }
 
+// A list without a name of its own: the named control it is part of, the
+// page it fills alone, or its first column with a word in its title.
+QString ListName(const QAbstractItemView *view, const QWidget *root)
+{
+    for (const QWidget *w = view->parentWidget(); w && w != root; w = w->parentWidget()) {
+        if (!w->accessibleName().isEmpty())
+            return w->accessibleName();
+        const QWidget *stack = w->parentWidget();
+        const auto *tabs = stack ? qobject_cast<const QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (tabs && qobject_cast<const QStackedWidget *>(stack)
+            && w->findChildren<QAbstractItemView *>().size() == 1)
+            return Plain(tabs->tabText(tabs->indexOf(const_cast<QWidget *>(w))));
+    }
+    const QAbstractItemModel *model = view->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString title = Plain(model->headerData(column, Qt::Horizontal).toString());
+        if (std::any_of(title.cbegin(), title.cend(), [](QChar c) { return c.isLetter(); }))
+            return title;
+    }
+    return QString();
+}
+
 } // namespace
 
 void NameControls(QWidget *root)
@@ -91,9 +117,9 @@ void NameControls(QWidget *root)
     for (QAbstractItemView *view : views) {
         if (!view->accessibleName().isEmpty() || !view->model() || InsideItemView(view, root))
             continue;
-        const QString first = view->model()->headerData(0, Qt::Horizontal).toString();
-        if (!first.isEmpty())
-            view->setAccessibleName(Plain(first));
+        const QString name = ListName(view, root);
+        if (!name.isEmpty())
+            view->setAccessibleName(name);
     }
 
     const QList<QAbstractButton *> buttons = root->findChildren<QAbstractButton *>();

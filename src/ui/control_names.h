@@ -10,7 +10,8 @@ namespace vrs {
 //   a row or column of controls) becomes the field's buddy, and the field
 //   takes the label's text as its name, so "Наименование :" names the name
 //   field rather than the group box around it;
-// - a list or tree is named after its first column;
+// - a list or tree is named after the named control it is part of, the page
+//   it fills alone, or else its first column;
 // - a button that shows only a picture is named after its hint.
 void NameControls(QWidget *root);
 

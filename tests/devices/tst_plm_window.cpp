@@ -164,7 +164,7 @@ private slots:
 void TestPlmWindow::newWindow()
 {
     Window f;
-    QCOMPARE(f.w->windowTitle(), QStringLiteral("Конфигурация ПЛМ"));
+    QCOMPARE(f.w->ShownCaption(), QStringLiteral("Конфигурация ПЛМ"));
     QCOMPARE(f.Pages()->currentIndex(), int(TfmConfPLM::pgGeneral));
     const QStringList tabs = {"Общие", "Идентификаторы", "GPRS", "СО / КНО", "Контроллер датчиков", "Ethernet"};
     const QList<bool> visible = {true, true, false, false, false, false};

@@ -4,6 +4,8 @@
 #include "config/config_file.h"
 #include "config/json.h"
 #include "shell/doc_tab_bar.h"
+#include "devices/plm/gui/plm_window.h"
+#include "devices/plm/gui/sensor_lists.h"
 #include "devices/zmt/gui/zmt_window.h"
 #include "shell/main_window.h"
 #include "shell/about_box.h"
@@ -15,6 +17,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -124,6 +127,7 @@ private slots:
     void saveAfterSaveAsWritesTheSameFile();
     void documentsOfOneTypeToldApart();
     void keyboardEditsCells();
+    void plmListsMarkTheDocument();
     void accessibleNames_data();
     void accessibleNames();
     void tabClosedThroughAccessibility();
@@ -164,6 +168,7 @@ void TestDocuments::init()
     launcher = l.get();
     w->SetProgrammerLauncher(std::move(l));
     w->RegisterDocumentType(ZmtDocumentType());
+    w->RegisterDocumentType(PlmDocumentType());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }
@@ -670,6 +675,38 @@ void TestDocuments::keyboardEditsCells()
         QVERIFY(!tree->indexWidget(model->index(0, column)));
 }
 
+// The PLM window writes no code for the mark: its lists over the sensors
+// model set it, a load clears it.
+void TestDocuments::plmListsMarkTheDocument()
+{
+    Action("actNewPLM")->trigger();
+    auto *doc = qobject_cast<TfmConfPLM *>(w->ActiveDocument());
+    QVERIFY(doc);
+    QVERIFY(!doc->IsModified());
+    const QModelIndex name = doc->Lists().Trends().AddDirection();
+    QVERIFY(name.isValid());
+    QVERIFY(doc->IsModified());
+
+    const std::optional<JsonValue> root = doc->BuildJSON();
+    QVERIFY(root);
+    QString message;
+    QVERIFY2(doc->LoadJSON(*root, &message), qPrintable(message));
+    QVERIFY(!doc->IsModified());
+
+    // A direction's name typed in its cell, from the keyboard.
+    auto *trends = doc->findChild<QTreeView *>(QStringLiteral("vtTrends"));
+    const QModelIndex first = trends->model()->index(0, 1);
+    trends->setFocus();
+    trends->setCurrentIndex(first);
+    QTest::keyClick(trends, Qt::Key_F2);
+    QWidget *editor = trends->indexWidget(first);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("North"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(trends->model()->data(first).toString().contains(QStringLiteral("North")));
+    QVERIFY(doc->IsModified());
+}
+
 void TestDocuments::accessibleNames_data()
 {
     QTest::addColumn<QString>("window");
@@ -685,6 +722,20 @@ void TestDocuments::accessibleNames_data()
     QTest::addRow("ZMT: identifiers") << "ZMT" << "vtIDs" << "Идентификаторы";
     QTest::addRow("ZMT: read") << "ZMT" << "btnRead" << "Прочитать";
     QTest::addRow("ZMT: write") << "ZMT" << "btnWrite" << "Записать";
+    QTest::addRow("PLM: title") << "PLM" << "edObjectTitle" << "Название";
+    QTest::addRow("PLM: SID") << "PLM" << "edSID" << "SID";
+    QTest::addRow("PLM: spin") << "PLM" << "ysMinConnectionTime" << "Минимальное время связи";
+    QTest::addRow("PLM: drop-down") << "PLM" << "comboTimeSource" << "Источник коррекции часов";
+    QTest::addRow("PLM: PIN") << "PLM" << "edPIN" << "PIN-код";
+    QTest::addRow("PLM: SO name") << "PLM" << "edSOName" << "Наименование";
+    QTest::addRow("PLM: detector name") << "PLM" << "edDetName" << "Наименование";
+    QTest::addRow("PLM: MAC") << "PLM" << "edMAC" << "MAC-адрес";
+    QTest::addRow("PLM: identifiers") << "PLM" << "vtIDs" << "Идентификаторы";
+    QTest::addRow("PLM: directions") << "PLM" << "vtTrends" << "Направления";
+    QTest::addRow("PLM: BODs") << "PLM" << "vtBlocks" << "Блоки обработки детекторов (БОД)";
+    QTest::addRow("PLM: GPRS servers") << "PLM" << "frmRegGPRS/vtReg" << "Серверы регистрации";
+    QTest::addRow("PLM: plus") << "PLM" << "btnAdd" << "Добавить";
+    QTest::addRow("PLM: minus") << "PLM" << "btnDel" << "Удалить";
 }
 
 void TestDocuments::accessibleNames()
@@ -695,7 +746,13 @@ void TestDocuments::accessibleNames()
     QWidget *root = w;
     if (window == QStringLiteral("ZMT"))
         root = NewZmt();
-    auto *widget = root->findChild<QWidget *>(control);
+    if (window == QStringLiteral("PLM")) {
+        Action("actNewPLM")->trigger();
+        root = w->ActiveDocument();
+    }
+    QWidget *widget = root;
+    for (const QString &name : control.split(QLatin1Char('/')))
+        widget = widget ? widget->findChild<QWidget *>(name) : nullptr;
     QVERIFY2(widget, qPrintable(control));
     QAccessibleInterface *access = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(access);
@@ -703,7 +760,14 @@ void TestDocuments::accessibleNames()
         QVERIFY2(!access->text(QAccessible::Name).isEmpty(), qPrintable(control));
         return;
     }
-    QCOMPARE(access->text(QAccessible::Name), name);
+    QString spoken = access->text(QAccessible::Name);
+    // On Linux a drop-down's name is its value; readers take what it is from
+    // the label that labels it.
+    if (qobject_cast<QComboBox *>(widget)) {
+        const auto labels = access->relations(QAccessible::Label);
+        spoken = labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+    }
+    QCOMPARE(spoken, name);
 }
 
 // The tabs carry the file names, and closing one is an action assistive
