@@ -37,22 +37,6 @@ QStringList ConfigFilesIn(const QMimeData *data)
     return files;
 }
 
-QStringList CommandLineFiles(const QStringList &arguments)
-{
-    // The first argument is the program; options are left to whoever reads
-    // them, and everything after "--" is a file.
-    QStringList files;
-    bool optionsEnded = false;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (!optionsEnded && argument == QLatin1String("--"))
-            optionsEnded = true;
-        else if (optionsEnded || !argument.startsWith(QLatin1Char('-')))
-            files << argument;
-    }
-    return files;
-}
-
 void TfmMain::OpenFiles(const QStringList &fileNames)
 {
     // Each file on its own: one that cannot be opened does not keep the

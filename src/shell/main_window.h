@@ -203,9 +203,6 @@ private:
     QAction *actWindowClose = nullptr;
 };
 
-// The configuration files named in a program's arguments (the first is the
-// program itself; options are skipped, everything after "--" is a file).
-QStringList CommandLineFiles(const QStringList &arguments);
 // The ".vr5" files among dragged data.
 QStringList ConfigFilesIn(const QMimeData *data);
 

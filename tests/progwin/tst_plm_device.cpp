@@ -116,7 +116,7 @@ void TstPlmDevice::newPlmDocument()
     QVERIFY(Action("actNewPLM")->isEnabled());
     TfmConfPLM *doc = NewPlm(QStringLiteral("Новый"));
     QVERIFY(doc);
-    QCOMPARE(doc->windowTitle(), QStringLiteral("Конфигурация ПЛМ"));
+    QCOMPARE(doc->ShownCaption(), QStringLiteral("Конфигурация ПЛМ"));
     QCOMPARE(doc->DocumentType(), dtPLM);
     // The write action follows the active PLM document.
     QApplication::processEvents();

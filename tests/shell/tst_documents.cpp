@@ -106,8 +106,6 @@ private slots:
     void recentFilesFollowOpenAndSave();
     void recentFileThatIsGoneIsDropped();
     void recentFilesKeptInSettings();
-    void commandLineArguments_data();
-    void commandLineArguments();
     void filesOpenedTogether();
     void droppedFilesOpen();
     void menusHaveMnemonics();
@@ -263,26 +261,6 @@ void TestDocuments::recentFilesKeptInSettings()
     w->close();
     TSettings again(Path(QStringLiteral("settings.xml")));
     QCOMPARE(again.RecentFiles().Files(), QStringList({file}));
-}
-
-void TestDocuments::commandLineArguments_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QStringList>("files");
-    QTest::addRow("program only") << QStringList{"vrs5-configurator"} << QStringList();
-    QTest::addRow("two files") << QStringList{"prog", "a.vr5", "/x/b.vr5"}
-                               << QStringList{"a.vr5", "/x/b.vr5"};
-    QTest::addRow("options skipped") << QStringList{"prog", "--demo", "a.vr5", "-x"}
-                                     << QStringList{"a.vr5"};
-    QTest::addRow("after --, all are files") << QStringList{"prog", "--", "-odd.vr5"}
-                                             << QStringList{"-odd.vr5"};
-}
-
-void TestDocuments::commandLineArguments()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QStringList, files);
-    QCOMPARE(CommandLineFiles(arguments), files);
 }
 
 // Files named at start: every good one opens, a bad one is reported alone.
