@@ -90,7 +90,7 @@ void TestNtrvWindow::SetCounts(int controllers, int ports)
 
 void TestNtrvWindow::newWindowShowsEightEmptyPortsAndNoTabs()
 {
-    QCOMPARE(win->windowTitle(), QStringLiteral("Контроллер видеофиксации"));
+    QCOMPARE(win->ShownCaption(), QStringLiteral("Контроллер видеофиксации"));
     QTableView *grid = Grid();
     QCOMPARE(grid->model()->rowCount(), 8);
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Порт"));

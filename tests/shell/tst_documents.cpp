@@ -4,6 +4,7 @@
 #include "config/config_file.h"
 #include "config/json.h"
 #include "shell/doc_tab_bar.h"
+#include "devices/ntrv/gui/ntrv_window.h"
 #include "devices/plm/gui/plm_window.h"
 #include "devices/plm/gui/sensor_lists.h"
 #include "devices/zmt/gui/zmt_window.h"
@@ -167,6 +168,7 @@ void TestDocuments::init()
     w->SetProgrammerLauncher(std::move(l));
     w->RegisterDocumentType(ZmtDocumentType());
     w->RegisterDocumentType(PlmDocumentType());
+    w->RegisterDocumentType(NtrvDocumentType());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }
@@ -714,6 +716,16 @@ void TestDocuments::accessibleNames_data()
     QTest::addRow("PLM: GPRS servers") << "PLM" << "frmRegGPRS/vtReg" << "Серверы регистрации";
     QTest::addRow("PLM: plus") << "PLM" << "btnAdd" << "Добавить";
     QTest::addRow("PLM: minus") << "PLM" << "btnDel" << "Удалить";
+    QTest::addRow("NTRV: ports") << "NTRV" << "sgPorts" << "Порты";
+    QTest::addRow("NTRV: controllers") << "NTRV" << "seVrsCount" << "Кол-во контроллеров";
+    QTest::addRow("NTRV: outputs") << "NTRV" << "seOutCount" << "Кол-во выходов";
+    QTest::addRow("NTRV: apply") << "NTRV" << "btnApply" << "Применить";
+    QTest::addRow("NTRV: MAC") << "NTRV" << "edMAC" << "MAC Адрес";
+    QTest::addRow("NTRV: new MAC") << "NTRV" << "btnNewMAC" << "Новый MAC-адрес";
+    QTest::addRow("NTRV: IP") << "NTRV" << "edIP" << "IP Адрес";
+    QTest::addRow("NTRV: gateway") << "NTRV" << "edGate" << "Шлюз";
+    QTest::addRow("NTRV: DHCP") << "NTRV" << "cbUseDHCP" << "Разрешить DHCP";
+    QTest::addRow("NTRV: listening port") << "NTRV" << "sePort" << "Порт прослушки";
 }
 
 void TestDocuments::accessibleNames()
@@ -724,8 +736,8 @@ void TestDocuments::accessibleNames()
     QWidget *root = w;
     if (window == QStringLiteral("ZMT"))
         root = NewZmt();
-    if (window == QStringLiteral("PLM")) {
-        Action("actNewPLM")->trigger();
+    if (window == QStringLiteral("PLM") || window == QStringLiteral("NTRV")) {
+        Action(window == QStringLiteral("PLM") ? "actNewPLM" : "actNewNTRV")->trigger();
         root = w->ActiveDocument();
     }
     QWidget *widget = root;
