@@ -79,7 +79,8 @@ void TestStartup::everyTypeWithFilesHasItsWindow()
     OpenFiles(window, {file});
     QCOMPARE(window.Documents().size(), 1);
     QCOMPARE(int(window.Documents().first()->DocumentType()), type);
-    QCOMPARE(window.Documents().first()->windowTitle(), caption);
+    QCOMPARE(window.Documents().first()->TypeCaption(), caption);
+    QCOMPARE(window.Documents().first()->ShownCaption(), QStringLiteral("new.vr5"));
 }
 
 QTEST_MAIN(TestStartup)

@@ -24,9 +24,10 @@ public:
     // The texts of `shown`, in order.
     QStringList messages;
     // The answers to "Сохранить" / "Не сохранять" / "Отмена", in turn; when
-    // none is left, saveAnswer ("Отмена" unless a test says otherwise).
+    // none is left, saveAnswer: "Не сохранять" unless a test says otherwise,
+    // so a test about something else goes on as if nothing had been asked.
     QList<SaveAnswer> saveAnswers;
-    SaveAnswer saveAnswer = SaveAnswer::Cancel;
+    SaveAnswer saveAnswer = SaveAnswer::Discard;
     QStringList saveQuestions;
 
     bool Ask(const QString &, const QString &text) override
