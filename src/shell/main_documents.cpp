@@ -67,8 +67,14 @@ TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reu
 
     doc->show();
     // The area places new windows one below the other; on a small screen
-    // that runs them out of sight.
-    doc->setGeometry(FitInto(doc->geometry(), FMdiArea->viewport()->rect()));
+    // that runs them out of sight.  A window is not squeezed below what its
+    // controls need to be read: what the area cannot show is scrolled to,
+    // with the window's caption and top in sight.
+    const QRect area = FMdiArea->viewport()->rect();
+    const QSize size = doc->size().boundedTo(area.size()).expandedTo(
+        doc->sizeHint().boundedTo(doc->size()));
+    doc->setGeometry(FitInto(QRect(doc->pos(), size),
+                             QRect(area.topLeft(), area.size().expandedTo(size))));
     FMdiArea->setActiveSubWindow(doc);
     return doc;
 }
