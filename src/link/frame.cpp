@@ -49,25 +49,58 @@ void FrameReceiver::ClearBuffer()
     m_waiting.clear();
 }
 
-void FrameReceiver::Append(const uint8_t *data, size_t count)
+void FrameReceiver::MakeRoom(size_t count)
 {
-    if (size_t(m_fillLevel) + count > kReceiveBufferSize) {
-        const int kept = m_fillLevel - m_readPos;
-        std::memmove(m_buffer, m_buffer + m_readPos, size_t(kept));
-        m_scanEnd = std::max(0, m_scanEnd - m_readPos);
-        for (Waiting &w : m_waiting) {
-            w.pos -= m_readPos;
-            w.end -= m_readPos;
-        }
-        m_fillLevel = kept;
-        m_readPos = 0;
+    if (size_t(m_fillLevel) + count <= kReceiveBufferSize)
+        return;
+    // Everything scanned that is no header still waiting for its bytes can
+    // never start a frame: line noise goes, so that the receiver always has
+    // room for the next frame.
+    int keepFrom = m_waiting.empty() ? m_scanEnd : m_waiting.front().pos;
+    keepFrom = std::max(keepFrom, m_readPos);
+    if (keepFrom == 0 && m_fillLevel == int(kReceiveBufferSize) && !m_waiting.empty()) {
+        // A header whose frame cannot fit the buffer any more is no frame.
+        m_waiting.erase(m_waiting.begin());
+        keepFrom = m_waiting.empty() ? m_scanEnd : m_waiting.front().pos;
     }
+    keepFrom = std::min(keepFrom, m_fillLevel);
+    const int kept = m_fillLevel - keepFrom;
+    std::memmove(m_buffer, m_buffer + keepFrom, size_t(kept));
+    m_scanEnd = std::max(0, m_scanEnd - keepFrom);
+    for (Waiting &w : m_waiting) {
+        w.pos -= keepFrom;
+        w.end -= keepFrom;
+    }
+    m_fillLevel = kept;
+    m_readPos = 0;
+}
+
+size_t FrameReceiver::Append(const uint8_t *data, size_t count)
+{
+    MakeRoom(count);
     const size_t room = kReceiveBufferSize - size_t(m_fillLevel);
     const size_t stored = std::min(room, count);
     if (stored != 0) {
         std::memcpy(m_buffer + m_fillLevel, data, stored);
         m_fillLevel += int(stored);
     }
+    return stored;
+}
+
+bool FrameReceiver::Take(const uint8_t *data, size_t count)
+{
+    // A chunk larger than the room left goes in as pieces, each scanned
+    // before the next makes room, so no byte of a frame is lost.
+    while (count != 0) {
+        const size_t stored = Append(data, count);
+        if (!Dispatch())
+            return false;
+        if (stored == 0)
+            break;
+        data += stored;
+        count -= stored;
+    }
+    return true;
 }
 
 void FrameReceiver::Receive(const uint8_t *data, size_t count)
@@ -99,20 +132,17 @@ void FrameReceiver::Receive(const uint8_t *data, size_t count)
     m_dispatching = true;
 
     if (m_deferred.empty()) {
-        Append(data, count);
-        if (!Dispatch())
+        if (!Take(data, count))
             return;
     } else {
         // Left over from a handler that threw: those bytes came first.
         m_deferred.emplace_back(data, data + count);
     }
-    // Chunk by chunk, so that what finds room is what would have found room
-    // had they come after the dispatch.
+    // Chunk by chunk, in the order they came.
     while (!m_deferred.empty()) {
         const std::vector<uint8_t> chunk = std::move(m_deferred.front());
         m_deferred.pop_front();
-        Append(chunk.data(), chunk.size());
-        if (!Dispatch())
+        if (!Take(chunk.data(), chunk.size()))
             return;
     }
 }
@@ -154,7 +184,9 @@ bool FrameReceiver::Dispatch()
                     const uint32_t length = ReadU32(at + 4);
                     // Length 0 would leave no command byte: the CRC would be
                     // read as the command.
-                    if (length != 0 && length <= kMaxFrameLength) {
+                    // Nor can a frame larger than the buffer ever be whole.
+                    if (length != 0 && length <= kMaxFrameLength
+                        && length + kFrameOverhead <= kReceiveBufferSize) {
                         const int end = p + int(length + kFrameOverhead);
                         if (end > m_fillLevel) {
                             m_waiting.push_back({p, end});

@@ -79,8 +79,9 @@ public:
     // Whether Receive would do anything with a chunk of count bytes.
     bool WillAccept(size_t count) const { return count != 0 && m_handler && *m_handler; }
     // Appends a chunk, logs it as "Dev: <hex>", and dispatches every complete
-    // frame with a good CRC in stream order.  Bytes that find no room in the
-    // buffer are dropped (but logged).
+    // frame with a good CRC in stream order.  Memory stays bounded by the
+    // buffer: when a chunk finds no room, bytes that can start no frame are
+    // discarded, so reception never stops however much noise comes.
     void Receive(const uint8_t *data, size_t count);
     // Zero-fills the buffer (positions stay) so stale bytes never form a frame.
     void ClearBuffer();
@@ -89,7 +90,11 @@ public:
     int FillLevel() const { return m_fillLevel; }
 
 private:
-    void Append(const uint8_t *data, size_t count);
+    void MakeRoom(size_t count);
+    // Returns how many bytes found room.
+    size_t Append(const uint8_t *data, size_t count);
+    // Appends and dispatches the whole chunk; false when destroyed meanwhile.
+    bool Take(const uint8_t *data, size_t count);
     // Returns false when the receiver was destroyed by a handler.
     bool Dispatch();
 

@@ -90,7 +90,8 @@ private slots:
     void eachChunkLoggedWhole();
     void emptyChunkChangesNothing();
     void noHandlerTakesNothing();
-    void fullBufferDropsButLogs();
+    void noiseNeverStopsReception_data();
+    void noiseNeverStopsReception();
     void compactionKeepsPendingFrame();
     void clearedBufferFormsNoFrame();
     void chunkDuringDispatchIsKeptInOrder();
@@ -228,18 +229,39 @@ void TstFrameReceiver::noHandlerTakesNothing()
     QCOMPARE(f.log.lines, QStringList());
 }
 
-void TstFrameReceiver::fullBufferDropsButLogs()
+void TstFrameReceiver::noiseNeverStopsReception_data()
 {
+    QTest::addColumn<QByteArray>("noise");
+    QTest::addColumn<int>("chunk");
+    QTest::addRow("a buffer of noise") << Junk(int(kReceiveBufferSize)) << int(kReceiveBufferSize);
+    QTest::addRow("three buffers in small chunks") << Junk(3 * int(kReceiveBufferSize)) << 100;
+    QTest::addRow("three buffers at once") << Junk(3 * int(kReceiveBufferSize)) << 3 * int(kReceiveBufferSize);
+    // Markers with lengths that promise frames that never come whole.
+    QByteArray headers;
+    while (headers.size() < 2 * int(kReceiveBufferSize))
+        headers += RawFrame(4000, Junk(30), false);
+    QTest::addRow("false headers") << headers << 1000;
+    QTest::addRow("a header larger than the buffer") << RawFrame(16380, Junk(100)) + Junk(20000) << 512;
+}
+
+void TstFrameReceiver::noiseNeverStopsReception()
+{
+    QFETCH(QByteArray, noise);
+    QFETCH(int, chunk);
     Fixture f;
-    f.Feed(Junk(int(kReceiveBufferSize)));
-    QCOMPARE(f.receiver.FillLevel(), int(kReceiveBufferSize));
+    for (int at = 0; at < noise.size(); at += chunk)
+        f.Feed(noise.mid(at, chunk));
+    QVERIFY(f.receiver.FillLevel() <= int(kReceiveBufferSize));
     f.log.lines.clear();
 
+    const int before = f.chunk;
     f.Feed(Frame(0));
-    QCOMPARE(f.receiver.FillLevel(), int(kReceiveBufferSize));
-    QCOMPARE(f.receiver.ReadPos(), 0);
-    QCOMPARE(f.frames, QStringList());
+    QCOMPARE(f.frames, QStringList{Seen(before, Frame(0))});
     QCOMPARE(f.log.lines, QStringList{QStringLiteral("Dev: 5A A5 55 AA 01 00 00 00 00 B6 ")});
+    // A large frame right after the noise arrives whole as well.
+    f.Feed(FrameOfSize(16000));
+    QCOMPARE(f.frames.size(), 2);
+    QCOMPARE(f.frames.last(), Seen(before + 1, FrameOfSize(16000)));
 }
 
 void TstFrameReceiver::compactionKeepsPendingFrame()
@@ -257,10 +279,11 @@ void TstFrameReceiver::compactionKeepsPendingFrame()
     QCOMPARE(f.receiver.ReadPos(), 500);
     QCOMPARE(f.receiver.FillLevel(), 503);
 
-    // Part of a chunk that overflows even after compaction is dropped.
-    f.Feed(Junk(16500));
-    QCOMPARE(f.receiver.ReadPos(), 0);
-    QCOMPARE(f.receiver.FillLevel(), int(kReceiveBufferSize));
+    // A frame that straddles a chunk too large for the room left is still
+    // found: the chunk goes in piece by piece.
+    const QByteArray straddling = FrameOfSize(1000, '\x55');
+    f.Feed(Junk(15500) + straddling + Junk(10));
+    QCOMPARE(f.frames.last(), Seen(2, straddling));
 }
 
 void TstFrameReceiver::clearedBufferFormsNoFrame()
