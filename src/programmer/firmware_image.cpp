@@ -106,6 +106,17 @@ bool ParseFirmwareImage(const QByteArray &bytes, FirmwareImage *image, QString *
             if (quint64(b.dataOffset) + b.length >= size)
                 return Fail(error, QStringLiteral("Block %1 out of size").arg(i));
         }
+        // A block the device's 32-bit addresses cannot hold would have its
+        // write wrap round to address 0.
+        for (uint32_t i = 0; i < blockCount; ++i) {
+            const FirmwareBlock &b = result.blocks[i];
+            if (quint64(b.address) + b.length > 0x100000000ull)
+                return Fail(error, QStringLiteral("Блок %1 выходит за пределы адресного пространства устройства "
+                                                  "(адрес %2, длина %3)")
+                                       .arg(i)
+                                       .arg(QString::number(b.address, 16).toUpper().rightJustified(8, QLatin1Char('0')))
+                                       .arg(b.length));
+        }
     }
 
     if (execOffset >= size)

@@ -97,6 +97,10 @@ void TstFirmwareImage::refusals_data()
             FirmwareBuilder::Set32(body, rec + 9, 0x20);
         });
     }() << "Block 1 out of size";
+    FirmwareBuilder pastTop;
+    pastTop.blocks = {{0x1000, QByteArray(16, 'a'), 0}, {0xFFFFFF00, QByteArray(0x300, 'b'), 0}};
+    QTest::addRow("block past the top of the address space") << pastTop.Build()
+        << QStringLiteral("Блок 1 выходит за пределы адресного пространства устройства (адрес FFFFFF00, длина 768)");
     QTest::addRow("executions pointer at S") << edited(OneBlock(), [](QByteArray &b) {
         FirmwareBuilder::Set32(b, 14, uint32_t(b.size() + 2));
     }) << "Executions table pointer out of size";
@@ -139,6 +143,10 @@ void TstFirmwareImage::acceptedLayouts_data()
     auto v0 = OneBlock();
     v0.version = 0;
     QTest::addRow("version 0") << v0.Build() << 1 << 0 << 0x08004000u;
+
+    FirmwareBuilder atTop;
+    atTop.blocks = {{0xFFFFFF00, QByteArray(0x100, 'c'), 0}};
+    QTest::addRow("block ending at the top of the address space") << atTop.Build() << 1 << 0 << 0xFFFFFF00u;
 
     QByteArray body = OneBlock().Body();
     const int rec = int(Get32(body, 10)) + 4;
