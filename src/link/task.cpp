@@ -24,6 +24,7 @@ int TProgTask::BuildFrame(uint8_t *buffer)
     const size_t size = FinishFrame(buffer, m_code, size_t(n));
     m_sent = true;
     ++m_attempts;
+    ++m_requests;
     return int(size);
 }
 

@@ -36,6 +36,8 @@ public:
     TaskState State() const { return m_state; }
     // Request frames built since the start or since the last confirmed chunk.
     uint32_t Attempts() const { return m_attempts; }
+    // Request frames built since the start, never reset.
+    uint64_t Requests() const { return m_requests; }
     const QString &Caption() const { return m_caption; }
 
     void SetOnStateChange(StateChangeHandler handler) { m_onStateChange = std::move(handler); }
@@ -48,6 +50,9 @@ public:
     // and returns the new state; error gets the reason of a failure.
     virtual TaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) = 0;
     virtual uint32_t MaxAttempts() const { return 5; }
+    // Requests after which the task has failed, however its answers looked:
+    // a task that confirms chunks must still come to an end.
+    virtual uint64_t MaxRequests() const { return UINT64_MAX; }
     // Milliseconds allowed for an answer.
     virtual uint32_t AnswerTimeout() const { return 6000; }
 
@@ -72,6 +77,7 @@ private:
     bool m_sent = false;
     TaskState m_state = tsWaiting;
     uint32_t m_attempts = 0;
+    uint64_t m_requests = 0;
     StateChangeHandler m_onStateChange;
     QString m_caption;
 };

@@ -213,7 +213,8 @@ void TTaskCollector::HandleFrame(const uint8_t *frame, size_t)
         FinishTask(task, tsDone, QStringLiteral("Готово: ") + task->Caption() + QStringLiteral("."));
         break;
     default:
-        if (task->Attempts() != 0 && task->Attempts() > task->MaxAttempts()) {
+        if ((task->Attempts() != 0 && task->Attempts() > task->MaxAttempts())
+            || task->Requests() > task->MaxRequests()) {
             FailTask(task, QStringLiteral("истекло количество попыток выполнить команду"));
         } else if (task->Attempts() == 0) {
             // A confirmed chunk: the next one gets the full time again.

@@ -16,17 +16,24 @@ constexpr uint32_t kNoConfiguration = 0xFFFFFFFFu; // erased flash
 int Signed(uint32_t value) { return int(int32_t(value)); }
 int Status(uint8_t status) { return int(int8_t(status)); }
 
-// Sums in 64 bits: an area at the top of the address space must not wrap
-// round and look finished, or unfinished, too early.
-uint32_t Remaining(uint32_t base, uint32_t total, uint32_t address)
+// Offsets within the area are 64-bit: an area at the top of the address
+// space must neither wrap round to address 0 nor look finished too early.
+uint32_t Remaining(uint32_t total, uint64_t offset)
 {
-    const uint64_t end = uint64_t(base) + total;
-    return address >= end ? 0 : uint32_t(end - address);
+    return offset >= total ? 0 : uint32_t(total - offset);
 }
 
-bool Reaches(uint32_t address, uint32_t chunk, uint32_t base, uint32_t total)
+bool Reaches(uint64_t offset, uint32_t chunk, uint32_t total)
 {
-    return uint64_t(address) + chunk >= uint64_t(base) + total;
+    return offset + chunk >= total;
+}
+
+// Requests a transfer of total bytes in chunks of at least minChunk may need,
+// every chunk with all its attempts, and one more chunk for good measure.
+uint64_t RequestBound(uint64_t total, uint32_t minChunk, uint32_t attempts)
+{
+    const uint64_t chunk = std::max<uint32_t>(1, minChunk);
+    return ((total + chunk - 1) / chunk + 1) * (uint64_t(attempts) + 1);
 }
 
 // Texts shared by the write and the read task: the device reports both
@@ -80,33 +87,39 @@ TWriteTask::TWriteTask(uint8_t code, const uint8_t *source, uint32_t totalSize, 
                        uint32_t maxChunk, QString caption, ProgressHandler onProgress)
     : TProgTask(code, std::move(caption)),
       m_baseAddress(baseAddress),
-      m_address(baseAddress),
       m_source(source),
       m_totalSize(totalSize),
       m_onProgress(std::move(onProgress)),
       m_maxChunk(ClampWriteChunk(maxChunk))
 {
+    m_minChunk = m_maxChunk;
     m_chunkSize = NextChunkSize();
 }
 
 uint32_t TWriteTask::NextChunkSize() const
 {
-    return std::min(m_maxChunk, Remaining(m_baseAddress, m_totalSize, m_address));
+    return std::min(m_maxChunk, Remaining(m_totalSize, m_offset));
 }
 
 void TWriteTask::SetMaxChunk(uint32_t maxChunk)
 {
     m_maxChunk = ClampWriteChunk(maxChunk);
+    m_minChunk = std::min(m_minChunk, m_maxChunk);
     if (!Sent())
         m_chunkSize = NextChunkSize();
 }
 
+uint64_t TWriteTask::MaxRequests() const
+{
+    return RequestBound(m_totalSize, m_minChunk, MaxAttempts());
+}
+
 int TWriteTask::WriteRequest(uint8_t *dest)
 {
-    WriteU32(dest, m_address);
+    WriteU32(dest, Address());
     WriteU32(dest + 4, m_chunkSize);
     if (m_chunkSize != 0)
-        std::memcpy(dest + 8, m_source + (m_address - m_baseAddress), m_chunkSize);
+        std::memcpy(dest + 8, m_source + m_offset, m_chunkSize);
     return int(m_chunkSize + 8);
 }
 
@@ -117,14 +130,14 @@ TaskState TWriteTask::ParseAnswer(const uint8_t *data, uint32_t length, QString 
                                   Signed(kBlockAnswerSize));
         return tsFailed;
     }
-    if (!CheckBlockAnswer(data, m_address, m_chunkSize, error))
+    if (!CheckBlockAnswer(data, Address(), m_chunkSize, error))
         return tsFailed;
     if (m_onProgress)
-        m_onProgress(this, 0, m_address - m_baseAddress, m_totalSize);
-    if (Reaches(m_address, m_chunkSize, m_baseAddress, m_totalSize))
+        m_onProgress(this, 0, uint32_t(m_offset), m_totalSize);
+    if (Reaches(m_offset, m_chunkSize, m_totalSize))
         return tsDone;
     ResetAttempts();
-    m_address += m_chunkSize;
+    m_offset += m_chunkSize;
     m_chunkSize = NextChunkSize();
     return State();
 }
@@ -133,28 +146,35 @@ TReadTask::TReadTask(uint8_t code, uint32_t baseAddress, uint32_t maxChunk, QStr
                      ProgressHandler onProgress)
     : TProgTask(code, std::move(caption)),
       m_baseAddress(baseAddress),
-      m_address(baseAddress),
       m_onProgress(std::move(onProgress)),
       m_maxChunk(ClampReadChunk(maxChunk))
 {
+    m_minChunk = m_maxChunk;
     m_chunkSize = m_maxChunk;
 }
 
 uint32_t TReadTask::NextChunkSize() const
 {
-    return std::min(m_maxChunk, Remaining(m_baseAddress, m_totalSize, m_address));
+    return std::min(m_maxChunk, Remaining(m_totalSize, m_offset));
 }
 
 void TReadTask::SetMaxChunk(uint32_t maxChunk)
 {
     m_maxChunk = ClampReadChunk(maxChunk);
+    m_minChunk = std::min(m_minChunk, m_maxChunk);
     if (!Sent())
-        m_chunkSize = m_address == m_baseAddress ? m_maxChunk : NextChunkSize();
+        m_chunkSize = m_offset == 0 ? m_maxChunk : NextChunkSize();
+}
+
+uint64_t TReadTask::MaxRequests() const
+{
+    // Before the first chunk the length is not known: the largest accepted.
+    return RequestBound(m_offset == 0 ? kMaxConfigLength + 8 : m_totalSize, m_minChunk, MaxAttempts());
 }
 
 int TReadTask::WriteRequest(uint8_t *dest)
 {
-    WriteU32(dest, m_address);
+    WriteU32(dest, Address());
     WriteU32(dest + 4, m_chunkSize);
     return 8;
 }
@@ -168,13 +188,13 @@ TaskState TReadTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &
     };
     if (length < kBlockAnswerSize)
         return shortAnswer(kBlockAnswerSize);
-    if (!CheckBlockAnswer(data, m_address, m_chunkSize, error))
+    if (!CheckBlockAnswer(data, Address(), m_chunkSize, error))
         return tsFailed;
     const uint8_t *bytes = data + kBlockAnswerSize;
 
     // The image starts with its own length; only the first chunk says how
     // much there is to read.
-    if (m_address == m_baseAddress) {
+    if (m_offset == 0) {
         if (length < kBlockAnswerSize + kStoredLengthSize)
             return shortAnswer(kBlockAnswerSize + kStoredLengthSize);
         const uint32_t stored = ReadU32(bytes);
@@ -190,8 +210,8 @@ TaskState TReadTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &
         m_buffer = QByteArray(qsizetype(m_totalSize), '\0');
     }
 
-    const uint32_t offset = m_address - m_baseAddress;
-    const uint32_t count = std::min(m_chunkSize, Remaining(m_baseAddress, m_totalSize, m_address));
+    const uint32_t offset = uint32_t(m_offset);
+    const uint32_t count = std::min(m_chunkSize, Remaining(m_totalSize, m_offset));
     if (uint64_t(length) < uint64_t(kBlockAnswerSize) + count)
         return shortAnswer(kBlockAnswerSize + count);
     if (count != 0)
@@ -199,10 +219,10 @@ TaskState TReadTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &
 
     if (m_onProgress)
         m_onProgress(this, 0, offset, m_totalSize);
-    if (Reaches(m_address, m_chunkSize, m_baseAddress, m_totalSize))
+    if (Reaches(m_offset, m_chunkSize, m_totalSize))
         return tsDone;
     ResetAttempts();
-    m_address += m_chunkSize;
+    m_offset += m_chunkSize;
     m_chunkSize = NextChunkSize();
     return State();
 }

@@ -35,7 +35,8 @@ public:
                uint32_t maxChunk, QString caption, ProgressHandler onProgress = {});
 
     uint32_t BaseAddress() const { return m_baseAddress; }
-    uint32_t Address() const { return m_address; }
+    // Where the current chunk goes: 32 bits, as on the wire.
+    uint32_t Address() const { return uint32_t(m_baseAddress + m_offset); }
     uint32_t ChunkSize() const { return m_chunkSize; }
     uint32_t TotalSize() const { return m_totalSize; }
     uint32_t MaxChunk() const { return m_maxChunk; }
@@ -47,12 +48,14 @@ public:
 
     int WriteRequest(uint8_t *dest) override;
     TaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
+    uint64_t MaxRequests() const override;
 
 private:
     uint32_t NextChunkSize() const;
 
     uint32_t m_baseAddress;
-    uint32_t m_address;
+    uint64_t m_offset = 0;
+    uint32_t m_minChunk;
     uint32_t m_chunkSize;
     const uint8_t *m_source;
     uint32_t m_totalSize;
@@ -69,7 +72,8 @@ public:
               ProgressHandler onProgress = {});
 
     uint32_t BaseAddress() const { return m_baseAddress; }
-    uint32_t Address() const { return m_address; }
+    // Where the current chunk goes: 32 bits, as on the wire.
+    uint32_t Address() const { return uint32_t(m_baseAddress + m_offset); }
     uint32_t ChunkSize() const { return m_chunkSize; }
     uint32_t TotalSize() const { return m_totalSize; }
     uint32_t MaxChunk() const { return m_maxChunk; }
@@ -83,12 +87,14 @@ public:
 
     int WriteRequest(uint8_t *dest) override;
     TaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
+    uint64_t MaxRequests() const override;
 
 private:
     uint32_t NextChunkSize() const;
 
     uint32_t m_baseAddress;
-    uint32_t m_address;
+    uint64_t m_offset = 0;
+    uint32_t m_minChunk;
     uint32_t m_chunkSize;
     QByteArray m_buffer;
     uint32_t m_totalSize = 0;

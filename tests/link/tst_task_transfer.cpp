@@ -148,6 +148,9 @@ void TstTaskTransfer::writeInChunks_data()
     QTest::addRow("packet size above a frame") << 0u << 40000u << 16393u << Sizes({16375, 16375, 7250});
     // base + total wraps to 0 in 32 bits.
     QTest::addRow("top of the address space") << 0xFFFFFF00u << 256u << 128u << Sizes({128, 128});
+    // Past the top: the wire address wraps to 0, the task still ends.
+    QTest::addRow("across the top of the address space") << 0xFFFFFF00u << 0x300u << 0x100u
+                                                         << Sizes({0x100, 0x100, 0x100});
 }
 
 void TstTaskTransfer::writeInChunks()
@@ -173,7 +176,7 @@ void TstTaskTransfer::writeInChunks()
     uint32_t offset = 0;
     for (int i = 0; i < chunks.size(); ++i) {
         const Request r = device.Next();
-        QCOMPARE(r.address, base + offset);
+        QCOMPARE(r.address, uint32_t(base + offset));
         QCOMPARE(r.size, chunks[i]);
         QVERIFY(r.bytes == source.mid(int(offset), int(chunks[i])));
         QCOMPARE(task.Attempts(), 1u);
@@ -232,7 +235,7 @@ void TstTaskTransfer::readInChunks()
     for (int i = 0; i < count; ++i) {
         const Request r = device.Next();
         QCOMPARE(r.bytes, QByteArray());
-        QCOMPARE(r.address, base + offset);
+        QCOMPARE(r.address, uint32_t(base + offset));
         QCOMPARE(r.size, i + 1 == count ? last : chunk);
         QString text;
         const TaskState state =
