@@ -314,8 +314,11 @@ bool Parser::array(JsonValue &out, int depth)
         return false;
     ++p;
     skipSpace();
+    // Text that ends before the closing bracket is no list or object.
+    if (p >= e)
+        return false;
     const size_t base = m_values.size();
-    if (p < e && *p != ']') {
+    if (*p != ']') {
         for (;;) {
             JsonValue item;
             if (!value(item, depth))
@@ -343,8 +346,11 @@ bool Parser::object(JsonValue &out, int depth)
         return false;
     ++p;
     skipSpace();
+    // Text that ends before the closing bracket is no list or object.
+    if (p >= e)
+        return false;
     const size_t base = m_values.size();
-    if (p < e && *p != '}') {
+    if (*p != '}') {
         for (;;) {
             QString key;
             if (p >= e || *p != '"' || !string(key))

@@ -85,6 +85,10 @@ void TestJsonParse::refused_data()
     QTest::addRow("truncated object") << QByteArray(R"({"a":1)");
     QTest::addRow("truncated after key") << QByteArray(R"({"a")");
     QTest::addRow("truncated list") << QByteArray("[1,2");
+    QTest::addRow("unclosed list") << QByteArray("[");
+    QTest::addRow("unclosed object") << QByteArray("{");
+    QTest::addRow("unclosed list after space") << QByteArray("[ \r\n");
+    QTest::addRow("unclosed object inside a list") << QByteArray("[{");
     QTest::addRow("truncated string") << QByteArray(R"({"a":"xyz)");
     QTest::addRow("truncated escape") << QByteArray(R"(["a\)");
     QTest::addRow("short \\u") << QByteArray(R"(["\u12"])");
