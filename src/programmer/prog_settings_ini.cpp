@@ -41,14 +41,33 @@ void TIniDocument::LoadFromText(const QByteArray &text)
     if (firstBreak > 0 && body.at(firstBreak - 1) == '\r')
         m_lineBreak = "\r\n";
 
+    // Every line keeps its own break as read (LF, CR LF, CR CR LF, none
+    // after the last line), so a file written back is the file read.
+    // Carriage returns before a line feed belong to the break.
     QList<QByteArray> rows = body.split('\n');
-    if (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast();   // the break after the last line
-    for (QByteArray &row : rows) {
-        if (row.endsWith('\r'))
-            row.chop(1);
+    const qsizetype count = rows.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        QByteArray row = rows[i];
+        const bool lastPiece = i + 1 == count;   // after the last line feed
+        if (lastPiece && row.isEmpty())
+            break;
+        qsizetype cut = row.size();
+        while (cut > 0 && row.at(cut - 1) == '\r')
+            --cut;
+        QByteArray ending = row.mid(cut) + (lastPiece ? "" : "\n");
+        row.truncate(cut);
         m_lines.push_back(ParseLine(row));
+        m_lines.back().ending = ending;
     }
+}
+
+void TIniDocument::InsertLine(size_t at, Line line)
+{
+    // A new line after one that had no break of its own gives it one.
+    if (at == m_lines.size() && at > 0 && m_lines.back().ending.isEmpty())
+        m_lines.back().ending = m_lineBreak;
+    line.ending = m_lineBreak;
+    m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), std::move(line));
 }
 
 TIniDocument::Line TIniDocument::ParseLine(const QByteArray &raw)
@@ -76,7 +95,7 @@ QByteArray TIniDocument::ToText() const
 {
     QByteArray out = m_bom ? kBom : QByteArray();
     for (const Line &line : m_lines)
-        out += line.raw + m_lineBreak;
+        out += line.raw + line.ending;
     return out;
 }
 
@@ -141,8 +160,8 @@ void TIniDocument::SetValue(const QString &section, const QString &key, const QS
     int header = FindSection(section);
     if (header < 0) {
         if (!m_lines.empty() && !m_lines.back().raw.trimmed().isEmpty())
-            m_lines.push_back(Line{});
-        m_lines.push_back(ParseLine('[' + section.toUtf8() + ']'));
+            InsertLine(m_lines.size(), Line{});
+        InsertLine(m_lines.size(), ParseLine('[' + section.toUtf8() + ']'));
         header = int(m_lines.size()) - 1;
     }
     const int index = FindKey(header, key);
@@ -160,7 +179,7 @@ void TIniDocument::SetValue(const QString &section, const QString &key, const QS
         if (m_lines[size_t(i)].kind == Kind::Key)
             insertAt = i + 1;
     }
-    m_lines.insert(m_lines.begin() + insertAt, ParseLine(key.toUtf8() + '=' + clean.toUtf8()));
+    InsertLine(size_t(insertAt), ParseLine(key.toUtf8() + '=' + clean.toUtf8()));
 }
 
 QString TIniDocument::ReadString(const QString &section, const QString &key,

@@ -10,7 +10,7 @@ namespace vrs {
 
 // An ini file held in memory that writes back exactly what it read: other
 // programs' sections, keys, comments and line order survive, and a value
-// that is set keeps its key's place.  Section and key names match without
+// that is set keeps its key's place, every line keeps its line break.  Section and key names match without
 // regard to case; the first section of a name is the one used.
 class TIniDocument {
 public:
@@ -45,9 +45,12 @@ private:
         Kind kind = Kind::Other;
         QString name;       // section or key name
         QString value;      // key lines only
+        QByteArray ending;  // the line break as read
     };
 
     static Line ParseLine(const QByteArray &raw);
+    // New lines take the file's first line break.
+    void InsertLine(size_t at, Line line);
     // Index of the section header, or -1; the section runs to the next one.
     int FindSection(const QString &section) const;
     int SectionEnd(int header) const;

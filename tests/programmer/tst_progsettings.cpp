@@ -73,6 +73,8 @@ class TestProgSettings : public QObject {
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void lineBreaksKept_data();
+    void lineBreaksKept();
     void values_data();
     void values();
     void changesReachTheFile();
@@ -122,6 +124,36 @@ void TestProgSettings::roundTrip()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     QCOMPARE(RunOver(before), after);
+}
+
+// Every line break as read survives a load and save, also around a line
+// that a run changes or adds.
+void TestProgSettings::lineBreaksKept_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");   // once [A] b is set to 2 and c to 3
+
+    QTest::addRow("LF") << QByteArray("[A]\nb=1\n") << QByteArray("[A]\nb=2\nc=3\n");
+    QTest::addRow("CR LF") << QByteArray("[A]\r\nb=1\r\n") << QByteArray("[A]\r\nb=2\r\nc=3\r\n");
+    QTest::addRow("CR CR LF") << QByteArray("[A]\r\r\nb=1\r\r\n; x\r\r\n")
+                              << QByteArray("[A]\r\r\nb=2\r\r\nc=3\r\n; x\r\r\n");
+    QTest::addRow("mixed, CR CR LF after LF") << QByteArray("[A]\nb=1\r\r\n[Z]\r\n")
+                                              << QByteArray("[A]\nb=2\r\r\nc=3\n[Z]\r\n");
+    QTest::addRow("no break after the last line") << QByteArray("[A]\r\nb=1")
+                                                  << QByteArray("[A]\r\nb=2\r\nc=3\r\n");
+    QTest::addRow("lone CR at the end") << QByteArray("[A]\nb=1\n;\r") << QByteArray("[A]\nb=2\nc=3\n;\r");
+}
+
+void TestProgSettings::lineBreaksKept()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    TIniDocument ini;
+    ini.LoadFromText(before);
+    QCOMPARE(ini.ToText(), before);
+    ini.SetValue("A", "b", "2");
+    ini.SetValue("A", "c", "3");
+    QCOMPARE(ini.ToText(), after);
 }
 
 void TestProgSettings::values_data()
