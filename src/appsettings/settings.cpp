@@ -113,9 +113,15 @@ void TSettings::Load()
         throw ESettingsError(QStringLiteral("Не удалось открыть файл настроек \"%1\": %2")
                                  .arg(FFileName, file.errorString()));
 
+    LoadFromXml(file.readAll());
+}
+
+void TSettings::LoadFromXml(const QByteArray &xmlText)
+{
+    FModified = false;
     // Everything is parsed before anything is applied, so a broken file
     // leaves the settings as they were.
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(xmlText);
     std::optional<quint16> delay;
     std::optional<quint8> tryCount;
     // Files written before the list existed have none and keep the one set.

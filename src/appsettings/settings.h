@@ -48,6 +48,8 @@ public:
     // A missing file leaves the values as they are.  A file that cannot be
     // read or is not well-formed raises ESettingsError and changes nothing.
     void Load();
+    // The same for the file's bytes; messages name FileName.
+    void LoadFromXml(const QByteArray &xmlText);
 
     // Writes the whole file, replacing the old one only once the new one is
     // complete, and clears Modified.  Raises ESettingsError on failure and

@@ -188,6 +188,11 @@ private slots:
         TSettings s(Path("load.xml"));
         QCOMPARE(int(s.ComIntervalDelay()), delay);
         QCOMPARE(int(s.ComConnectTryCount()), tries);
+        // The same bytes without a file.
+        TSettings fromBytes(QStringLiteral("нет такого файла.xml"), false);
+        fromBytes.LoadFromXml(content);
+        QCOMPARE(int(fromBytes.ComIntervalDelay()), delay);
+        QCOMPARE(int(fromBytes.ComConnectTryCount()), tries);
     }
 
     void malformedFileRaisesAndKeepsValues_data()
@@ -218,6 +223,8 @@ private slots:
         QCOMPARE(s.ComIntervalDelay(), quint16(123));
         QCOMPARE(s.ComConnectTryCount(), quint8(4));
         QVERIFY_THROWS_EXCEPTION(ESettingsError, TSettings(Path("broken.xml")));
+        QVERIFY_THROWS_EXCEPTION(ESettingsError, s.LoadFromXml(content));
+        QCOMPARE(s.ComIntervalDelay(), quint16(123));
     }
 
     void typedValuesAreClamped_data()
