@@ -64,8 +64,8 @@ void TIniDocument::LoadFromText(const QByteArray &text)
 void TIniDocument::InsertLine(size_t at, Line line)
 {
     // A new line after one that had no break of its own gives it one.
-    if (at == m_lines.size() && at > 0 && m_lines.back().ending.isEmpty())
-        m_lines.back().ending = m_lineBreak;
+    if (at == m_lines.size() && at > 0 && !m_lines.back().ending.endsWith('\n'))
+        m_lines.back().ending += m_lineBreak;
     line.ending = m_lineBreak;
     m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), std::move(line));
 }

@@ -141,6 +141,8 @@ void TestProgSettings::lineBreaksKept_data()
                                               << QByteArray("[A]\nb=2\r\r\nc=3\n[Z]\r\n");
     QTest::addRow("no break after the last line") << QByteArray("[A]\r\nb=1")
                                                   << QByteArray("[A]\r\nb=2\r\nc=3\r\n");
+    QTest::addRow("new key after a last line ending in CR") << QByteArray("[A]\nb=1\r")
+                                                            << QByteArray("[A]\nb=2\r\nc=3\n");
     QTest::addRow("lone CR at the end") << QByteArray("[A]\nb=1\n;\r") << QByteArray("[A]\nb=2\nc=3\n;\r");
 }
 
