@@ -6,8 +6,6 @@
 
 namespace vrs {
 
-int ComBaudRate = kConnectBaudRate;
-
 TComProvider::TComProvider(TDAO *owner)
     : TComProvider(owner, std::make_unique<TComm32>())
 {
@@ -60,7 +58,7 @@ void TComProvider::SetPortName(const QString &name)
 bool TComProvider::Connect(QString &reason)
 {
     m_port->SetParity(CommParity::None);
-    m_port->SetBaudRate(ComBaudRate);
+    m_port->SetBaudRate(BaudRate());
     try {
         if (!m_port->Open()) {
             reason = QStringLiteral("Не удалось подключиться к ") + GetDisplayName();
@@ -75,12 +73,21 @@ bool TComProvider::Connect(QString &reason)
     m_port->SetLine(CommLine::ClearDtr);
     TDAO *owner = Owner();
     m_port->SetOnReceiveData([owner](const uint8_t *data, size_t count) { owner->Receive(data, count); });
+    m_port->SetOnLineError([owner](const QString &reason) { owner->LineLost(reason); });
     return true;
+}
+
+void TComProvider::SetBaudRate(int baudRate)
+{
+    TprDataProvider::SetBaudRate(baudRate);
+    if (m_port->Connected() && m_port->BaudRate() != baudRate)
+        m_port->SetBaudRate(baudRate);
 }
 
 void TComProvider::Disconnect()
 {
     m_port->SetOnReceiveData(nullptr);
+    m_port->SetOnLineError(nullptr);
     if (!m_port->Connected())
         return;
     try {

@@ -9,13 +9,6 @@ namespace vrs {
 
 class CommPort;
 
-// Baud rate at which the serial provider opens its port.  One value for the
-// whole program: the connection rate before a connection, the idle rate
-// after a disconnection.
-extern int ComBaudRate;
-constexpr int kConnectBaudRate = 10417;
-constexpr int kIdleBaudRate = 115200;
-
 // The serial provider: a link over a serial port.  Connection names have the
 // form "//./COM3"; a name starting with "/" (a device path) is kept as it is.
 // Which device file a name stands for is the port's business (see
@@ -39,7 +32,7 @@ public:
     // COM3 becomes //./COM3; //./COM3 and /dev/ttyUSB0 stay as they are.
     void SetConnectionName(const QString &name) override;
     void SetPortName(const QString &name) override;
-    // Opens the port at ComBaudRate, no parity, RTS up and DTR down.
+    // Opens the port at BaudRate, no parity, RTS up and DTR down.
     // Reasons: "Не удалось подключиться к <port>" or "Ошибка подключения к
     // <port>: <port's message>".
     bool Connect(QString &reason) override;
@@ -48,6 +41,8 @@ public:
     void Disconnect() override;
     // Logs "PC:  <hex>" and queues the bytes; nothing while closed.
     void Send(const uint8_t *data, size_t count) override;
+    // Switches the open port as well.
+    void SetBaudRate(int baudRate) override;
 
 private:
     std::unique_ptr<CommPort> m_port;

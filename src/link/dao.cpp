@@ -12,6 +12,7 @@ TDAO::~TDAO()
 {
     *m_alive = false;
     m_onStateChange = nullptr;
+    m_onLineLost = nullptr;
     m_onLog = nullptr;
     m_provider.reset();
 }
@@ -26,6 +27,14 @@ void TDAO::SetState(TLinkState state)
         const StateHandler handler = m_onStateChange;
         handler(this, state);
     }
+}
+
+void TDAO::LineLost(const QString &reason)
+{
+    if ((m_state != lsConnecting && m_state != lsConnected) || !m_onLineLost)
+        return;
+    const LineLostHandler handler = m_onLineLost;
+    handler(this, reason);
 }
 
 void TDAO::Log(const QString &text)

@@ -30,6 +30,7 @@ public:
     using FrameHandler = FrameReceiver::FrameHandler;
     using LogHandler = std::function<void(QObject *sender, const QString &text)>;
     using StateHandler = std::function<void(TDAO *link, TLinkState state)>;
+    using LineLostHandler = std::function<void(TDAO *link, const QString &reason)>;
 
     explicit TDAO(const ProviderFactory &createProvider, QObject *parent = nullptr);
     // Destroys the provider, which disconnects it.
@@ -47,16 +48,22 @@ public:
     // Only while connecting or connected: disconnecting, then disconnected.
     void Disconnect();
     void Send(const uint8_t *data, size_t count);
+    void SetBaudRate(int baudRate) { m_provider->SetBaudRate(baudRate); }
     // A received chunk: the first one makes the link connected, then its
     // frames go to OnFrame in stream order.
     void Receive(const uint8_t *data, size_t count);
     // Reports a change only.
     void SetState(TLinkState state);
+    // From the provider: the transport failed while connecting or connected.
+    // Passed to OnLineLost; the link itself stays as it is until the owner
+    // disconnects it.
+    void LineLost(const QString &reason);
 
     // Frame pointer valid only during the call.
     void SetOnFrame(FrameHandler handler) { m_receiver.setHandler(std::move(handler)); }
     void SetOnLog(LogHandler handler) { m_onLog = std::move(handler); }
     void SetOnStateChange(StateHandler handler) { m_onStateChange = std::move(handler); }
+    void SetOnLineLost(LineLostHandler handler) { m_onLineLost = std::move(handler); }
     // Where the traffic lines ("Dev: ", "PC:  ") go; null for none.
     void SetTrafficLog(LogSink *sink);
     LogSink *TrafficLog() const { return m_traffic; }
@@ -73,6 +80,7 @@ private:
     TLinkState m_state = lsDisconnected;
     LogHandler m_onLog;
     StateHandler m_onStateChange;
+    LineLostHandler m_onLineLost;
     LogSink *m_traffic = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -9,9 +9,15 @@ namespace vrs {
 
 class TDAO;
 
+// Line speeds of a serial connection: the device talks at the connection rate
+// and expects the line at the idle rate before it is closed.
+constexpr int kConnectBaudRate = 10417;
+constexpr int kIdleBaudRate = 115200;
+
 // A transport under a link object: moves bytes, knows its address.  Received
-// bytes go to the owner's Receive on the GUI thread.  A concrete provider
-// disconnects in its destructor.
+// bytes go to the owner's Receive on the GUI thread; a transport that fails
+// while connected (the device gone, a read or write error) tells the owner's
+// LineLost.  A concrete provider disconnects in its destructor.
 class TprDataProvider {
 public:
     explicit TprDataProvider(TDAO *owner) : m_owner(owner) {}
@@ -33,8 +39,14 @@ public:
     virtual void Disconnect() = 0;
     virtual void Send(const uint8_t *data, size_t count) = 0;
 
+    // The line speed of this connection, used by the next Connect; a
+    // provider with a line applies a change to it at once while connected.
+    virtual void SetBaudRate(int baudRate) { m_baudRate = baudRate; }
+    int BaudRate() const { return m_baudRate; }
+
 private:
     TDAO *m_owner;
+    int m_baudRate = kConnectBaudRate;
 };
 
 } // namespace vrs

@@ -1,7 +1,6 @@
 #include "link/task_collector.h"
 
 #include "link/com_provider.h"
-#include "transport/comm_port.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +80,8 @@ void TTaskCollector::MakeLink()
             handler(sender, text);
         }
     });
+    link->SetOnLineLost([this](TDAO *, const QString &reason) { OnLineLost(reason); });
+    link->SetBaudRate(m_baudRate);
     link->SetOnStateChange([this](TDAO *, TLinkState state) {
         if (m_onLinkStateChange) {
             const LinkStateHandler handler = m_onLinkStateChange;
@@ -314,14 +315,37 @@ void TTaskCollector::Disconnect()
         return;
     m_linkTimer.stop();
     ClearQueue();
-    ComBaudRate = kIdleBaudRate;
     // The device expects the line at the idle rate before it closes.
-    if (auto *com = dynamic_cast<TComProvider *>(m_link->Provider())) {
-        CommPort *port = com->Port();
-        if (port->Connected() && port->BaudRate() != ComBaudRate)
-            port->SetBaudRate(ComBaudRate);
-    }
+    SetBaudRate(kIdleBaudRate);
     m_link->Disconnect();
+}
+
+void TTaskCollector::SetBaudRate(int baudRate)
+{
+    m_baudRate = baudRate;
+    m_link->SetBaudRate(baudRate);
+}
+
+void TTaskCollector::OnLineLost(const QString &reason)
+{
+    CallScope scope(this);
+    TDAO *link = m_link.get();
+    // Nothing queued after the running task may start on a dead line.
+    TProgTask *task = m_current && m_current->State() == tsRunning ? m_current : nullptr;
+    for (auto &queued : m_queue) {
+        if (queued.get() != task)
+            m_dropped.push_back(std::move(queued));
+    }
+    m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), nullptr), m_queue.end());
+    if (!reason.isEmpty())
+        Log(QStringLiteral("Ошибка порта: ") + reason);
+    if (task)
+        FailTask(task, LineLostText());
+    else
+        Log(QStringLiteral("Ошибка: ") + LineLostText() + QStringLiteral("."));
+    // The task's callback may have disconnected or replaced the link.
+    if (m_link.get() == link)
+        Disconnect();
 }
 
 void TTaskCollector::ResetLink()

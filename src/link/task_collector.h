@@ -39,6 +39,9 @@ public:
 
     // A link over the serial provider.
     explicit TTaskCollector(QObject *parent = nullptr);
+    // Text of a link whose transport failed: the running task fails with it
+    // and the link is closed at once.
+    static QString LineLostText() { return QStringLiteral("связь с устройством потеряна"); }
     // A link over another provider.
     explicit TTaskCollector(TDAO::ProviderFactory createProvider, QObject *parent = nullptr);
     // Disconnects first; queued tasks are destroyed without callbacks.
@@ -66,10 +69,16 @@ public:
     // Opens the link to the selected port, only when disconnected.
     void Connect();
     // Only when connecting or connected: drops every task without callbacks,
-    // sets ComBaudRate (and the open port) to the idle rate, closes the link.
+    // sets the line (and the open port) to the idle rate, closes the link.
     void Disconnect();
     // Drops every task and puts a fresh link in place of the current one.
     void ResetLink();
+
+    // Line speed of the next connection, and of the open one at once.  It
+    // belongs to this collector's connection and survives ResetLink;
+    // Disconnect leaves it at the idle rate.
+    void SetBaudRate(int baudRate);
+    int BaudRate() const { return m_baudRate; }
 
     // Stores min(size, 16393); transfer tasks bound their chunks from it.
     void SetMaxPacketSize(uint32_t size);
@@ -104,6 +113,7 @@ private:
     void OnSendTimer();
     void OnAnswerTimer();
     void OnLinkTimer();
+    void OnLineLost(const QString &reason);
 
     TDAO::ProviderFactory m_createProvider;
     std::unique_ptr<TDAO> m_link;
@@ -118,6 +128,7 @@ private:
     TProgTask *m_current = nullptr;
     uint8_t m_sendBuffer[kRequestBufferSize] = {};
     uint32_t m_maxPacketSize = 1024;
+    int m_baudRate = kConnectBaudRate;
     bool m_busy = false;
 
     // The task's AnswerTimeout the answer timer was set for.

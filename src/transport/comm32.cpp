@@ -55,6 +55,7 @@ TComm32::~TComm32()
 {
     *m_alive = false;
     m_onReceive = nullptr;
+    m_onLineError = nullptr;
     Close();
     QObject::disconnect(m_serial, nullptr, nullptr, nullptr);
     // Destroyed from inside the port's own signal: let the signal finish.
@@ -224,10 +225,19 @@ void TComm32::LineFailed()
     // closed): its descriptor would report the failure again at every turn
     // of the event loop.  Let go of it; the port counts as open until Close.
     m_failed = true;
+    const QString reason = m_serial->errorString();
     const std::shared_ptr<bool> alive = m_alive;
-    QTimer::singleShot(0, m_serial, [this, alive] {
-        if (*alive && m_failed && m_serial->isOpen())
+    // Out of the port's own signal: the handler is free to close or destroy
+    // this object.
+    QTimer::singleShot(0, m_serial, [this, alive, reason] {
+        if (!*alive || !m_failed)
+            return;
+        if (m_serial->isOpen())
             m_serial->close();
+        if (m_onLineError) {
+            const LineErrorHandler handler = m_onLineError;
+            handler(reason);
+        }
     });
 }
 

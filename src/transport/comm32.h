@@ -45,7 +45,8 @@ public:
     bool Open() override;
     void Close() override;
     // True from a successful Open to Close, also after the device has gone
-    // away (it then delivers and writes nothing until reopened).
+    // away (it then delivers and writes nothing until reopened, and the
+    // line error handler has been told).
     bool Connected() const override { return m_connected; }
     // The device file Open uses for PortName.
     QString DevicePath() const;
@@ -56,6 +57,7 @@ public:
     bool SetLine(CommLine line) override;
 
     void SetOnReceiveData(ReceiveHandler handler) override { m_onReceive = std::move(handler); }
+    void SetOnLineError(LineErrorHandler handler) override { m_onLineError = std::move(handler); }
 
 private:
     bool ApplyLineSettings();
@@ -74,6 +76,7 @@ private:
     bool m_failed = false;
     bool m_delivering = false;
     ReceiveHandler m_onReceive;
+    LineErrorHandler m_onLineError;
     // Cleared by the destructor, for calls still on the stack.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

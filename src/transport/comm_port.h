@@ -21,6 +21,9 @@ public:
     // Called on the GUI thread with each received chunk, in arrival order.
     // The bytes are valid only during the call.
     using ReceiveHandler = std::function<void(const uint8_t *data, size_t count)>;
+    // Called on the GUI thread, once, when the open port stops working (the
+    // device gone, a read or write error), with the system's reason.
+    using LineErrorHandler = std::function<void(const QString &reason)>;
 
     virtual ~CommPort() = default;
 
@@ -48,6 +51,7 @@ public:
     virtual bool SetLine(CommLine line) = 0;
 
     virtual void SetOnReceiveData(ReceiveHandler handler) = 0;
+    virtual void SetOnLineError(LineErrorHandler handler) = 0;
 };
 
 } // namespace vrs

@@ -15,8 +15,6 @@ class TestCollector : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ComBaudRate = kConnectBaudRate; }
-
     void readyFrameEchoedWhenIdle()
     {
         CollectorRig rig;
@@ -275,10 +273,10 @@ private slots:
         QCOMPARE(rig.events, QStringList({"destroyed A", "destroyed B", "link 2", "link 3"}));
         QCOMPARE(rig.collector.QueueCount(), 0);
         QCOMPARE(rig.collector.CurrentTask(), nullptr);
-        QCOMPARE(ComBaudRate, kIdleBaudRate);
+        QCOMPARE(rig.collector.BaudRate(), kIdleBaudRate);
 
         // A fresh start reports a busy queue again.
-        ComBaudRate = kConnectBaudRate;
+        rig.collector.SetBaudRate(kConnectBaudRate);
         QVERIFY(rig.ConnectAndGreet());
         rig.events.clear();
         rig.Add("C");
@@ -325,7 +323,7 @@ private slots:
         QVERIFY(rig.WaitFor("link 3", 1000));
         QCOMPARE(rig.events, QStringList({"log Timeout - нет связи либо поток данных неопознан",
                                           "link 2", "link 3"}));
-        QCOMPARE(ComBaudRate, kIdleBaudRate);
+        QCOMPARE(rig.collector.BaudRate(), kIdleBaudRate);
     }
 
     void watchdogWhileConnecting()
@@ -355,7 +353,8 @@ private slots:
         QVERIFY(rig.WaitFor("link 3", 1000));
         QVERIFY(rig.collector.Link() != first);
         QCOMPARE(rig.collector.LinkState(), lsDisconnected);
-        ComBaudRate = kConnectBaudRate;
+        QCOMPARE(rig.collector.BaudRate(), kIdleBaudRate);
+        rig.collector.SetBaudRate(kConnectBaudRate);
         QVERIFY(rig.ConnectAndGreet());
     }
 
@@ -400,9 +399,25 @@ private slots:
         QCOMPARE(script->calls.mid(0, 3), QStringList({"parity", "baud 10417", "open //./COM8"}));
         script->calls.clear();
         collector.Disconnect();
-        QCOMPARE(ComBaudRate, kIdleBaudRate);
+        QCOMPARE(collector.BaudRate(), kIdleBaudRate);
         const qsizetype baud = script->calls.indexOf("baud 115200");
         QVERIFY(baud >= 0 && baud < script->calls.indexOf("close"));
+
+        // The rate belongs to this connection: a link made anew keeps it,
+        // and another collector's ports are not touched.
+        TTaskCollector other([script](TDAO *owner) {
+            return std::make_unique<TComProvider>(owner, std::make_unique<FakePort>(script));
+        });
+        QCOMPARE(other.BaudRate(), kConnectBaudRate);
+        collector.ResetLink();
+        script->calls.clear();
+        collector.Connect();
+        QCOMPARE(script->calls.mid(0, 2), QStringList({"parity", "baud 115200"}));
+        collector.Disconnect();
+        collector.SetBaudRate(kConnectBaudRate);
+        script->calls.clear();
+        collector.Connect();
+        QCOMPARE(script->calls.mid(0, 2), QStringList({"parity", "baud 10417"}));
     }
 
     void maxPacketSize_data()

@@ -49,7 +49,7 @@ struct Host {
 
     bool Connect()
     {
-        ComBaudRate = kConnectBaudRate;
+        collector.SetBaudRate(kConnectBaudRate);
         collector.Connect();
         return WaitUntil([&] { return collector.LinkState() == lsConnected; }, 3000);
     }

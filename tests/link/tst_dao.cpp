@@ -64,7 +64,6 @@ class TestDao : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ComBaudRate = kConnectBaudRate; }
 
     void connectionName_data()
     {
@@ -145,7 +144,6 @@ private slots:
         auto script = std::make_shared<FakePortScript>();
         auto link = FakeLink(script);
         link->SetConnectionName("COM7");
-        ComBaudRate = 10417;
         QVERIFY(link->Connect());
         QCOMPARE(script->calls,
                  QStringList({"parity", "baud 10417", "open //./COM7", "rts on", "dtr off", "receiver set"}));

@@ -75,6 +75,13 @@ public:
         m_receive = std::move(handler);
     }
 
+    void SetOnLineError(LineErrorHandler handler) override { m_lineError = std::move(handler); }
+    void FailLine(const QString &reason)
+    {
+        if (m_lineError)
+            m_lineError(reason);
+    }
+
     void Deliver(const QByteArray &bytes)
     {
         if (m_receive)
@@ -87,4 +94,5 @@ private:
     int m_baud = 9600;
     bool m_open = false;
     ReceiveHandler m_receive;
+    LineErrorHandler m_lineError;
 };
