@@ -8,6 +8,9 @@ set -euo pipefail
 # gives Qt's own dialogs and buttons their Russian texts.
 VRS_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
               librsvg2-bin desktop-file-utils appstream dpkg-dev file qt6-translations-l10n)
+# Checked builds (fuzz.sh, test.sh --sanitize) add clang and its sanitizer runtimes.
+read -r -a extra <<< "${VRS_EXTRA_PACKAGES:-}"
+VRS_PACKAGES+=("${extra[@]}")
 missing=()
 for p in "${VRS_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

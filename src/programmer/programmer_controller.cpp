@@ -113,7 +113,7 @@ void ProgrammerController::ConnectDevice()
     m_stopRequested = false;
     m_own = true;
     m_collector->Disconnect();
-    ComBaudRate = kConnectBaudRate;
+    m_collector->SetBaudRate(kConnectBaudRate);
     m_attempt = 0;
     ConnectAttempt();
 }
