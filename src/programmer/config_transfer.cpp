@@ -17,7 +17,8 @@ void ProgrammerController::RunTransfer()
 {
     if (m_mode != pmReadConfig && m_mode != pmWriteConfig)
         return;
-    StartJob();
+    if (!StartJob())
+        return;
     auto task = std::make_unique<TReadTask>(
         kReadConfigCode, kConfigAddress, m_collector->MaxPacketSize(), QStringLiteral("Чтение конфигурации"),
         [this](TProgTask *, uint32_t mn, uint32_t pos, uint32_t mx) { Progress(mn, pos, mx); });
@@ -90,8 +91,9 @@ void ProgrammerController::OnWriteState(TaskState state, QString &text)
 {
     ResetProgress();
     if (state == tsFailed) {
+        const QString reason = text;
         text = QStringLiteral("Не удалось записать файл. ") + text;
-        Finish(false);
+        Finish(false, NotWrittenText(reason));
     } else if (state == tsDone) {
         text = QStringLiteral("Конфигурация успещно записана. ") + text;
         m_collector->AddTask(std::make_unique<TVerifyConfTask>(),

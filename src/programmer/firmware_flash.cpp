@@ -50,7 +50,11 @@ bool ProgrammerController::LoadFirmware(const QByteArray &bytes, QString *error)
                    .arg(m_firmware.blocks.size())
                    .arg(m_firmware.executions.size()));
     m_jobFailed = false;
-    StartJob();
+    if (!StartJob()) {
+        if (error)
+            *error = QStringLiteral("Устройство не готово: подключитесь к нему заново.");
+        return false;
+    }
     if (m_firmware.blocks.empty()) {
         ShowStatus(QStringLiteral("Нет блоков данных для записи"));
         Finish(false);
@@ -60,11 +64,11 @@ bool ProgrammerController::LoadFirmware(const QByteArray &bytes, QString *error)
     return true;
 }
 
-// Each block's write and verify are queued only once the block before has
-// been verified: a failed block stops the job, and nothing queued for later
-// blocks is left to run after it.
+// Each step is queued only once the one before it has succeeded: a failed
+// block stops the job, and nothing is left queued to run after it.
 void ProgrammerController::FlashBlock(size_t index)
 {
+    m_block = index;
     const FirmwareBlock &block = m_firmware.blocks[index];
     const int number = int(index) + 1;
     const auto *data = reinterpret_cast<const uint8_t *>(m_firmware.bytes.constData()) + block.dataOffset;
@@ -72,25 +76,32 @@ void ProgrammerController::FlashBlock(size_t index)
         kWriteFirmwareCode, data, block.length, block.address, m_collector->MaxPacketSize(),
         QStringLiteral("запись блока данных %1").arg(number),
         [this](TProgTask *, uint32_t mn, uint32_t pos, uint32_t mx) { Progress(mn, pos, mx); });
-    m_collector->AddTask(std::move(write), [this](TProgTask *, TaskState state, QString &) {
+    m_collector->AddTask(std::move(write), [this, index](TProgTask *, TaskState state, QString &text) {
         ResetProgress();
         if (state == tsFailed) {
             m_jobFailed = true;
-            Finish(false);
+            Finish(false, NotWrittenText(text));
+        } else if (state == tsDone) {
+            VerifyBlock(index);
         }
     });
-    m_collector->AddTask(
-        std::make_unique<TVerifyTask>(block.address, block.length, block.checksum,
-                                      QStringLiteral("верификация блока данных %1").arg(number)),
-        [this, index](TProgTask *, TaskState state, QString &) { OnBlockVerified(index, state); });
 }
 
-void ProgrammerController::OnBlockVerified(size_t index, TaskState state)
+void ProgrammerController::VerifyBlock(size_t index)
+{
+    const FirmwareBlock &block = m_firmware.blocks[index];
+    m_collector->AddTask(
+        std::make_unique<TVerifyTask>(block.address, block.length, block.checksum,
+                                      QStringLiteral("верификация блока данных %1").arg(int(index) + 1)),
+        [this, index](TProgTask *, TaskState state, QString &text) { OnBlockVerified(index, state, text); });
+}
+
+void ProgrammerController::OnBlockVerified(size_t index, TaskState state, const QString &text)
 {
     if (state == tsFailed) {
         m_jobFailed = true;
         ResetProgress();
-        Finish(false);
+        Finish(false, NotWrittenText(text));
         return;
     }
     if (state != tsDone || m_jobFailed)
@@ -103,7 +114,7 @@ void ProgrammerController::OnBlockVerified(size_t index, TaskState state)
                          [this](TProgTask *, TaskState s, QString &text) {
                              if (s == tsFailed) {
                                  ResetProgress();
-                                 Finish(false);
+                                 Finish(false, NotWrittenText(text));
                              } else if (s == tsDone) {
                                  text = QStringLiteral("Прошивка успешно записана.");
                                  Finish(true);

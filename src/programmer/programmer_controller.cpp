@@ -5,29 +5,31 @@
 #include "link/tasks.h"
 #include "ui/core/prompt.h"
 
+#include <QPointer>
+
 namespace vrs {
 
 ProgrammerController::ProgrammerController(DeviceType type, ProgrammerMode mode,
                                            const QByteArray &documentJson, Prompt *prompt,
                                            QObject *parent)
+    : ProgrammerController(type, mode, documentJson, prompt, &TComProvider::Create, parent)
+{
+}
+
+ProgrammerController::ProgrammerController(DeviceType type, ProgrammerMode mode,
+                                           const QByteArray &documentJson, Prompt *prompt,
+                                           TDAO::ProviderFactory createProvider, QObject *parent)
     : QObject(parent)
     , m_type(type)
     , m_mode(mode)
     , m_prompt(prompt)
-    , m_collector(std::make_unique<TTaskCollector>())
+    , m_collector(std::make_unique<TTaskCollector>(std::move(createProvider)))
 {
     if (m_mode == pmWriteConfig)
         m_document = documentJson;
 
-    m_jobTimer.setSingleShot(true);
-    m_attemptTimer.setSingleShot(true);
-    m_retryTimer.setSingleShot(true);
-    connect(&m_jobTimer, &QTimer::timeout, this, &ProgrammerController::OnJobTimer);
-    connect(&m_attemptTimer, &QTimer::timeout, this, &ProgrammerController::ConnectAttempt);
-    connect(&m_retryTimer, &QTimer::timeout, this, [this] {
-        ShowStatus(QStringLiteral("Enable writting"));
-        ConnectDevice();
-    });
+    m_stateTimer.setSingleShot(true);
+    connect(&m_stateTimer, &QTimer::timeout, this, [this] { Dispatch(ConnEvent::Timer); });
 
     m_collector->SetPortNameSource([this] { return m_portName; });
     m_collector->SetOnLog([this](QObject *, const QString &text) { ShowStatus(text); });
@@ -44,10 +46,8 @@ ProgrammerController::ProgrammerController(DeviceType type, ProgrammerMode mode,
 
 ProgrammerController::~ProgrammerController()
 {
-    m_attemptTimer.stop();
-    m_retryTimer.stop();
-    m_jobTimer.stop();
     Disconnect();
+    m_stateTimer.stop();
     // Nothing may call back into a half-destroyed controller.
     m_collector->SetOnLog({});
     m_collector->SetOnQueueStart({});
@@ -66,108 +66,204 @@ void ProgrammerController::SetLog(LogSink *log)
 
 void ProgrammerController::Connect()
 {
-    m_connecting = true;
-    ConnectDevice();
+    Dispatch(ConnEvent::Connect);
 }
 
 void ProgrammerController::Disconnect()
 {
-    m_attemptTimer.stop();
-    m_retryTimer.stop();
-    m_stopRequested = true;
-    m_own = true;
-    m_setUp = false;
-    m_collector->Disconnect();
-    // A connect that never opened the port leaves nothing to disconnect;
-    // the button must still give the user a way out.
-    if (m_collector->LinkState() == lsDisconnected)
-        m_connecting = false;
-    Refresh();
+    Dispatch(ConnEvent::Disconnect);
 }
 
 bool ProgrammerController::ConnectEnabled() const
 {
-    return !m_portName.isEmpty() && !m_connecting && LinkState() == lsDisconnected;
+    return !m_portName.isEmpty() && m_state == ConnState::Idle && LinkState() == lsDisconnected;
 }
 
 bool ProgrammerController::DisconnectEnabled() const
 {
-    // Also while a port is open but silent, so a hanging connect can be ended.
-    return m_ready || (m_connecting && LinkState() != lsDisconnected && !m_attemptTimer.isActive());
+    // Whatever the connection is doing, the user can end it: a silent port,
+    // a set-up that hangs, a device that never enters its loader.
+    return m_state != ConnState::Idle;
 }
 
 bool ProgrammerController::CommandEnabled() const
 {
-    return LinkState() == lsConnected && m_ready && !m_queueBusy;
+    return m_state == ConnState::Ready && LinkState() == lsConnected && !m_queueBusy;
 }
 
 bool ProgrammerController::PortListEnabled() const
 {
-    return !(LinkState() == lsConnected && m_ready);
+    return !(LinkState() == lsConnected && IsReady());
 }
 
-// --- Connecting -------------------------------------------------------------
-
-void ProgrammerController::ConnectDevice()
+bool ProgrammerController::IsConnecting() const
 {
-    m_stopRequested = false;
-    m_own = true;
+    return m_state != ConnState::Idle && !IsReady();
+}
+
+// --- The connection's state machine ------------------------------------------
+
+void ProgrammerController::Dispatch(ConnEvent event)
+{
+    const ConnTransition t = ConnTable(m_state, event);
+    if (t.action == ConnAction::Ignore)
+        return;
+    Perform(t.action, t.next);
+    Refresh();
+}
+
+void ProgrammerController::Enter(ConnState state)
+{
+    // The timer of the state left behind goes with it.
+    m_stateTimer.stop();
+    if (state != ConnState::Running)
+        m_jobTag = jsNone;
+    m_state = state;
+    switch (state) {
+    case ConnState::Opening:
+        // Bytes already waiting on the port arrive before the attempt is judged.
+        m_stateTimer.start(0);
+        break;
+    case ConnState::AttemptPause:
+        m_stateTimer.start(qMax(0, m_timing.connectDelayMs));
+        break;
+    case ConnState::LoaderDrop:
+        // Not from inside the packet size task's callback.
+        m_stateTimer.start(qMax(0, m_timing.jobDelayMs));
+        break;
+    case ConnState::LoaderWait:
+        m_stateTimer.start(qMax(0, m_timing.loaderRetryMs));
+        break;
+    default:
+        break;
+    }
+}
+
+void ProgrammerController::Perform(ConnAction action, ConnState next)
+{
+    switch (action) {
+    case ConnAction::Ignore:
+        return;
+    case ConnAction::StartConnect:
+        StartConnect();
+        return;
+    case ConnAction::JudgeAttempt:
+        JudgeAttempt();
+        return;
+    case ConnAction::NextAttempt:
+        Enter(next);
+        Attempt();
+        return;
+    case ConnAction::QueueSetUp:
+        Enter(next);
+        QueueSetUp();
+        return;
+    case ConnAction::BecomeReady:
+        Enter(next);
+        return;
+    case ConnAction::AwaitLoader:
+        Enter(next);
+        emit loaderRetryStarted();
+        return;
+    case ConnAction::DropForLoader:
+        Enter(next);
+        m_collector->Disconnect();
+        m_collector->ResetLink();
+        return;
+    case ConnAction::Reconnect:
+        ShowStatus(QStringLiteral("Enable writting"));
+        StartConnect();
+        return;
+    case ConnAction::CloseLink:
+        CloseLink(next);
+        return;
+    case ConnAction::LoseLink:
+        LoseLink();
+        return;
+    case ConnAction::BeginJob:
+        Enter(next);
+        return;
+    case ConnAction::RunJobStep:
+        OnJobTimer();
+        return;
+    case ConnAction::EndJob:
+        Enter(next);
+        return;
+    }
+}
+
+void ProgrammerController::StartConnect()
+{
+    Enter(ConnState::Opening);
+    // Whatever is still open goes first; the new connection starts at the
+    // device's rate.
     m_collector->Disconnect();
     m_collector->SetBaudRate(kConnectBaudRate);
     m_attempt = 0;
-    ConnectAttempt();
+    Attempt();
 }
 
-void ProgrammerController::ConnectAttempt()
+void ProgrammerController::Attempt()
 {
-    if (m_stopRequested || LinkState() == lsConnected) {
-        EndConnectAttempts();
-        return;
-    }
     ++m_attempt;
     try {
         m_collector->Connect();
     } catch (...) {
         // A port that refuses is reported by the link; the next attempt may do better.
     }
-    // Let bytes already waiting on the port arrive before judging the attempt.
-    QTimer::singleShot(0, this, [this] {
-        if (m_stopRequested || LinkState() == lsConnected
-            || m_attempt >= qMax(1, m_timing.connectTries)) {
-            EndConnectAttempts();
-            return;
-        }
-        m_attemptTimer.start(qMax(0, m_timing.connectDelayMs));
-    });
 }
 
-void ProgrammerController::EndConnectAttempts()
+void ProgrammerController::JudgeAttempt()
 {
-    m_own = false;
-    if (LinkState() == lsDisconnected) {
-        // Nothing opened: allow a new connect instead of locking the button.
-        m_connecting = false;
-        emit connectFailed();
+    if (LinkState() != lsDisconnected) {
+        // Open; the device speaks when it is ready.  Later attempts would
+        // find the link open and do nothing.
+        Enter(ConnState::Listening);
+        return;
     }
-    Refresh();
+    if (m_attempt < qMax(1, m_timing.connectTries)) {
+        Enter(ConnState::AttemptPause);
+        return;
+    }
+    Enter(ConnState::Idle);
+    emit connectFailed();
+}
+
+void ProgrammerController::CloseLink(ConnState next)
+{
+    // The user's choice: the job ends without an error box.
+    Finish(false);
+    Enter(next);
+    m_collector->Disconnect();
+}
+
+void ProgrammerController::LoseLink()
+{
+    Finish(false, NotWrittenText(QStringLiteral("Ошибка: %1.").arg(TTaskCollector::LineLostText())));
+    Enter(ConnState::Idle);
+    // The next connection sets the device up again on a fresh link.
+    m_collector->ResetLink();
+    m_queueBusy = false;
+    emit linkLost();
 }
 
 void ProgrammerController::OnLinkState(TLinkState state)
 {
+    // The controller's own disconnections change the state first: a link
+    // going down in a state that still expects it is a loss.
+    const bool expected = m_state == ConnState::Idle || m_state == ConnState::Opening
+                          || m_state == ConnState::LoaderWait || m_state == ConnState::AttemptPause;
     switch (state) {
     case lsConnecting:
-        m_ready = false;
         m_queueBusy = false;
         ShowStatus(QStringLiteral("Подключение..."));
         break;
     case lsConnected:
-        if (!m_setUp)
-            QueueSetUp();
+        Dispatch(ConnEvent::LinkUp);
         ShowStatus(QStringLiteral("Подключено"));
         break;
     case lsDisconnecting:
-        if (m_own) {
-            m_ready = false;
+        if (expected) {
             m_serialNumber.clear();
             emit serialNumberChanged(m_serialNumber);
             ShowStatus(QStringLiteral("Отключение..."));
@@ -176,25 +272,12 @@ void ProgrammerController::OnLinkState(TLinkState state)
         }
         break;
     case lsDisconnected:
-        // The queue was emptied without a finish notice; a job step waiting
-        // on the timer must not queue tasks for a link that is gone.
+        // The queue was emptied without a finish notice.
         m_queueBusy = false;
-        if (m_jobRunning) {
-            if (m_jobTag != jsLoaderRetry) {
-                m_jobTimer.stop();
-                m_jobTag = jsNone;
-            }
-            Finish(false);
-        }
-        if (m_own) {
+        if (expected)
             ShowStatus(QStringLiteral("Отключено."));
-        } else {
-            // The link went down on its own: the next connection must set
-            // the device up again, or the job could never run.
-            m_setUp = false;
-            m_ready = false;
-            m_collector->ResetLink();
-        }
+        else
+            Dispatch(ConnEvent::LinkLost);
         break;
     }
     ResetProgress();
@@ -207,9 +290,7 @@ void ProgrammerController::QueueSetUp()
                          [this](TProgTask *t, TaskState s, QString &text) { OnSerialState(t, s, text); });
     if (m_mode == pmReadConfig) {
         m_collector->SetMaxPacketSize(1024);
-        m_ready = true;
-        m_setUp = true;
-        m_connecting = false;
+        Enter(ConnState::Ready);
         return;
     }
     m_collector->AddTask(std::make_unique<TGetPackMaxSizeTask>(),
@@ -243,27 +324,17 @@ void ProgrammerController::OnPacketSizeState(TProgTask *task, TaskState state, Q
         break;
     case tsFailed:
         text = QStringLiteral("Подключиться не удалось. Возможно устройство не в режиме загрузчика. ") + text;
-        RunJobStep(jsLoaderRetry);
+        Dispatch(ConnEvent::SetUpFailed);
         break;
     case tsDone:
-        m_ready = true;
-        m_setUp = true;
-        m_connecting = false;
         m_collector->SetMaxPacketSize(static_cast<TGetPackMaxSizeTask *>(task)->PacketSize());
         text = QStringLiteral("Подключено к \"%1\".").arg(m_portName);
+        Dispatch(ConnEvent::SetUpDone);
         break;
     default:
         break;
     }
     Refresh();
-}
-
-void ProgrammerController::LoaderRetry()
-{
-    emit loaderRetryStarted();
-    m_collector->Disconnect();
-    m_collector->ResetLink();
-    m_retryTimer.start(qMax(0, m_timing.loaderRetryMs));
 }
 
 // --- Shared ------------------------------------------------------------------
@@ -288,8 +359,12 @@ void ProgrammerController::Progress(uint32_t minimum, uint32_t position, uint32_
 
 void ProgrammerController::RunJobStep(JobStep step)
 {
+    // The step belongs to the running job: a job that has ended, or a
+    // connection that is gone, takes its timer with it.
+    if (m_state != ConnState::Running)
+        return;
     m_jobTag = step;
-    m_jobTimer.start(qMax(0, m_timing.jobDelayMs));
+    m_stateTimer.start(qMax(0, m_timing.jobDelayMs));
 }
 
 void ProgrammerController::OnJobTimer()
@@ -300,24 +375,53 @@ void ProgrammerController::OnJobTimer()
     case jsCheckImage: CheckImage(); break;
     case jsVerifyFailed: AskAfterFailedVerify(); break;
     case jsReadFailed: AskAfterFailedRead(); break;
-    case jsLoaderRetry: LoaderRetry(); break;
+    case jsLoaderRetry:
     case jsNone: break;
     }
 }
 
-void ProgrammerController::StartJob()
+bool ProgrammerController::StartJob()
 {
-    m_jobRunning = true;
+    if (!CommandEnabled())
+        return false;
+    Dispatch(ConnEvent::JobStart);
+    return m_state == ConnState::Running;
 }
 
-void ProgrammerController::Finish(bool success)
+void ProgrammerController::Finish(bool success, const QString &failure)
 {
-    // A job ends once: a failed block write is followed by the failure of
-    // its verification, and a lost link ends whatever was still running.
-    if (!m_jobRunning)
+    // A job ends once: a lost link ends whatever was still running, and the
+    // task that failed with it reports as well.
+    if (m_state != ConnState::Running)
         return;
-    m_jobRunning = false;
+    Dispatch(ConnEvent::JobEnd);
     emit jobFinished(success);
+    if (!success && !failure.isEmpty() && m_prompt) {
+        // Never from inside a task's callback.
+        const QPointer<ProgrammerController> self(this);
+        QTimer::singleShot(0, this, [self, failure] {
+            if (self && self->m_prompt)
+                self->m_prompt->Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), failure);
+        });
+    }
+}
+
+QString ProgrammerController::NotWrittenText(const QString &reason) const
+{
+    QString what;
+    if (m_mode == pmFirmware) {
+        const size_t count = m_firmware.blocks.size();
+        what = count > 1 ? QStringLiteral("Прошивка не записана: блок данных %1 из %2 и следующие за ним не записаны "
+                                          "или не проверены. Запишите прошивку заново.")
+                               .arg(m_block + 1)
+                               .arg(count)
+                         : QStringLiteral("Прошивка не записана. Запишите прошивку заново.");
+    } else if (m_mode == pmWriteConfig) {
+        what = QStringLiteral("Конфигурация не записана в устройство.");
+    } else {
+        return QString();
+    }
+    return reason.isEmpty() ? what : what + QStringLiteral("\r\n") + reason;
 }
 
 void ProgrammerController::Refresh()

@@ -3,6 +3,7 @@
 #include "config/device_type.h"
 #include "link/task.h"
 #include "link/task_collector.h"
+#include "programmer/connection_machine.h"
 #include "programmer/firmware_image.h"
 
 #include <QByteArray>
@@ -24,6 +25,10 @@ class Prompt;
 // lines, progress and serial number, and enable their controls from its
 // queries.  Every question goes through the Prompt, always from the job
 // timer, never from inside a task callback.
+//
+// The connection's life is the table of connection_machine.h: every button,
+// timer, link and set-up event goes through Dispatch, and the one state timer
+// belongs to the current state.
 class ProgrammerController : public QObject {
     Q_OBJECT
 public:
@@ -37,9 +42,13 @@ public:
         int jobDelayMs = 100;      // job timer interval
     };
 
-    // documentJson: mode 1 only, the document's JSON text (copied).
+    // documentJson: mode 1 only, the document's JSON text (copied).  The
+    // link runs over the serial port.
     ProgrammerController(DeviceType type, ProgrammerMode mode, const QByteArray &documentJson,
                          Prompt *prompt, QObject *parent = nullptr);
+    // The same over the providers that createProvider makes.
+    ProgrammerController(DeviceType type, ProgrammerMode mode, const QByteArray &documentJson,
+                         Prompt *prompt, TDAO::ProviderFactory createProvider, QObject *parent = nullptr);
     // Disconnects as the Disconnect button does.
     ~ProgrammerController() override;
 
@@ -72,9 +81,11 @@ public:
     bool PageEnabled() const { return !m_queueBusy; }
     bool PortListEnabled() const;
 
-    bool IsReady() const { return m_ready; }
-    bool IsSetUp() const { return m_setUp; }
-    bool IsConnecting() const { return m_connecting; }
+    ConnState State() const { return m_state; }
+    // Set up and able to run a job (or running one).
+    bool IsReady() const { return m_state == ConnState::Ready || m_state == ConnState::Running; }
+    // Between Connect and the end of the set-up.
+    bool IsConnecting() const;
     bool QueueBusy() const { return m_queueBusy; }
     TLinkState LinkState() const { return m_collector->LinkState(); }
     const QString &SerialNumber() const { return m_serialNumber; }
@@ -96,17 +107,25 @@ signals:
     void loaderRetryStarted();
     // The job of the mode ended; read mode closes its window on success.
     void jobFinished(bool success);
+    // The link went down without being asked (the device gone, a port
+    // error, silence); the controls show the disconnected state, and the
+    // port list may have changed.
+    void linkLost();
 
 private:
-    // Connection.
-    void ConnectDevice();
-    void ConnectAttempt();
-    void EndConnectAttempts();
+    // Connection: the table's events and actions.
+    void Dispatch(ConnEvent event);
+    void Perform(ConnAction action, ConnState next);
+    void Enter(ConnState state);
+    void StartConnect();
+    void Attempt();
+    void JudgeAttempt();
+    void CloseLink(ConnState next);
+    void LoseLink();
     void OnLinkState(TLinkState state);
     void QueueSetUp();
     void OnSerialState(TProgTask *task, TaskState state, QString &text);
     void OnPacketSizeState(TProgTask *task, TaskState state, QString &text);
-    void LoaderRetry();
 
     // Configuration transfer.
     void OnReadState(TProgTask *task, TaskState state, QString &text);
@@ -119,15 +138,22 @@ private:
 
     // Firmware.
     void FlashBlock(size_t index);
-    void OnBlockVerified(size_t index, TaskState state);
+    void VerifyBlock(size_t index);
+    void OnBlockVerified(size_t index, TaskState state, const QString &text);
 
     void ShowStatus(const QString &text);
     void ResetProgress();
     void Progress(uint32_t minimum, uint32_t position, uint32_t maximum);
     void RunJobStep(JobStep step);
     void OnJobTimer();
-    void StartJob();
-    void Finish(bool success);
+    // False (and nothing starts) unless the connection is ready.
+    bool StartJob();
+    // failure: what was not done and why, shown in an error box; empty for
+    // an end the user chose.
+    void Finish(bool success, const QString &failure = QString());
+    // The text for the error box when a writing job fails.
+    // reason: the failure as the collector reported it.
+    QString NotWrittenText(const QString &reason) const;
     void Refresh();
 
     DeviceType m_type;
@@ -138,20 +164,14 @@ private:
     QString m_portName;
 
     std::unique_ptr<TTaskCollector> m_collector;
-    QTimer m_jobTimer;
-    JobStep m_jobTag = jsNone;
-    QTimer m_attemptTimer;
-    QTimer m_retryTimer;
+    ConnState m_state = ConnState::Idle;
+    QTimer m_stateTimer;        // owned by the current state, stopped on leaving it
+    JobStep m_jobTag = jsNone;  // the step the timer runs while Running
     int m_attempt = 0;
 
-    bool m_ready = false;
-    bool m_own = true;
-    bool m_setUp = false;
-    bool m_connecting = false;
-    bool m_stopRequested = false;
-    bool m_queueBusy = false;
-    bool m_jobFailed = false;
-    bool m_jobRunning = false;   // between a job's start and its single jobFinished
+    bool m_queueBusy = false;   // the collector's queue, as it last reported
+    bool m_jobFailed = false;   // a block of the running flash failed
+    size_t m_block = 0;         // the block the running flash is at
 
     QString m_serialNumber;
     QString m_lastStatus;

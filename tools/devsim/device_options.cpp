@@ -41,6 +41,13 @@ const OptionDeclaration kOptions[] = {
     {"split-pause", "MS", "Pause in ms between the pieces of --split (default 0)."},
     {"silent-after", "N",
      "Fault: after answering N requests send nothing more, not even ready frames."},
+    {"loader-after", "N",
+     "Fault: a device that enters its loader only when asked the packet size for the Nth time: "
+     "the first N-1 packet-size queries go unanswered."},
+    {"noise", "N",
+     "Fault: one burst of N bytes of line noise (frame markers included, never a whole frame), "
+     "as from a device rebooting."},
+    {"noise-after", "N", "Send the --noise burst right after the Nth answer (default 1)."},
     {"answer-repeats", "",
      "Fault: answer every request, also a repeat that crossed a ready frame and more "
      "than one request per ready frame."},
@@ -167,6 +174,8 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
         {"answer-delay", 0, &o.answerDelayMs},     {"drop-every", 1, &o.dropEvery},
         {"junk", 0, &o.junkBytes},                 {"split", 1, &o.splitSize},
         {"split-pause", 0, &o.splitPauseMs},       {"silent-after", 1, &o.silentAfter},
+        {"loader-after", 1, &o.loaderAfter},       {"noise", 1, &o.noiseBytes},
+        {"noise-after", 1, &o.noiseAfter},
     };
     for (const IntOption &option : ints) {
         if (isSet(option.name) && !ParseInt(value(option.name), option.minimum, option.target))
@@ -176,6 +185,8 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
     }
     if (isSet("split-pause") && !isSet("split"))
         return fail(QStringLiteral("--split-pause needs --split"));
+    if (isSet("noise-after") && !isSet("noise"))
+        return fail(QStringLiteral("--noise-after needs --noise"));
 
     for (const QString &list : values("drop")) {
         for (const QString &item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {

@@ -31,6 +31,9 @@ struct DeviceOptions {
     int splitSize = 0;                       // frames go out in pieces
     int splitPauseMs = 0;
     int silentAfter = 0;                     // silent after N answers
+    int loaderAfter = 0;                     // packet size answered from the Nth query on
+    int noiseBytes = 0;                      // one burst of line noise ...
+    int noiseAfter = 1;                      // ... right after the Nth answer
     bool answerRepeats = false;              // a naive device: no guards
 
     // Outputs.

@@ -100,6 +100,10 @@ void SimDevice::HandleRequest(const QByteArray &request)
         }
     }
     const int number = ++m_requestNumber;
+    if (command == kCmdPacketSize && m_options.loaderAfter > 0 && ++m_packetQueries < m_options.loaderAfter) {
+        Record(DeviceState::Describe(command, data, count), QStringLiteral("not-in-loader"));
+        return;
+    }
     if (IsDropped(number)) {
         Record(DeviceState::Describe(command, data, count), QStringLiteral("dropped"));
         return;
@@ -116,6 +120,8 @@ void SimDevice::HandleRequest(const QByteArray &request)
     m_lastAnswered = request;
     ++m_answered;
     Record(record, QStringLiteral("answered"));
+    if (m_options.noiseBytes > 0 && m_answered == m_options.noiseAfter)
+        SendNoise(m_options.noiseBytes);
     if (m_options.silentAfter > 0 && m_answered >= m_options.silentAfter) {
         m_silent = true;
         m_readyTimer.stop();
@@ -127,6 +133,28 @@ bool SimDevice::IsDropped(int number) const
     if (m_options.dropList.contains(number))
         return true;
     return m_options.dropEvery > 0 && number % m_options.dropEvery == 0;
+}
+
+void SimDevice::SendNoise(int count)
+{
+    // Frame markers with lengths that promise more than ever comes, between
+    // random bytes: the host has to wade through it all, never finding a
+    // frame.
+    QByteArray noise;
+    noise.reserve(count);
+    while (noise.size() < count) {
+        m_junkSeed ^= m_junkSeed << 13;
+        m_junkSeed ^= m_junkSeed >> 17;
+        m_junkSeed ^= m_junkSeed << 5;
+        if (m_junkSeed % 7 == 0)
+            noise.append("\x5A\xA5\x55\xAA\x00\x30\x00\x00", 8);
+        else
+            noise.append(char(m_junkSeed & 0xFF));
+    }
+    noise.truncate(count);
+    m_output.push_back(Piece{noise, 0});
+    m_readyTimer.stop();
+    PumpOutput();
 }
 
 void SimDevice::Record(CommandRecord record, const QString &outcome)

@@ -55,6 +55,7 @@ private:
     void HandleRequest(const QByteArray &request);
     void Record(CommandRecord record, const QString &outcome);
     bool IsDropped(int number) const;
+    void SendNoise(int count);
 
     void SendFrame(uint8_t command, const QByteArray &data, int delayMs);
     void PumpOutput();
@@ -81,6 +82,7 @@ private:
     QByteArray m_lastAnswered;   // cleared by any other frame from the host
     int m_requestNumber = 0;
     int m_answered = 0;
+    int m_packetQueries = 0;
     bool m_silent = false;
     QList<CommandRecord> m_commands;
 };

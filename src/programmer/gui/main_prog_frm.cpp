@@ -85,6 +85,11 @@ void TMainProgFrm::BindController()
     connect(c, &ProgrammerController::serialNumberChanged, edtSerialNumber, &QLineEdit::setText);
     connect(c, &ProgrammerController::controlsChanged, this, &TMainProgFrm::RefreshControlStates);
     connect(c, &ProgrammerController::jobFinished, this, &TMainProgFrm::OnJobFinished);
+    // A device that went away may have taken its port with it.
+    connect(c, &ProgrammerController::linkLost, this, [this] {
+        RefreshComList();
+        RefreshControlStates();
+    });
 
     connect(btnConnect, &QPushButton::clicked, c, &ProgrammerController::Connect);
     connect(btnDisconnect, &QPushButton::clicked, c, &ProgrammerController::Disconnect);
