@@ -82,6 +82,11 @@ public:
     bool PortListEnabled() const;
 
     ConnState State() const { return m_state; }
+    // Whether the current state's timer is running.
+    bool StateTimerActive() const { return m_stateTimer.isActive(); }
+    // Every button, timer, link and set-up event comes through here; tests
+    // may feed any event in any state.
+    void Dispatch(ConnEvent event);
     // Set up and able to run a job (or running one).
     bool IsReady() const { return m_state == ConnState::Ready || m_state == ConnState::Running; }
     // Between Connect and the end of the set-up.
@@ -113,8 +118,7 @@ signals:
     void linkLost();
 
 private:
-    // Connection: the table's events and actions.
-    void Dispatch(ConnEvent event);
+    // Connection: the table's actions.
     void Perform(ConnAction action, ConnState next);
     void Enter(ConnState state);
     void StartConnect();

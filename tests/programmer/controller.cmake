@@ -1,3 +1,8 @@
 vrs_add_test(NAME tst_programmer_controller
              SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_programmer_controller.cpp
              LIBS vrs_programmer vrs_devsim vrs_test_support LABELS integration TIMEOUT 300)
+
+# The connection's state table over an in-memory line.
+vrs_add_test(NAME tst_connection_machine
+             SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_connection_machine.cpp
+             LIBS vrs_programmer vrs_test_support LABELS unit TIMEOUT 120)

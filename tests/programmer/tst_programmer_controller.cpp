@@ -7,6 +7,7 @@
 #include "link/crc.h"
 #include "programmer/programmer_controller.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -116,6 +117,9 @@ private slots:
     void lostLinkIsSetUpAgainOnReconnect();
     void readModeUsesDefaultChunksWithoutPacketSizeQuery();
     void disconnectDuringAJobEndsIt();
+    void deviceEnteringItsLoaderLateKeepsTheJob();
+    void unpluggedDeviceEndsTheFlashAtOnce();
+    void noiseBurstDoesNotEndARead();
 };
 
 void TstProgrammerController::readHandsBackTheStoredSet()
@@ -413,6 +417,95 @@ void TstProgrammerController::disconnectDuringAJobEndsIt()
     QTest::qWait(300);
     QCOMPARE(s.CommandCodes().count(7), writes);
     QCOMPARE(finished.size(), 1);
+}
+
+// The first packet-size query goes unanswered (the user switches the device
+// to its loader when asked); the connection made by the loader retry must
+// carry the whole write, with no leftover timer of the first attempt.
+void TstProgrammerController::deviceEnteringItsLoaderLateKeepsTheJob()
+{
+    DeviceOptions options = WithConfig(kStoredSet);
+    options.loaderAfter = 2;
+    options.baud = 10417 * 4;
+    const QByteArray document = "{\"whmeter\":{\"pad\":\"" + QByteArray(3000, 'p') + "\"}}";
+    Session s(options, dtZMT, pmWriteConfig, document);
+    ProgrammerController::Timing timing;
+    timing.connectTries = 5;
+    timing.connectDelayMs = 300;
+    timing.loaderRetryMs = 400;
+    timing.jobDelayMs = 100;
+    s.ctl->SetTiming(timing);
+    QSignalSpy retries(s.ctl.get(), &ProgrammerController::loaderRetryStarted);
+    QVERIFY(s.SetUp());
+    QCOMPARE(retries.size(), 1);
+    const qsizetype jobStart = s.statuses.size();
+    QVERIFY(s.Run([&] { s.ctl->RunTransfer(); }, 30000));
+    // Longer than every pause of the connection and its retry.
+    QTest::qWait(800);
+    const QStringList during = s.statuses.mid(jobStart);
+    QVERIFY2(!during.contains(QStringLiteral("Отключение...")), qPrintable(during.join('|')));
+    QVERIFY(!during.contains(QStringLiteral("Enable writting")));
+    QVERIFY(s.ctl->CommandEnabled());
+    QVERIFY(s.StoredText().contains(QStringLiteral("pppp")));
+    QCOMPARE(s.CommandCodes(QStringLiteral("not-in-loader")), QList<int>{3});
+}
+
+// The device goes away in the middle of a firmware update: the port reports
+// it, the block write fails at once, its verification never starts, the
+// error box says what was not written and the window is disconnected.
+void TstProgrammerController::unpluggedDeviceEndsTheFlashAtOnce()
+{
+    DeviceOptions options;
+    options.baud = 10417;
+    Session s(options, dtNone, pmFirmware);
+    QVERIFY(s.SetUp());
+    FirmwareBuilder firmware;
+    firmware.blocks.push_back({0x08000000, QByteArray(6000, 'a'), 0});
+    firmware.blocks.push_back({0x08004000, QByteArray(100, 'b'), 0});
+    QSignalSpy finished(s.ctl.get(), &ProgrammerController::jobFinished);
+    QSignalSpy lost(s.ctl.get(), &ProgrammerController::linkLost);
+    bool unplugged = false;
+    connect(s.device.get(), &SimDevice::requestHandled, this, [&](const devsim::CommandRecord &r) {
+        if (r.code == 1 && !unplugged) {
+            unplugged = true;
+            QTimer::singleShot(0, this, [&] { s.device.reset(); });
+        }
+    });
+    QString error;
+    QVERIFY2(s.ctl->LoadFirmware(firmware.Build(), &error), qPrintable(error));
+    QVERIFY(QTest::qWaitFor([&] { return unplugged && !s.device; }, 20000));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 1000));
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QTest::qWait(100);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(lost.size(), 1);
+    QVERIFY2(s.statuses.contains(QStringLiteral("Ошибка: связь с устройством потеряна (запись блока данных 1).")),
+             qPrintable(s.statuses.join('|')));
+    QVERIFY(!s.statuses.contains(QStringLiteral("Запуск: верификация блока данных 1...")));
+    QCOMPARE(s.prompt.messages.size(), 1);
+    QVERIFY2(s.prompt.messages.first().startsWith(QStringLiteral("Прошивка не записана: блок данных 1 из 2")),
+             qPrintable(s.prompt.messages.first()));
+    QCOMPARE(s.ctl->State(), ConnState::Idle);
+    QVERIFY(!s.ctl->DisconnectEnabled());
+    QVERIFY(!s.ctl->CommandEnabled());
+    QCOMPARE(s.ctl->LinkState(), lsDisconnected);
+}
+
+// A burst of line noise far larger than the receive buffer in the middle of
+// a read: the next frames are received and the read completes.
+void TstProgrammerController::noiseBurstDoesNotEndARead()
+{
+    const QByteArray text = "{\"asudd\":{\"pad\":\"" + QByteArray(5000, 'n') + "\"}}";
+    DeviceOptions options = WithConfig(text);
+    options.noiseBytes = 40000;
+    options.noiseAfter = 2;   // the serial number, then the first chunk
+    Session s(options, dtPLM, pmReadConfig);
+    QVERIFY(s.SetUp());
+    QVERIFY(s.Run([&] { s.ctl->RunTransfer(); }, 10000));
+    QCOMPARE(s.ctl->Result(), text);
 }
 
 QTEST_MAIN(TstProgrammerController)
