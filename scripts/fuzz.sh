@@ -33,11 +33,11 @@ for t in "${targets[@]}"; do
   log="$build/$t.log"
   set +e
   "$build/tests/fuzz/fuzz_$t" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "$corpus" "$root/tests/fuzz/corpus/$t" 2>&1 | tee "$log" | grep -E "^#[0-9]+ +(INITED|DONE|pulse)|ERROR|SUMMARY|check failed"
+    -artifact_prefix="$artifacts/" "$corpus" "$root/tests/fuzz/corpus/$t" 2>&1 | tee "$log" | grep -E "^#[0-9]+[[:space:]]+(INITED|DONE|pulse)|ERROR|SUMMARY|check failed"
   status=${PIPESTATUS[0]}
   set -e
   runs="$(grep -oE '^stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo '?')"
-  cov="$(grep -oE '^#[0-9]+ +DONE +cov: [0-9]+ ft: [0-9]+' "$log" | tail -1 | sed -E 's/.*cov: ([0-9]+) ft: ([0-9]+)/cov \1, ft \2/')"
+  cov="$(grep -oE '^#[0-9]+[[:space:]]+DONE[[:space:]]+cov: [0-9]+ ft: [0-9]+' "$log" | tail -1 | sed -E 's/.*cov: ([0-9]+) ft: ([0-9]+)/cov \1, ft \2/')"
   line="$t: $runs executions, ${cov:-no final coverage line}, exit $status"
   echo "$line" | tee -a "$build/summary.txt"
   [ "$status" -eq 0 ] || exit "$status"

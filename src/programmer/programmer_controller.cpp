@@ -375,7 +375,6 @@ void ProgrammerController::OnJobTimer()
     case jsCheckImage: CheckImage(); break;
     case jsVerifyFailed: AskAfterFailedVerify(); break;
     case jsReadFailed: AskAfterFailedRead(); break;
-    case jsLoaderRetry:
     case jsNone: break;
     }
 }

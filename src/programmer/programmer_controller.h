@@ -33,7 +33,8 @@ class ProgrammerController : public QObject {
     Q_OBJECT
 public:
     // Steps that the job timer runs after a task has ended.
-    enum JobStep { jsNone = -1, jsCheckImage = 0, jsVerifyFailed = 1, jsReadFailed = 2, jsLoaderRetry = 3 };
+    // (The loader retry is a state of the connection, not a job step.)
+    enum JobStep { jsNone = -1, jsCheckImage = 0, jsVerifyFailed = 1, jsReadFailed = 2 };
 
     struct Timing {
         int connectTries = 1;      // at least one attempt
