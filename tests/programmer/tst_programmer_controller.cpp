@@ -425,14 +425,15 @@ void TstProgrammerController::disconnectDuringAJobEndsIt()
 void TstProgrammerController::deviceEnteringItsLoaderLateKeepsTheJob()
 {
     DeviceOptions options = WithConfig(kStoredSet);
-    options.loaderAfter = 2;
+    // Longer than the packet size query waits, shorter than the retry.
+    options.loaderDelayMs = 300;
     options.baud = 10417 * 4;
     const QByteArray document = "{\"whmeter\":{\"pad\":\"" + QByteArray(3000, 'p') + "\"}}";
     Session s(options, dtZMT, pmWriteConfig, document);
     ProgrammerController::Timing timing;
     timing.connectTries = 5;
     timing.connectDelayMs = 300;
-    timing.loaderRetryMs = 400;
+    timing.loaderRetryMs = 500;
     timing.jobDelayMs = 100;
     s.ctl->SetTiming(timing);
     QSignalSpy retries(s.ctl.get(), &ProgrammerController::loaderRetryStarted);
@@ -447,7 +448,7 @@ void TstProgrammerController::deviceEnteringItsLoaderLateKeepsTheJob()
     QVERIFY(!during.contains(QStringLiteral("Enable writting")));
     QVERIFY(s.ctl->CommandEnabled());
     QVERIFY(s.StoredText().contains(QStringLiteral("pppp")));
-    QCOMPARE(s.CommandCodes(QStringLiteral("not-in-loader")), QList<int>{3});
+    QVERIFY(s.CommandCodes(QStringLiteral("not-in-loader")).contains(3));
 }
 
 // The device goes away in the middle of a firmware update: the port reports

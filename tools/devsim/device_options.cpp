@@ -41,9 +41,9 @@ const OptionDeclaration kOptions[] = {
     {"split-pause", "MS", "Pause in ms between the pieces of --split (default 0)."},
     {"silent-after", "N",
      "Fault: after answering N requests send nothing more, not even ready frames."},
-    {"loader-after", "N",
-     "Fault: a device that enters its loader only when asked the packet size for the Nth time: "
-     "the first N-1 packet-size queries go unanswered."},
+    {"loader-delay", "MS",
+     "Fault: a device that enters its loader only MS ms after it is first asked the packet size "
+     "(the user switches it when told): until then packet-size queries go unanswered."},
     {"noise", "N",
      "Fault: one burst of N bytes of line noise (frame markers included, never a whole frame), "
      "as from a device rebooting."},
@@ -174,7 +174,7 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
         {"answer-delay", 0, &o.answerDelayMs},     {"drop-every", 1, &o.dropEvery},
         {"junk", 0, &o.junkBytes},                 {"split", 1, &o.splitSize},
         {"split-pause", 0, &o.splitPauseMs},       {"silent-after", 1, &o.silentAfter},
-        {"loader-after", 1, &o.loaderAfter},       {"noise", 1, &o.noiseBytes},
+        {"loader-delay", 1, &o.loaderDelayMs},       {"noise", 1, &o.noiseBytes},
         {"noise-after", 1, &o.noiseAfter},
     };
     for (const IntOption &option : ints) {

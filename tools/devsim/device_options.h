@@ -31,7 +31,7 @@ struct DeviceOptions {
     int splitSize = 0;                       // frames go out in pieces
     int splitPauseMs = 0;
     int silentAfter = 0;                     // silent after N answers
-    int loaderAfter = 0;                     // packet size answered from the Nth query on
+    int loaderDelayMs = 0;                   // packet size answered only this long after the first query
     int noiseBytes = 0;                      // one burst of line noise ...
     int noiseAfter = 1;                      // ... right after the Nth answer
     bool answerRepeats = false;              // a naive device: no guards

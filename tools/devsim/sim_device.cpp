@@ -100,9 +100,13 @@ void SimDevice::HandleRequest(const QByteArray &request)
         }
     }
     const int number = ++m_requestNumber;
-    if (command == kCmdPacketSize && m_options.loaderAfter > 0 && ++m_packetQueries < m_options.loaderAfter) {
-        Record(DeviceState::Describe(command, data, count), QStringLiteral("not-in-loader"));
-        return;
+    if (command == kCmdPacketSize && m_options.loaderDelayMs > 0) {
+        if (m_firstPacketQueryMs < 0)
+            m_firstPacketQueryMs = NowMs();
+        if (NowMs() - m_firstPacketQueryMs < m_options.loaderDelayMs) {
+            Record(DeviceState::Describe(command, data, count), QStringLiteral("not-in-loader"));
+            return;
+        }
     }
     if (IsDropped(number)) {
         Record(DeviceState::Describe(command, data, count), QStringLiteral("dropped"));

@@ -82,7 +82,7 @@ private:
     QByteArray m_lastAnswered;   // cleared by any other frame from the host
     int m_requestNumber = 0;
     int m_answered = 0;
-    int m_packetQueries = 0;
+    double m_firstPacketQueryMs = -1;
     bool m_silent = false;
     QList<CommandRecord> m_commands;
 };
