@@ -58,6 +58,7 @@ private slots:
     void portWithoutPermissionSaysWhatToDo();
     void closingDuringAWriteAsks_data();
     void closingDuringAWriteAsks();
+    void unpluggedDeviceDuringAFlash();
     void enablingFollowsTheConnection_data();
     void enablingFollowsTheConnection();
     void windowPerMode_data();
@@ -325,6 +326,46 @@ void TstProgrammerWindow::closingDuringAWriteAsks()
 
 namespace {
 enum Stage { NoPort, PortFound, SetUp, JobRunning, Disconnected };
+}
+
+// The device goes away while it is being flashed: an error box says the
+// firmware was not written, the window shows no connection and its port
+// list no longer offers the dead port.
+void TstProgrammerWindow::unpluggedDeviceDuringAFlash()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    FirmwareBuilder fw;
+    fw.blocks.push_back({0x08004000, QByteArray(6000, 'F'), 0});
+    const QString fileName = folder.filePath(QStringLiteral("image.vff"));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fw.Build());
+    file.close();
+
+    DeviceOptions options;
+    options.baud = 10417;   // slow enough to be caught in the middle
+    Bench b(options, dtNone, pmFirmware);
+    b.dialogs.firmwareName = fileName;
+    QVERIFY(b.Connect());
+    bool unplugged = false;
+    connect(b.device.get(), &devsim::SimDevice::requestHandled, this, [&](const devsim::CommandRecord &r) {
+        if (r.code == 1 && !unplugged) {
+            unplugged = true;
+            QTimer::singleShot(0, this, [&] {
+                b.entry.Remove();
+                b.device.reset();
+            });
+        }
+    });
+    QVERIFY(!b.RunCommand());
+    QTRY_COMPARE(b.prompt.messages.size(), 1);
+    QVERIFY2(b.prompt.messages.first().startsWith(QStringLiteral("Прошивка не записана.")),
+             qPrintable(b.prompt.messages.first()));
+    QVERIFY(!b.window->btnDisconnect->isEnabled());
+    QVERIFY(!b.window->btnCommand->isEnabled());
+    QCOMPARE(b.window->cbbPort->count(), 0);
+    QVERIFY(b.window->cbbPort->isEnabled());
 }
 
 void TstProgrammerWindow::enablingFollowsTheConnection_data()
