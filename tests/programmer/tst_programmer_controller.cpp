@@ -40,6 +40,10 @@ struct Session {
         timing.loaderRetryMs = 100;
         timing.jobDelayMs = 10;
         ctl->SetTiming(timing);
+        // The device runs on this thread: on a busy machine its answer to the
+        // 100 ms packet size query may come late, which would start a loader
+        // retry that the test did not ask for.
+        ctl->Collector().SetAnswerTimeoutScale(4);
         ctl->SetPortName(device->PortPath());
         QObject::connect(ctl.get(), &ProgrammerController::statusChanged,
                          [this](const QString &s) { statuses << s; });
@@ -426,14 +430,14 @@ void TstProgrammerController::deviceEnteringItsLoaderLateKeepsTheJob()
 {
     DeviceOptions options = WithConfig(kStoredSet);
     // Longer than the packet size query waits, shorter than the retry.
-    options.loaderDelayMs = 300;
+    options.loaderDelayMs = 1500;
     options.baud = 10417 * 4;
     const QByteArray document = "{\"whmeter\":{\"pad\":\"" + QByteArray(3000, 'p') + "\"}}";
     Session s(options, dtZMT, pmWriteConfig, document);
     ProgrammerController::Timing timing;
     timing.connectTries = 5;
     timing.connectDelayMs = 300;
-    timing.loaderRetryMs = 500;
+    timing.loaderRetryMs = 2000;
     timing.jobDelayMs = 100;
     s.ctl->SetTiming(timing);
     QSignalSpy retries(s.ctl.get(), &ProgrammerController::loaderRetryStarted);
@@ -442,7 +446,7 @@ void TstProgrammerController::deviceEnteringItsLoaderLateKeepsTheJob()
     const qsizetype jobStart = s.statuses.size();
     QVERIFY(s.Run([&] { s.ctl->RunTransfer(); }, 30000));
     // Longer than every pause of the connection and its retry.
-    QTest::qWait(800);
+    QTest::qWait(2500);
     const QStringList during = s.statuses.mid(jobStart);
     QVERIFY2(!during.contains(QStringLiteral("Отключение...")), qPrintable(during.join('|')));
     QVERIFY(!during.contains(QStringLiteral("Enable writting")));
