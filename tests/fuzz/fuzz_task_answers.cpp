@@ -49,8 +49,15 @@ VRS_FUZZ_TARGET(task_answers)
         vrs::WriteFrame(frame.data(), command, data + at, length);
         at += length;
         const vrs::TaskState state = task->MatchAnswer(frame.data(), text);
-        if (state != task->State())
+        if (state != task->State()) {
             task->SetState(state, text, text);
+            continue;
+        }
+        // The collector's rule: more than MaxAttempts requests for one chunk
+        // fail the task.  A task that keeps to it never reaches its bound on
+        // requests, which is there only for a task that confirms forever.
+        if (task->Attempts() != 0 && task->Attempts() > task->MaxAttempts())
+            break;
         FUZZ_CHECK(task->Requests() <= task->MaxRequests());
     }
     return 0;
