@@ -57,6 +57,17 @@ public:
     QObject *FWindow;
 };
 
+// The bar's close boxes.  The box class has no meta-object of its own, so
+// findChildren<TCloseBox *> would also hand back the bar's scroll buttons.
+QList<TCloseBox *> CloseBoxes(const QTabBar *bar)
+{
+    QList<TCloseBox *> boxes;
+    for (QObject *child : bar->children())
+        if (auto *box = dynamic_cast<TCloseBox *>(child))
+            boxes.append(box);
+    return boxes;
+}
+
 } // namespace
 
 TDocTabBar::TDocTabBar(QWidget *parent) : QTabBar(parent)
@@ -97,8 +108,7 @@ void TDocTabBar::SetDocumentText(int index, const QString &text)
 QAbstractButton *TDocTabBar::CloseBox(int index) const
 {
     const QObject *window = WindowAt(index);
-    const QList<TCloseBox *> boxes = findChildren<TCloseBox *>(Qt::FindDirectChildrenOnly);
-    for (TCloseBox *box : boxes)
+    for (TCloseBox *box : CloseBoxes(this))
         if (window && box->FWindow == window)
             return box;
     return nullptr;
@@ -107,8 +117,7 @@ QAbstractButton *TDocTabBar::CloseBox(int index) const
 void TDocTabBar::tabRemoved(int index)
 {
     QTabBar::tabRemoved(index);
-    const QList<TCloseBox *> boxes = findChildren<TCloseBox *>(Qt::FindDirectChildrenOnly);
-    for (TCloseBox *box : boxes)
+    for (TCloseBox *box : CloseBoxes(this))
         if (IndexOf(box->FWindow) < 0)
             box->deleteLater();
 }
