@@ -420,6 +420,37 @@ private slots:
         QCOMPARE(script->calls.mid(0, 2), QStringList({"parity", "baud 10417"}));
     }
 
+    // Links side by side each keep their own rate: one closing (and going to
+    // the idle rate) must not make the other open or run at the idle rate.
+    void baudRateBelongsToEachLink()
+    {
+        auto scriptA = std::make_shared<FakePortScript>();
+        auto scriptB = std::make_shared<FakePortScript>();
+        auto factory = [](std::shared_ptr<FakePortScript> script) {
+            return [script](TDAO *owner) {
+                return std::make_unique<TComProvider>(owner, std::make_unique<FakePort>(script));
+            };
+        };
+        TTaskCollector a(factory(scriptA));
+        TTaskCollector b(factory(scriptB));
+        a.SetPortNameSource([] { return QString("COM1"); });
+        b.SetPortNameSource([] { return QString("COM2"); });
+        a.Connect();
+        b.Connect();
+        b.Disconnect();
+        QCOMPARE(b.BaudRate(), kIdleBaudRate);
+        QCOMPARE(a.BaudRate(), kConnectBaudRate);
+        QVERIFY(!scriptA->calls.contains("baud 115200"));
+        // A second opening of the first link still uses the connection rate.
+        a.Disconnect();
+        a.SetBaudRate(kConnectBaudRate);
+        scriptA->calls.clear();
+        b.Connect();
+        b.Disconnect();
+        a.Connect();
+        QCOMPARE(scriptA->calls.mid(0, 3), QStringList({"parity", "baud 10417", "open //./COM1"}));
+    }
+
     void maxPacketSize_data()
     {
         QTest::addColumn<uint>("given");
