@@ -1,5 +1,6 @@
 // The device commands: the programmer's flows, run from the command line.
 #include "command.h"
+#include "batch.h"
 #include "device_session.h"
 
 #include "config/config_file.h"
@@ -10,6 +11,16 @@
 #include <QFile>
 
 namespace vrs::ctl {
+
+namespace {
+
+bool runTransfer(DeviceSession &session)
+{
+    session.Controller().RunTransfer();
+    return true;
+}
+
+} // namespace
 
 int cmdPorts(const QStringList &args)
 {
@@ -31,23 +42,41 @@ int cmdPorts(const QStringList &args)
     return writeStdout(text) ? kExitOk : kExitDeviceFailed;
 }
 
+namespace {
+
+// Questions of several devices cannot be asked on one terminal, so a batch
+// of a command that asks needs its answers given beforehand.
+bool answersGivenForBatch(const DeviceArgs &a)
+{
+    if (!isBatch(a) || a.answer != TerminalPrompt::Preset::None)
+        return true;
+    fail(QStringLiteral("Для нескольких устройств сразу нужен --yes или --no: их вопросы нельзя задать "
+                        "на одном терминале."));
+    return false;
+}
+
+} // namespace
+
 int cmdInfo(const QStringList &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, 0, &a) || !a.files.isEmpty())
+    if (!parseDeviceArgs(args, kOptBatch, &a) || !a.files.isEmpty())
         return kShowUsage;
-    QString port;
-    if (!resolvePort(a.port, &port))
+    QStringList ports;
+    if (!resolvePorts(a, &ports))
         return kExitDeviceFailed;
     // Write mode, so that the set-up asks for the packet size.
-    DeviceSession session(a, port, dtNone, pmWriteConfig);
+    if (isBatch(a))
+        return runBatch(a, ports, {dtNone, pmWriteConfig, QByteArray(), {}, true});
+
+    DeviceSession session(a, ports.first(), dtNone, pmWriteConfig);
     QByteArray text;
     // Taken while connected: a disconnection empties the serial number.
-    const bool ok = session.Run([&] {
-        ProgrammerController &ctl = session.Controller();
+    const bool ok = session.Run([&](DeviceSession &s) {
+        ProgrammerController &ctl = s.Controller();
         text = "serial=" + ctl.SerialNumber().toUtf8() + "\npacket-size="
             + QByteArray::number(ctl.Collector().MaxPacketSize()) + '\n';
-        session.Finish(true);
+        s.Finish(true);
         return true;
     });
     return ok && writeStdout(text) ? kExitOk : kExitDeviceFailed;
@@ -62,13 +91,10 @@ int cmdRead(const QStringList &args)
     if (wanted == dtNone)
         return kShowUsage;
     QString port;
-    if (!resolvePort(a.port, &port))
+    if (!resolvePort(a.ports.first(), &port))
         return kExitDeviceFailed;
     DeviceSession session(a, port, wanted, pmReadConfig);
-    if (!session.Run([&] {
-            session.Controller().RunTransfer();
-            return true;
-        }))
+    if (!session.Run(runTransfer))
         return kExitDeviceFailed;
 
     const QByteArray answer = session.Controller().Result();
@@ -110,8 +136,10 @@ int cmdRead(const QStringList &args)
 int cmdWrite(const QStringList &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptAnswer, &a) || a.files.size() != 1)
+    if (!parseDeviceArgs(args, kOptAnswer | kOptBatch, &a) || a.files.size() != 1)
         return kShowUsage;
+    if (!answersGivenForBatch(a))
+        return kExitUsage;
     const QString &file = a.files.first();
     // The file is checked whole before the device is touched.
     JsonValue root;
@@ -119,28 +147,31 @@ int cmdWrite(const QStringList &args)
     DeviceType type = dtNone;
     if (!readConfigInput(file, &root) || !rebuildDocument(file, root, dtNone, &type, &rebuilt))
         return kExitDeviceFailed;
-    QString port;
-    if (!resolvePort(a.port, &port))
+    QStringList ports;
+    if (!resolvePorts(a, &ports))
         return kExitDeviceFailed;
-    DeviceSession session(a, port, type, pmWriteConfig, PrintCompact(rebuilt));
-    return session.Run([&] {
-        session.Controller().RunTransfer();
-        return true;
-    }) ? kExitOk : kExitDeviceFailed;
+    const QByteArray document = PrintCompact(rebuilt);
+    if (isBatch(a))
+        return runBatch(a, ports, {type, pmWriteConfig, document, runTransfer, false});
+    DeviceSession session(a, ports.first(), type, pmWriteConfig, document);
+    return session.Run(runTransfer) ? kExitOk : kExitDeviceFailed;
 }
 
 int cmdFlash(const QStringList &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptAnswer, &a) || a.files.size() != 1 || a.files.first() == QLatin1String("-"))
+    if (!parseDeviceArgs(args, kOptAnswer | kOptBatch, &a) || a.files.size() != 1
+        || a.files.first() == QLatin1String("-"))
         return kShowUsage;
+    if (!answersGivenForBatch(a))
+        return kExitUsage;
     const QString &file = a.files.first();
     // A file that fails its checks is refused before connecting, so the
     // device is not even woken up for it.
+    QByteArray bytes;
+    if (!readInput(file, &bytes))
+        return kExitDeviceFailed;
     {
-        QByteArray bytes;
-        if (!readInput(file, &bytes))
-            return kExitDeviceFailed;
         FirmwareImage image;
         QString error;
         if (!ParseFirmwareImage(bytes, &image, &error)) {
@@ -148,14 +179,19 @@ int cmdFlash(const QStringList &args)
             return kExitDeviceFailed;
         }
     }
-    QString port;
-    if (!resolvePort(a.port, &port))
+    QStringList ports;
+    if (!resolvePorts(a, &ports))
         return kExitDeviceFailed;
-    DeviceSession session(a, port, dtNone, pmFirmware);
-    return session.Run([&] {
+    // Every device gets the bytes checked above, even if the file changes
+    // on disk meanwhile.
+    const DeviceSession::Job job = [bytes](DeviceSession &s) {
         QString error;
-        return session.Controller().LoadFirmwareFile(file, &error);
-    }) ? kExitOk : kExitDeviceFailed;
+        return s.Controller().LoadFirmware(bytes, &error);
+    };
+    if (isBatch(a))
+        return runBatch(a, ports, {dtNone, pmFirmware, QByteArray(), job, false});
+    DeviceSession session(a, ports.first(), dtNone, pmFirmware);
+    return session.Run(job) ? kExitOk : kExitDeviceFailed;
 }
 
 } // namespace vrs::ctl

@@ -6,61 +6,62 @@
 
 namespace vrs::ctl {
 
-Console::Console()
-    : m_showProgress(isatty(STDERR_FILENO) == 1)
-{
-}
-
-Console::~Console()
-{
-    ClearProgress();
-}
-
-void Console::Put(const QByteArray &bytes)
+void putStderr(const QByteArray &bytes)
 {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
 
-void Console::Line(const QString &text)
+int progressPercent(int minimum, int position, int maximum)
 {
-    ClearProgress();
-    Put(text.toLocal8Bit() + '\n');
+    if (maximum <= minimum)
+        return -1;
+    const qint64 span = qint64(maximum) - minimum;
+    return int(qBound(qint64(0), (qint64(position) - minimum) * 100 / span, qint64(100)));
 }
 
-void Console::Text(const QString &text)
+StderrConsole::StderrConsole()
+    : m_showProgress(isatty(STDERR_FILENO) == 1)
 {
-    ClearProgress();
-    Put(text.toLocal8Bit());
 }
 
-void Console::Progress(int minimum, int position, int maximum)
+StderrConsole::~StderrConsole()
+{
+    ClearProgress();
+}
+
+void StderrConsole::Line(const QString &text)
+{
+    ClearProgress();
+    putStderr(text.toLocal8Bit() + '\n');
+}
+
+void StderrConsole::Progress(int minimum, int position, int maximum)
 {
     if (!m_showProgress)
         return;
-    if (maximum <= minimum) {
+    const int percent = progressPercent(minimum, position, maximum);
+    if (percent < 0) {
         ClearProgress();
         return;
     }
-    const qint64 span = qint64(maximum) - minimum;
-    const int percent = int(qBound(qint64(0), (qint64(position) - minimum) * 100 / span, qint64(100)));
     // Redraw only when the figure changes: a terminal over a slow line
     // should not get a line per chunk.
     if (m_progressShown && percent == m_lastPercent)
         return;
     m_lastPercent = percent;
     m_progressShown = true;
-    Put(QByteArray("\r") + QByteArray::number(percent).rightJustified(3) + "% ("
-        + QByteArray::number(position) + '/' + QByteArray::number(maximum) + ")\x1b[K");
+    putStderr(QByteArray("\r") + QByteArray::number(percent).rightJustified(3) + "% ("
+              + QByteArray::number(position) + '/' + QByteArray::number(maximum) + ")\x1b[K");
 }
 
-void Console::ClearProgress()
+void StderrConsole::ClearProgress()
 {
     if (!m_progressShown)
         return;
     m_progressShown = false;
     m_lastPercent = -1;
-    Put("\r\x1b[K");
+    putStderr("\r\x1b[K");
 }
 
 } // namespace vrs::ctl

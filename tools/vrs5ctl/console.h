@@ -4,32 +4,42 @@
 
 namespace vrs::ctl {
 
-// Standard error of a device command: the flow's status lines, and on a
-// terminal a percentage that is redrawn in place.  Everything that prints
-// on standard error during a device run goes through here, so a status line
-// or a question never lands in the middle of the percentage.
+// Where a device run's status lines, questions and progress go.  Everything
+// that prints on standard error during a device run goes through one of
+// these, so a status line never lands in the middle of a progress line.
 class Console {
 public:
-    Console();
-    explicit Console(bool showProgress) : m_showProgress(showProgress) {}
-    ~Console();
-
-    bool ShowsProgress() const { return m_showProgress; }
+    virtual ~Console() = default;
 
     // One whole line.
-    void Line(const QString &text);
-    // Text without a line break (a question waiting for its answer).
-    void Text(const QString &text);
+    virtual void Line(const QString &text) = 0;
     // Task progress as the controller reports it; a zero range clears it.
-    void Progress(int minimum, int position, int maximum);
-    void ClearProgress();
+    virtual void Progress(int minimum, int position, int maximum) = 0;
+    virtual void ClearProgress() = 0;
+};
+
+// Standard error of a run against one device: the lines as they are, and on
+// a terminal a percentage that is redrawn in place.
+class StderrConsole : public Console {
+public:
+    StderrConsole();
+    explicit StderrConsole(bool showProgress) : m_showProgress(showProgress) {}
+    ~StderrConsole() override;
+
+    void Line(const QString &text) override;
+    void Progress(int minimum, int position, int maximum) override;
+    void ClearProgress() override;
 
 private:
-    void Put(const QByteArray &bytes);
-
     bool m_showProgress = false;
     bool m_progressShown = false;
     int m_lastPercent = -1;
 };
+
+// Writes the bytes to standard error at once.
+void putStderr(const QByteArray &bytes);
+
+// The percentage of a progress report, 0 to 100; -1 for a zero range.
+int progressPercent(int minimum, int position, int maximum);
 
 } // namespace vrs::ctl

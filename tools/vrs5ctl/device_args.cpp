@@ -37,7 +37,8 @@ bool parseDeviceArgs(const QStringList &args, int allowed, DeviceArgs *out)
             out->files << name;
             continue;
         }
-        if (seen.contains(name))
+        const bool repeats = name == QLatin1String("--port") && (allowed & kOptBatch);
+        if (seen.contains(name) && !repeats)
             return false;
         seen << name;
 
@@ -55,7 +56,11 @@ bool parseDeviceArgs(const QStringList &args, int allowed, DeviceArgs *out)
         if (name == QLatin1String("--port")) {
             if (value.isEmpty())
                 return false;
-            out->port = value;
+            out->ports << value;
+        } else if ((allowed & kOptBatch) && name == QLatin1String("--all-ports")) {
+            out->allPorts = true;
+        } else if ((allowed & kOptBatch) && name == QLatin1String("--json")) {
+            out->json = true;
         } else if (name == QLatin1String("--tries")) {
             if (!parseNumber(name, value, 1, 255, &out->tries))
                 return false;
@@ -76,8 +81,13 @@ bool parseDeviceArgs(const QStringList &args, int allowed, DeviceArgs *out)
             return false;
         }
     }
-    if (out->port.isEmpty()) {
-        fail(QStringLiteral("не указан порт (--port)"));
+    if (out->allPorts && !out->ports.isEmpty()) {
+        fail(QStringLiteral("--all-ports и --port вместе не задаются"));
+        return false;
+    }
+    if (out->ports.isEmpty() && !out->allPorts) {
+        fail((allowed & kOptBatch) ? QStringLiteral("не указан порт (--port или --all-ports)")
+                                   : QStringLiteral("не указан порт (--port)"));
         return false;
     }
     return true;

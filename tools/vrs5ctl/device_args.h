@@ -11,7 +11,9 @@ namespace vrs::ctl {
 
 // The command line of a device command.
 struct DeviceArgs {
-    QString port;                 // --port: a name from the port list or a device path
+    QStringList ports;            // --port, repeated for a batch: names from the port list or device paths
+    bool allPorts = false;        // --all-ports: every port the programmer offers
+    bool json = false;            // --json: the batch summary as JSON on standard output
     std::optional<int> tries;     // --tries: connection attempts for this run
     std::optional<int> delayMs;   // --delay: pause between attempts for this run
     TerminalPrompt::Preset answer = TerminalPrompt::Preset::None;
@@ -21,7 +23,8 @@ struct DeviceArgs {
 };
 
 // Options each command takes besides --port, --tries and --delay.
-enum DeviceOption { kOptAnswer = 1, kOptType = 2, kOptOutput = 4 };
+// kOptBatch: --port may be repeated, and --all-ports and --json are taken.
+enum DeviceOption { kOptAnswer = 1, kOptType = 2, kOptOutput = 4, kOptBatch = 8 };
 
 // False for a wrong command line (unknown or repeated option, missing or
 // malformed value, --yes with --no); the caller then shows the usage.

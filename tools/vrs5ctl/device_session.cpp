@@ -8,6 +8,7 @@
 #include "appsettings/settings_error.h"
 #include "programmer/port_discovery.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
 namespace vrs::ctl {
@@ -19,11 +20,21 @@ namespace {
 // is listening on the other end.
 constexpr int kConnectSilenceMs = 10000;
 
+// Lines of the flows that say what went wrong, for the summary of a run
+// that failed without a reason of its own.
+bool isErrorLine(const QString &text)
+{
+    return text.contains(QStringLiteral("Ошибка")) || text.startsWith(QStringLiteral("Не удалось"))
+        || text.startsWith(QStringLiteral("Нет "));
+}
+
 } // namespace
 
 DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, DeviceType type,
-                             ProgrammerMode mode, const QByteArray &document)
-    : m_prompt(args.answer, m_console)
+                             ProgrammerMode mode, const QByteArray &document, std::unique_ptr<Console> console)
+    : m_console(console ? std::move(console) : std::make_unique<StderrConsole>())
+    , m_alone(!console)
+    , m_prompt(args.answer, *m_console, m_alone)
     , m_ctl(std::make_unique<ProgrammerController>(type, mode, document, &m_prompt))
     , m_port(port)
 {
@@ -41,15 +52,17 @@ DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, Device
         Finish(false, QStringLiteral("Устройство на порту «%1» не отвечает.").arg(m_port));
     });
 
-    connect(m_ctl.get(), &ProgrammerController::statusChanged, this, [this](const QString &text) {
-        m_console.Line(text);
-        if (m_phase == Phase::Connecting)
-            m_silence.start();
-    });
+    connect(m_ctl.get(), &ProgrammerController::statusChanged, this, &DeviceSession::OnStatus);
     connect(m_ctl.get(), &ProgrammerController::progressChanged, this,
-            [this](int mn, int pos, int mx) { m_console.Progress(mn, pos, mx); });
+            [this](int mn, int pos, int mx) { m_console->Progress(mn, pos, mx); });
+    connect(m_ctl.get(), &ProgrammerController::serialNumberChanged, this, [this](const QString &serial) {
+        if (!serial.isEmpty())
+            m_serial = serial;
+    });
     connect(m_ctl.get(), &ProgrammerController::controlsChanged, this, &DeviceSession::OnControls);
     connect(m_ctl.get(), &ProgrammerController::connectFailed, this, [this] {
+        // The link's own line says why the port did not open.
+        m_detail = m_lastError;
         Finish(false, QStringLiteral("Не удалось подключиться к порту «%1».").arg(m_port));
     });
     connect(m_ctl.get(), &ProgrammerController::loaderRetryStarted, this, [this] {
@@ -69,20 +82,30 @@ DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, Device
 DeviceSession::~DeviceSession()
 {
     m_ctl.reset();
-    m_console.ClearProgress();
+    m_console->ClearProgress();
 }
 
-bool DeviceSession::Run(const std::function<bool()> &job)
+void DeviceSession::Start(Job job)
 {
-    m_job = job;
-    InterruptGuard interrupt([this] { Interrupted(); });
+    m_job = std::move(job);
+    m_phase = Phase::Connecting;
     QTimer::singleShot(0, this, [this] {
+        if (m_phase != Phase::Connecting)
+            return;
         m_silence.start();
         m_ctl->Connect();
     });
+}
+
+bool DeviceSession::Run(Job job)
+{
+    QEventLoop loop;
+    connect(this, &DeviceSession::finished, &loop, &QEventLoop::quit);
+    InterruptGuard interrupt([this] { Interrupt(); });
+    Start(std::move(job));
     if (m_phase != Phase::Done)
-        m_loop.exec();
-    m_console.ClearProgress();
+        loop.exec();
+    m_console->ClearProgress();
     if (!m_reason.isEmpty())
         fail(m_reason);
     return m_success;
@@ -97,7 +120,30 @@ void DeviceSession::Finish(bool success, const QString &reason)
     m_success = success;
     m_reason = reason;
     m_ctl->Disconnect();
-    m_loop.quit();
+    m_console->ClearProgress();
+    // A run on its own prints its reason as the program's last word; among
+    // several the reason belongs with the port's other lines.
+    if (!m_alone && !m_reason.isEmpty())
+        m_console->Line(m_reason);
+    emit finished(m_success);
+}
+
+QString DeviceSession::FailureReason() const
+{
+    if (!m_reason.isEmpty())
+        return m_detail.isEmpty() ? m_reason : m_reason + QLatin1Char(' ') + m_detail;
+    if (!m_lastError.isEmpty())
+        return m_lastError;
+    return QStringLiteral("задание не выполнено");
+}
+
+void DeviceSession::OnStatus(const QString &text)
+{
+    m_console->Line(text);
+    if (m_phase != Phase::Done && isErrorLine(text))
+        m_lastError = text;
+    if (m_phase == Phase::Connecting)
+        m_silence.start();
 }
 
 void DeviceSession::OnControls()
@@ -122,11 +168,11 @@ void DeviceSession::StartJob()
         Finish(true);
         return;
     }
-    if (!m_job())
+    if (!m_job(*this))
         Finish(false);
 }
 
-void DeviceSession::Interrupted()
+void DeviceSession::Interrupt()
 {
     m_prompt.Cancel();
     Finish(false, QStringLiteral("Прервано."));

@@ -8,57 +8,86 @@
 #include "programmer/programmer_controller.h"
 
 #include <QByteArray>
-#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace vrs::ctl {
 
 // One run of the programmer against a device, as the programmer window
 // would do it: connect and set up, run the job, wait for its end,
-// disconnect.  Status lines and progress go to the console.
+// disconnect.  Status lines and progress go to its console.  Several
+// sessions may run side by side in one event loop; each has its own
+// controller, link, timers and questions.
 class DeviceSession : public QObject {
     Q_OBJECT
 public:
-    // port: already resolved (see resolvePort).
+    // Starts the job once the device is set up.  Returns false when it
+    // failed at once (it has said why); otherwise the controller's
+    // jobFinished ends the run, or the job calls Finish itself.
+    using Job = std::function<bool(DeviceSession &)>;
+
+    // port: already resolved (see resolvePort).  console: where the run's
+    // lines go, for a run among several (its questions are then never
+    // asked on the terminal); null: standard error, for a run on its own.
     DeviceSession(const DeviceArgs &args, const QString &port, DeviceType type, ProgrammerMode mode,
-                  const QByteArray &document = QByteArray());
+                  const QByteArray &document = QByteArray(), std::unique_ptr<Console> console = nullptr);
     ~DeviceSession() override;
 
     ProgrammerController &Controller() { return *m_ctl; }
-    Console &Out() { return m_console; }
+    Console &Out() { return *m_console; }
+    const QString &Port() const { return m_port; }
 
-    // The job starts once the device is set up; it returns false when it
-    // failed at once (it has said why), or calls Finish later through the
-    // controller's jobFinished.  An empty job ends the run as soon as the
-    // device is set up.  Returns whether the job succeeded.
-    bool Run(const std::function<bool()> &job);
-
-    // Ends the run; a non-empty reason is printed as the last line.
+    // Connects and runs the job (an empty job ends the run as soon as the
+    // device is set up); finished follows once the run has ended and the
+    // device is disconnected.
+    void Start(Job job);
+    // Start, then waits for the end with Ctrl-C ending the run; prints the
+    // reason of a failure.  Returns whether the job succeeded.
+    bool Run(Job job);
+    // Ends the run; a non-empty reason is the failure's explanation.
     void Finish(bool success, const QString &reason = QString());
+    // Ctrl-C: the waiting question and the run end, answered no.
+    void Interrupt();
+
+    bool IsFinished() const { return m_phase == Phase::Done; }
+    bool Succeeded() const { return m_success; }
+    // Why a finished run failed: the run's own reason (no connection, no
+    // answer, link lost, interrupted), else the flow's last error line.
+    QString FailureReason() const;
+    // The device's serial number as it last reported it; the controller
+    // forgets it on disconnection, the summary of a run still needs it.
+    // Empty when unknown.
+    const QString &SerialNumber() const { return m_serial; }
+
+signals:
+    void finished(bool success);
 
 private:
-    enum class Phase { Connecting, Job, Done };
+    enum class Phase { Idle, Connecting, Job, Done };
 
+    void OnStatus(const QString &text);
     void OnControls();
     void StartJob();
-    void Interrupted();
 
-    Console m_console;
+    std::unique_ptr<Console> m_console;
+    bool m_alone = true;
     TerminalPrompt m_prompt;
     std::unique_ptr<ProgrammerController> m_ctl;
     QString m_port;
     int m_tries = 1;
-    std::function<bool()> m_job;
+    Job m_job;
 
-    QEventLoop m_loop;
     QTimer m_silence;     // a port that opens but never speaks
-    Phase m_phase = Phase::Connecting;
+    Phase m_phase = Phase::Idle;
     int m_loaderRetries = 0;
     bool m_success = false;
     QString m_reason;
+    QString m_lastError;
+    QString m_detail;     // what the flow said about the reason
+    QString m_serial;
 };
 
 // A port name from the port list (any port, as with "Показывать все") or a

@@ -15,11 +15,11 @@ const Command kCommands[] = {
      cmdRebuild},
     {"new", "[--force] plm|ntrv|zmt OUT", "write a new default configuration as the .vr5 file OUT", cmdNew},
     {"ports", "[--all]", "list the serial ports the programmer offers (--all: every port)", cmdPorts},
-    {"info", "--port P", "connect and print the device's serial number and packet size", cmdInfo},
+    {"info", "PORTS", "connect and print the device's serial number and packet size", cmdInfo},
     {"read", "--port P --type plm|ntrv|zmt [-o OUT] [--yes|--no]",
      "read the device's configuration into OUT (.vr5) or to standard output", cmdRead},
-    {"write", "--port P [--yes|--no] FILE", "write a .vr5 file or JSON text into the device's set", cmdWrite},
-    {"flash", "--port P [--yes|--no] FILE.vff", "write a firmware image into the device", cmdFlash},
+    {"write", "PORTS [--yes|--no] FILE", "write a .vr5 file or JSON text into the device's set", cmdWrite},
+    {"flash", "PORTS [--yes|--no] FILE.vff", "write a firmware image into the device", cmdFlash},
 };
 
 QByteArray usage()
@@ -44,12 +44,22 @@ QByteArray usage()
             "               are asked on the terminal, and answered no when there is none\n"
             "Status lines go to standard error, with a percentage when it is a terminal.\n"
             "\n"
+            "Several devices at once (info, write, flash): PORTS is --port P, repeated for\n"
+            "each device, or --all-ports for every port \"vrs5ctl ports\" lists.  All run at\n"
+            "the same time, each with its own connection; write and flash then need --yes\n"
+            "or --no.  Status lines are prefixed with their port, a terminal shows one\n"
+            "progress row per port, and standard output gets one line per port at the end:\n"
+            "  PORT: ok (S/N SERIAL)      PORT: failed: REASON (S/N SERIAL)\n"
+            "  --json       that summary as a JSON array of {port, serial, ok, error}\n"
+            "               (also for a single port)\n"
+            "\n"
             "Exit status:\n"
             "  decode, encode, print, rebuild, new: 0 done, 1 wrong arguments,\n"
             "    2 unreadable or invalid input, or the output could not be written.\n"
-            "  ports, info, read, write, flash: 0 done, 1 wrong arguments or failed\n"
-            "    (no port found, no connection, the job failed or was declined,\n"
-            "    nothing to read, a file refused before the device was touched).\n";
+            "  ports, info, read, write, flash: 0 done (on every port), 1 wrong arguments\n"
+            "    or failed on any port (no port found, no connection, the job failed or\n"
+            "    was declined, nothing to read, a file refused before the device was\n"
+            "    touched).\n";
     return text;
 }
 

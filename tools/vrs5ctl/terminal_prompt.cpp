@@ -46,9 +46,10 @@ void writeAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
-TerminalPrompt::TerminalPrompt(Preset preset, Console &console)
+TerminalPrompt::TerminalPrompt(Preset preset, Console &console, bool onTerminal)
     : m_preset(preset)
     , m_console(console)
+    , m_onTerminal(onTerminal)
 {
 }
 
@@ -77,6 +78,11 @@ bool TerminalPrompt::Ask(const QString &caption, const QString &text)
         return yes;
     }
     bool answer = false;
+    if (!m_onTerminal) {
+        m_console.Line(question + QStringLiteral(" → нет (вопросы нескольких устройств сразу не задаются; "
+                                                 "--yes или --no отвечают заранее)"));
+        return false;
+    }
     if (!HaveTerminal() || !AskTerminal(question, &answer)) {
         m_console.Line(question + QStringLiteral(" → нет (ответить некому: нет терминала; "
                                                  "--yes или --no отвечают заранее)"));

@@ -17,7 +17,9 @@ class TerminalPrompt : public Prompt {
 public:
     enum class Preset { None, Yes, No };
 
-    TerminalPrompt(Preset preset, Console &console);
+    // onTerminal false: nobody is asked even on a terminal (a run against
+    // several devices, whose questions one terminal cannot take).
+    TerminalPrompt(Preset preset, Console &console, bool onTerminal = true);
 
     bool Ask(const QString &caption, const QString &text) override;
     void Show(Kind kind, const QString &caption, const QString &text) override;
@@ -36,6 +38,7 @@ private:
 
     Preset m_preset;
     Console &m_console;
+    bool m_onTerminal = true;
     bool m_cancelled = false;
     QEventLoop *m_waiting = nullptr;
 };
