@@ -32,8 +32,8 @@ bool isErrorLine(const QString &text)
 
 DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, DeviceType type,
                              ProgrammerMode mode, const QByteArray &document, std::unique_ptr<Console> console)
-    : m_console(console ? std::move(console) : std::make_unique<StderrConsole>())
-    , m_alone(!console)
+    : m_alone(!console)
+    , m_console(console ? std::move(console) : std::make_unique<StderrConsole>())
     , m_prompt(args.answer, *m_console, m_alone)
     , m_ctl(std::make_unique<ProgrammerController>(type, mode, document, &m_prompt))
     , m_port(port)

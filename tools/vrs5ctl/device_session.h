@@ -72,8 +72,8 @@ private:
     void OnControls();
     void StartJob();
 
+    bool m_alone = true;  // before m_console: set from the console argument
     std::unique_ptr<Console> m_console;
-    bool m_alone = true;
     TerminalPrompt m_prompt;
     std::unique_ptr<ProgrammerController> m_ctl;
     QString m_port;

@@ -1,0 +1,295 @@
+// vrs5ctl against several simulated devices at once: every device gets its
+// own run, one device's failure stays its own, and the summary tells which
+// port ended how.
+#include "ctl_process.h"
+#include "test_folder.h"
+#include "../programmer/firmware_builder.h"
+
+#include "link/crc.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QByteArray kAsudd = R"({"a":1})";
+const QByteArray kZmt = R"({"en":false,"name":"Щит 1","id":7,"app_id":3,"psw":"x","psw_def":true})";
+const QByteArray kNewZmt = R"({"en":true,"name":"new","id":9,"app_id":4,"psw":"","psw_def":false})";
+const QStringList kQuick = {"--tries", "2", "--delay", "50"};
+
+// Simulated devices, each with a dump of what it holds at the end.
+class Devices {
+public:
+    explicit Devices(const QString &dir) : m_dir(dir) {}
+
+    // Returns the device's port.
+    QString Add(const QStringList &options)
+    {
+        const QString dump = QStringLiteral("%1/dump%2.json").arg(m_dir).arg(m_sims.size());
+        m_sims.push_back(std::make_unique<SimProcess>(options, dump));
+        return m_sims.back()->Path();
+    }
+    QJsonObject Dump(int i) { return m_sims[size_t(i)]->Dump(); }
+    QStringList PortArgs() const
+    {
+        QStringList args;
+        for (const auto &sim : m_sims)
+            args << "--port" << sim->Path();
+        return args;
+    }
+
+private:
+    QString m_dir;
+    std::vector<std::unique_ptr<SimProcess>> m_sims;
+};
+
+QString storedText(const QJsonObject &dump)
+{
+    return dump["config"].toObject()["text"].toString();
+}
+
+// The summary lines, in the order of the ports.
+QStringList summaryLines(const QByteArray &out)
+{
+    return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestVrs5ctlBatch : public QObject, protected TestFolder {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void writeIntoEveryDevice();
+    void flashEveryDevice();
+    void faultyDevicesFailAlone();
+    void summary_data();
+    void summary();
+    void allPortsTakesTheProgrammersPorts();
+    void refusedBeforeAnyDeviceIsTouched_data();
+    void refusedBeforeAnyDeviceIsTouched();
+};
+
+void TestVrs5ctlBatch::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    put("zmt.json", "{\"whmeter\":" + kNewZmt + "}");
+}
+
+// Each device merges the file into its own stored set.
+void TestVrs5ctlBatch::writeIntoEveryDevice()
+{
+    Devices devices(m_dir.path());
+    const QByteArray withPlm = "{\"asudd\":" + kAsudd + ",\"whmeter\":" + kZmt + "}";
+    const QByteArray zmtOnly = "{\"whmeter\":" + kZmt + "}";
+    const QString a = devices.Add({"--serial", "A1", "--config-text", QString::fromUtf8(withPlm)});
+    const QString b = devices.Add({"--serial", "B2", "--config-text", QString::fromUtf8(zmtOnly)});
+    const QString c = devices.Add({"--serial", "C3", "--erased"});
+    const CtlRun run = CtlRun::Start(QStringList{"write", "--yes"} + devices.PortArgs() + kQuick
+                                     + QStringList{path("zmt.json")});
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(summaryLines(run.out),
+             QStringList({a + ": ok (S/N A1)", b + ": ok (S/N B2)", c + ": ok (S/N C3)"}));
+    // Every status line names its port; the erased device's question too.
+    for (const QString &line : run.err.split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(line.startsWith(a + ": ") || line.startsWith(b + ": ") || line.startsWith(c + ": "),
+                 qPrintable(line));
+    QVERIFY2(run.err.contains(c + ": Продолжить? → да (--yes)"), qPrintable(run.err));
+
+    const QByteArray written = "\"whmeter\":" + kNewZmt;
+    QCOMPARE(storedText(devices.Dump(0)).toUtf8(), "{\"asudd\":" + kAsudd + "," + written + "}");
+    QCOMPARE(storedText(devices.Dump(1)).toUtf8(), "{" + written + "}");
+    QCOMPARE(storedText(devices.Dump(2)).toUtf8(), "{" + written + "}");
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(devices.Dump(i)["config"].toObject()["check"].toString(), "good");
+}
+
+void TestVrs5ctlBatch::flashEveryDevice()
+{
+    FirmwareBuilder fw;
+    const QByteArray data(3000, 'F');
+    fw.blocks.push_back({0x08000000u, data,
+                         vrs::Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()))});
+    put("image.vff", fw.Build());
+    Devices devices(m_dir.path());
+    devices.Add({"--packet-size", "512"});
+    devices.Add({"--packet-size", "1024"});
+    const CtlRun run = CtlRun::Start(QStringList{"flash", "--no"} + devices.PortArgs() + kQuick
+                                     + QStringList{path("image.vff")});
+    QCOMPARE(run.exitCode, 0);
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject dump = devices.Dump(i);
+        const QJsonArray memory = dump["firmware"].toArray();
+        QCOMPARE(memory.size(), 1);
+        QCOMPARE(QByteArray::fromHex(memory[0].toObject()["data"].toString().toLatin1()), data);
+        QCOMPARE(uint32_t(dump["executionPoint"].toDouble()), 0x08000000u);
+    }
+}
+
+// A device that never answers and one whose read goes unanswered fail on
+// their own; the others, one of them losing every third request on the
+// line, are written and done long before the silent one is given up.
+void TestVrs5ctlBatch::faultyDevicesFailAlone()
+{
+    Devices devices(m_dir.path());
+    const QByteArray stored = "{\"asudd\":" + kAsudd + "}";
+    const QStringList set{"--config-text", QString::fromUtf8(stored)};
+    const QString good = devices.Add(set + QStringList{"--serial", "G1"});
+    const QString silent = devices.Add(set + QStringList{"--ready-interval", "1000000"});
+    const QString lossy = devices.Add(set + QStringList{"--serial", "L3", "--drop-every", "3"});
+    // Answers the set-up, then loses every request for far longer than an
+    // answer may take.
+    QStringList lost;
+    for (int request = 3; request <= 2000; ++request)
+        lost << QString::number(request);
+    const QString deaf = devices.Add(set + QStringList{"--serial", "D4", "--drop", lost.join(',')});
+    // --no: the failed read's question is declined, so nothing is written
+    // over the set the device could not be read from.
+    const CtlRun run = CtlRun::Start(QStringList{"write", "--no"} + devices.PortArgs() + kQuick
+                                         + QStringList{path("zmt.json")},
+                                     QByteArray(), 90000);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = summaryLines(run.out);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], good + ": ok (S/N G1)");
+    QCOMPARE(lines[1], silent + ": failed: Устройство на порту «" + silent + "» не отвечает.");
+    QCOMPARE(lines[2], lossy + ": ok (S/N L3)");
+    QVERIFY2(lines[3].startsWith(deaf + ": failed: Не удалось прочитать файл. Ошибка: истекло время ожидания"),
+             qPrintable(lines[3]));
+    QVERIFY2(lines[3].endsWith("(S/N D4)"), qPrintable(lines[3]));
+
+    // The good devices were done while the silent one was still waited for.
+    const qsizetype giveUp = run.err.indexOf(silent + ": Устройство на порту");
+    QVERIFY2(giveUp > 0, qPrintable(run.err));
+    QVERIFY(run.err.indexOf(good + ": Отключено.") < giveUp);
+    QVERIFY(run.err.indexOf(lossy + ": Отключено.") < giveUp);
+
+    const QByteArray written = "{\"asudd\":" + kAsudd + ",\"whmeter\":" + kNewZmt + "}";
+    QCOMPARE(storedText(devices.Dump(0)).toUtf8(), written);
+    QCOMPARE(storedText(devices.Dump(1)).toUtf8(), stored);
+    QCOMPARE(storedText(devices.Dump(2)).toUtf8(), written);
+    QCOMPARE(storedText(devices.Dump(3)).toUtf8(), stored);
+}
+
+// info over a device with a serial number, one without, and a port that
+// does not open; as text lines and as JSON.
+void TestVrs5ctlBatch::summary_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::addRow("text") << false;
+    QTest::addRow("json") << true;
+}
+
+void TestVrs5ctlBatch::summary()
+{
+    QFETCH(bool, json);
+    Devices devices(m_dir.path());
+    const QString named = devices.Add({"--serial", "ВРС 7", "--packet-size", "2048"});
+    const QString unnamed = devices.Add({"--serial", ""});
+    const QString missing = path("no-such-port");
+    QStringList args = QStringList{"info"} + devices.PortArgs() + QStringList{"--port", missing} + kQuick;
+    if (json)
+        args << "--json";
+    const CtlRun run = CtlRun::Start(args);
+    QCOMPARE(run.exitCode, 1);
+    const QString refused = "Не удалось подключиться к порту «" + missing + "». Не удалось подключиться к "
+                            "устройству: Ошибка подключения к no-such-port: ";
+    if (!json) {
+        const QStringList lines = summaryLines(run.out);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], named + ": ok (S/N ВРС 7, packet size 2048)");
+        QCOMPARE(lines[1], unnamed + ": ok (packet size 1024)");
+        QVERIFY2(lines[2].startsWith(missing + ": failed: " + refused), qPrintable(lines[2]));
+        return;
+    }
+    QJsonParseError error;
+    const QJsonArray array = QJsonDocument::fromJson(run.out, &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(array.size(), 3);
+    const QJsonObject first = array[0].toObject();
+    QCOMPARE(first["port"].toString(), named);
+    QCOMPARE(first["serial"].toString(), "ВРС 7");
+    QCOMPARE(first["ok"], QJsonValue(true));
+    QVERIFY(first["error"].isNull());
+    QCOMPARE(first["packet_size"].toInt(), 2048);
+    QVERIFY(array[1].toObject()["serial"].isNull());
+    QCOMPARE(array[1].toObject()["ok"], QJsonValue(true));
+    const QJsonObject third = array[2].toObject();
+    QCOMPARE(third["port"].toString(), missing);
+    QCOMPARE(third["ok"], QJsonValue(false));
+    QVERIFY(third["serial"].isNull());
+    QVERIFY2(third["error"].toString().startsWith(refused), qPrintable(third["error"].toString()));
+    QVERIFY(!third.contains("packet_size"));
+}
+
+// --all-ports takes the ports the programmer offers: the registered devices,
+// not a terminal nobody announced.
+void TestVrs5ctlBatch::allPortsTakesTheProgrammersPorts()
+{
+    const CtlRun none = CtlRun::Start({"info", "--all-ports"});
+    QCOMPARE(none.exitCode, 1);
+    QVERIFY2(none.err.contains("Нет доступных COM-портов!"), qPrintable(none.err));
+
+    Devices devices(m_dir.path());
+    const QString first = devices.Add({"--register", "--serial", "R1"});
+    const QString second = devices.Add({"--register", "--serial", "R2"});
+    devices.Add({"--serial", "U3"});
+    const CtlRun run = CtlRun::Start(QStringList{"info", "--all-ports"} + kQuick);
+    QCOMPARE(run.exitCode, 0);
+    QStringList lines = summaryLines(run.out);
+    lines.sort();
+    QStringList expected{first + ": ok (S/N R1, packet size 1024)", second + ": ok (S/N R2, packet size 1024)"};
+    expected.sort();
+    QCOMPARE(lines, expected);
+}
+
+// Questions of several devices cannot be asked on one terminal, a port named
+// twice would be opened twice, and a misspelt port stops the whole batch.
+void TestVrs5ctlBatch::refusedBeforeAnyDeviceIsTouched_data()
+{
+    QTest::addColumn<QStringList>("args");   // PORT1 and PORT2 stand for the devices' ports
+    QTest::addColumn<QString>("error");
+    const QString answers = "нужен --yes или --no";
+    QTest::addRow("write without an answer") << QStringList{"write", "--port", "PORT1", "--port", "PORT2", "zmt.json"}
+                                             << answers;
+    QTest::addRow("flash without an answer") << QStringList{"flash", "--port", "PORT1", "--port", "PORT2", "x.vff"}
+                                             << answers;
+    QTest::addRow("write with --json alone") << QStringList{"write", "--json", "--port", "PORT1", "zmt.json"}
+                                             << answers;
+    QTest::addRow("same port twice") << QStringList{"info", "--port", "PORT1", "--port", "PORT1"} << "указан дважды";
+    QTest::addRow("unknown port") << QStringList{"write", "--yes", "--port", "PORT1", "--port", "ttyNOSUCH", "zmt.json"}
+                                  << "Порт «ttyNOSUCH» не найден";
+    QTest::addRow("all ports and a port") << QStringList{"info", "--all-ports", "--port", "PORT1"}
+                                          << "--all-ports и --port вместе не задаются";
+    QTest::addRow("read takes one port") << QStringList{"read", "--type", "zmt", "--port", "PORT1", "--port", "PORT2"}
+                                         << "usage: vrs5ctl read";
+}
+
+void TestVrs5ctlBatch::refusedBeforeAnyDeviceIsTouched()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    Devices devices(m_dir.path());
+    const QString one = devices.Add({});
+    const QString two = devices.Add({});
+    for (QString &arg : args) {
+        if (arg == "PORT1" || arg == "PORT2")
+            arg = arg == "PORT1" ? one : two;
+        else if (arg.endsWith(".json") || arg.endsWith(".vff"))
+            arg = path(arg);
+    }
+    const CtlRun run = CtlRun::Start(args);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(devices.Dump(i)["commands"].toArray().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestVrs5ctlBatch)
+#include "tst_vrs5ctl_batch.moc"
