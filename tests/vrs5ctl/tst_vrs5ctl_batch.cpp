@@ -66,6 +66,7 @@ private slots:
     void writeIntoEveryDevice();
     void flashEveryDevice();
     void faultyDevicesFailAlone();
+    void unpluggedDeviceFailsAlone();
     void summary_data();
     void summary();
     void allPortsTakesTheProgrammersPorts();
@@ -174,6 +175,36 @@ void TestVrs5ctlBatch::faultyDevicesFailAlone()
     QCOMPARE(storedText(devices.Dump(1)).toUtf8(), stored);
     QCOMPARE(storedText(devices.Dump(2)).toUtf8(), written);
     QCOMPARE(storedText(devices.Dump(3)).toUtf8(), stored);
+}
+
+// A device that goes away in the middle of its write ends as failed; the
+// other one is written in full.
+void TestVrs5ctlBatch::unpluggedDeviceFailsAlone()
+{
+    put("long.json", "{\"whmeter\":{\"en\":true,\"name\":\"" + QByteArray(20000, 'n')
+                         + "\",\"id\":9,\"app_id\":4,\"psw\":\"\",\"psw_def\":false}}");
+    Devices devices(m_dir.path());
+    const QStringList paced{"--baud", "10417", "--config-text", R"({"asudd":{"a":1}})"};
+    const QString kept = devices.Add(paced + QStringList{"--serial", "K1"});
+    const QString gone = devices.Add(paced + QStringList{"--serial", "G2"});
+    QProcess ctl;
+    ctl.start(VRS5CTL_PATH, QStringList{"write", "--yes"} + devices.PortArgs() + kQuick
+                                + QStringList{path("long.json")});
+    QVERIFY(ctl.waitForStarted());
+    ctl.closeWriteChannel();
+    QString err;
+    QVERIFY(QTest::qWaitFor([&] {
+        err += QString::fromUtf8(ctl.readAllStandardError());
+        return err.contains(gone + ": Запуск: Запись конфигурации...");
+    }, 20000));
+    devices.Dump(1);   // the device stops and its terminal goes away
+    QVERIFY(ctl.waitForFinished(60000));
+    QCOMPARE(ctl.exitCode(), 1);
+    const QStringList lines = summaryLines(ctl.readAllStandardOutput());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], kept + ": ok (S/N K1)");
+    QVERIFY2(lines[1].startsWith(gone + ": failed: "), qPrintable(lines[1]));
+    QVERIFY(storedText(devices.Dump(0)).contains(QString(20000, 'n')));
 }
 
 // info over a device with a serial number, one without, and a port that
