@@ -5,6 +5,7 @@
 // single-port command, several the batch; the median of the repeats counts.
 //
 // Run by hand: bench_batch [--devices N] [--repeat R] [--kib K]   (default 4, 3, 64)
+#include "ctl_process.h"
 #include "firmware_builder.h"
 
 #include "link/crc.h"
@@ -26,34 +27,14 @@ namespace {
 
 constexpr int kBaud = 10417;
 
-class Device {
-public:
-    explicit Device(const QStringList &options)
-    {
-        m_process.start(QStringLiteral(DEVSIM_PATH), options + QStringList{"--baud", QString::number(kBaud)});
-        if (m_process.waitForStarted() && m_process.waitForReadyRead(5000))
-            m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    ~Device()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-    QString Path() const { return m_path; }
-
-private:
-    QProcess m_process;
-    QString m_path;
-};
-
 // Seconds of one vrs5ctl run against fresh devices; negative when it failed.
 double Run(int devices, const QStringList &deviceOptions, const QStringList &command, const QString &file)
 {
-    std::vector<std::unique_ptr<Device>> sims;
+    std::vector<std::unique_ptr<SimProcess>> sims;
     QStringList args = command;
     for (int i = 0; i < devices; ++i) {
-        sims.push_back(std::make_unique<Device>(deviceOptions + QStringList{"--serial", QString("B%1").arg(i)}));
+        sims.push_back(std::make_unique<SimProcess>(
+            deviceOptions + QStringList{"--baud", QString::number(kBaud), "--serial", QString("B%1").arg(i)}));
         if (sims.back()->Path().isEmpty())
             return -1;
         args << "--port" << sims.back()->Path();
