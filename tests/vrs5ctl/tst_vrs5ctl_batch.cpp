@@ -10,7 +10,10 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <pty.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -57,6 +60,44 @@ QStringList summaryLines(const QByteArray &out)
     return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
 }
 
+// What a terminal shows after the bytes: enough of one to follow line
+// feeds, carriage returns, cursor up and the two erase sequences.
+QStringList screenAfter(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    QStringList screen{QString()};
+    int row = 0;
+    int col = 0;
+    static const QRegularExpression escape(QStringLiteral("^\x1b\\[(\\d*)([AJK])"));
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QChar(0x1b)) {
+            const QRegularExpressionMatch m = escape.match(text.mid(i, 12));
+            if (!m.hasMatch())
+                return {QStringLiteral("unknown escape at %1").arg(i)};
+            const QString command = m.captured(2);
+            if (command == "A")
+                row = qMax(0, row - qMax(1, m.captured(1).toInt()));
+            screen[row].truncate(col);
+            if (command == "J")
+                screen.erase(screen.begin() + row + 1, screen.end());
+            i += int(m.capturedLength()) - 1;
+        } else if (c == '\r') {
+            col = 0;
+        } else if (c == '\n') {
+            col = 0;
+            if (++row == screen.size())
+                screen << QString();
+        } else {
+            screen[row] = screen[row].leftJustified(col).left(col) + c + screen[row].mid(col + 1);
+            ++col;
+        }
+    }
+    if (screen.last().isEmpty())
+        screen.removeLast();
+    return screen;
+}
+
 } // namespace
 
 class TestVrs5ctlBatch : public QObject, protected TestFolder {
@@ -70,6 +111,7 @@ private slots:
     void summary_data();
     void summary();
     void allPortsTakesTheProgrammersPorts();
+    void terminalShowsOneRowPerPort();
     void refusedBeforeAnyDeviceIsTouched_data();
     void refusedBeforeAnyDeviceIsTouched();
 };
@@ -277,6 +319,57 @@ void TestVrs5ctlBatch::allPortsTakesTheProgrammersPorts()
     QStringList expected{first + ": ok (S/N R1, packet size 1024)", second + ": ok (S/N R2, packet size 1024)"};
     expected.sort();
     QCOMPARE(lines, expected);
+}
+
+// On a terminal each port has a row below the status lines with its
+// percentage; the rows are taken away at the end, leaving only the lines.
+void TestVrs5ctlBatch::terminalShowsOneRowPerPort()
+{
+    put("rows.json", "{\"whmeter\":{\"en\":true,\"name\":\"" + QByteArray(6000, 'n')
+                         + "\",\"id\":9,\"app_id\":4,\"psw\":\"\",\"psw_def\":false}}");
+    Devices devices(m_dir.path());
+    const QStringList paced{"--baud", "10417", "--config-text", R"({"asudd":{"a":1}})"};
+    const QString one = devices.Add(paced);
+    const QString two = devices.Add(paced);
+    int master = -1;
+    int slave = -1;
+    QVERIFY(::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    QProcess ctl;
+    ctl.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+    ctl.start(VRS5CTL_PATH, QStringList{"write", "--yes"} + devices.PortArgs() + kQuick
+                                + QStringList{path("rows.json")});
+    QVERIFY(ctl.waitForStarted());
+    ::close(slave);
+    ctl.closeWriteChannel();
+    QByteArray bytes;
+    auto drain = [&] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(master, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, int(n));
+    };
+    QVERIFY(QTest::qWaitFor([&] {
+        drain();
+        return ctl.state() == QProcess::NotRunning;
+    }, 60000));
+    drain();
+    ::close(master);
+    QCOMPARE(ctl.exitCode(), 0);
+
+    const QString shown = QString::fromUtf8(bytes);
+    for (const QString &port : {one, two}) {
+        // A row starts a line, or follows the erasing of the rows it replaces.
+        const QRegularExpression row("(?:\\n|\\x1b\\[J)" + QRegularExpression::escape(port)
+                                     + " +\\d+% \\(\\d+/6\\d\\d\\d\\)");
+        QVERIFY2(shown.count(row) >= 3, qPrintable(shown));
+    }
+    const QStringList screen = screenAfter(bytes);
+    QVERIFY(screen.size() > 10);
+    for (const QString &line : screen)
+        QVERIFY2(line.startsWith(one + ": ") || line.startsWith(two + ": "), qPrintable(screen.join('\n')));
+    QVERIFY(screen.contains(one + ": Отключено."));
+    QVERIFY(screen.contains(two + ": Отключено."));
 }
 
 // Questions of several devices cannot be asked on one terminal, a port named
