@@ -104,8 +104,10 @@ int runBatch(const DeviceArgs &args, const QStringList &ports, const BatchJob &b
                 session->Interrupt();
         });
         running = int(sessions.size());
-        for (const auto &session : sessions)
-            session->Start(batch.job);
+        for (const auto &session : sessions) {
+            DeviceSession *s = session.get();
+            s->Start(batch.job ? DeviceSession::Job([s, &batch] { return batch.job(*s); }) : DeviceSession::Job());
+        }
         loop.exec();
 
         for (const auto &session : sessions) {

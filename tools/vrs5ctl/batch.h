@@ -47,7 +47,8 @@ struct BatchJob {
     DeviceType type = dtNone;
     ProgrammerMode mode = pmWriteConfig;
     QByteArray document;
-    DeviceSession::Job job;
+    // The job of each session (see DeviceSession::Job); empty: none.
+    std::function<bool(DeviceSession &)> job;
     bool withPacketSize = false;
 };
 int runBatch(const DeviceArgs &args, const QStringList &ports, const BatchJob &batch);

@@ -72,11 +72,11 @@ int cmdInfo(const QStringList &args)
     DeviceSession session(a, ports.first(), dtNone, pmWriteConfig);
     QByteArray text;
     // Taken while connected: a disconnection empties the serial number.
-    const bool ok = session.Run([&](DeviceSession &s) {
-        ProgrammerController &ctl = s.Controller();
+    const bool ok = session.Run([&] {
+        ProgrammerController &ctl = session.Controller();
         text = "serial=" + ctl.SerialNumber().toUtf8() + "\npacket-size="
             + QByteArray::number(ctl.Collector().MaxPacketSize()) + '\n';
-        s.Finish(true);
+        session.Finish(true);
         return true;
     });
     return ok && writeStdout(text) ? kExitOk : kExitDeviceFailed;
@@ -94,7 +94,7 @@ int cmdRead(const QStringList &args)
     if (!resolvePort(a.ports.first(), &port))
         return kExitDeviceFailed;
     DeviceSession session(a, port, wanted, pmReadConfig);
-    if (!session.Run(runTransfer))
+    if (!session.Run([&] { return runTransfer(session); }))
         return kExitDeviceFailed;
 
     const QByteArray answer = session.Controller().Result();
@@ -154,7 +154,7 @@ int cmdWrite(const QStringList &args)
     if (isBatch(a))
         return runBatch(a, ports, {type, pmWriteConfig, document, runTransfer, false});
     DeviceSession session(a, ports.first(), type, pmWriteConfig, document);
-    return session.Run(runTransfer) ? kExitOk : kExitDeviceFailed;
+    return session.Run([&] { return runTransfer(session); }) ? kExitOk : kExitDeviceFailed;
 }
 
 int cmdFlash(const QStringList &args)
@@ -184,14 +184,14 @@ int cmdFlash(const QStringList &args)
         return kExitDeviceFailed;
     // Every device gets the bytes checked above, even if the file changes
     // on disk meanwhile.
-    const DeviceSession::Job job = [bytes](DeviceSession &s) {
+    const auto flash = [bytes](DeviceSession &s) {
         QString error;
         return s.Controller().LoadFirmware(bytes, &error);
     };
     if (isBatch(a))
-        return runBatch(a, ports, {dtNone, pmFirmware, QByteArray(), job, false});
+        return runBatch(a, ports, {dtNone, pmFirmware, QByteArray(), flash, false});
     DeviceSession session(a, ports.first(), dtNone, pmFirmware);
-    return session.Run(job) ? kExitOk : kExitDeviceFailed;
+    return session.Run([&] { return flash(session); }) ? kExitOk : kExitDeviceFailed;
 }
 
 } // namespace vrs::ctl

@@ -24,7 +24,7 @@ struct DeviceArgs {
 
 // Options each command takes besides --port, --tries and --delay.
 // kOptBatch: --port may be repeated, and --all-ports and --json are taken.
-enum DeviceOption { kOptAnswer = 1, kOptType = 2, kOptOutput = 4, kOptBatch = 8 };
+enum DeviceOption { kOptAnswer = 1, kOptType = 2, kOptOutput = 4, kOptBatch = 16 };
 
 // False for a wrong command line (unknown or repeated option, missing or
 // malformed value, --yes with --no); the caller then shows the usage.

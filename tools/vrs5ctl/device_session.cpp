@@ -85,9 +85,9 @@ DeviceSession::~DeviceSession()
     m_console->ClearProgress();
 }
 
-void DeviceSession::Start(Job job)
+void DeviceSession::Start(const Job &job)
 {
-    m_job = std::move(job);
+    m_job = job;
     m_phase = Phase::Connecting;
     QTimer::singleShot(0, this, [this] {
         if (m_phase != Phase::Connecting)
@@ -97,12 +97,12 @@ void DeviceSession::Start(Job job)
     });
 }
 
-bool DeviceSession::Run(Job job)
+bool DeviceSession::Run(const Job &job)
 {
     QEventLoop loop;
     connect(this, &DeviceSession::finished, &loop, &QEventLoop::quit);
     InterruptGuard interrupt([this] { Interrupt(); });
-    Start(std::move(job));
+    Start(job);
     if (m_phase != Phase::Done)
         loop.exec();
     m_console->ClearProgress();
@@ -168,7 +168,7 @@ void DeviceSession::StartJob()
         Finish(true);
         return;
     }
-    if (!m_job(*this))
+    if (!m_job())
         Finish(false);
 }
 

@@ -27,7 +27,7 @@ public:
     // Starts the job once the device is set up.  Returns false when it
     // failed at once (it has said why); otherwise the controller's
     // jobFinished ends the run, or the job calls Finish itself.
-    using Job = std::function<bool(DeviceSession &)>;
+    using Job = std::function<bool()>;
 
     // port: already resolved (see resolvePort).  console: where the run's
     // lines go, for a run among several (its questions are then never
@@ -43,10 +43,10 @@ public:
     // Connects and runs the job (an empty job ends the run as soon as the
     // device is set up); finished follows once the run has ended and the
     // device is disconnected.
-    void Start(Job job);
+    void Start(const Job &job);
     // Start, then waits for the end with Ctrl-C ending the run; prints the
     // reason of a failure.  Returns whether the job succeeded.
-    bool Run(Job job);
+    bool Run(const Job &job);
     // Ends the run; a non-empty reason is the failure's explanation.
     void Finish(bool success, const QString &reason = QString());
     // Ctrl-C: the waiting question and the run end, answered no.
