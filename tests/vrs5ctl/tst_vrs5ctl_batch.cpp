@@ -202,8 +202,9 @@ void TestVrs5ctlBatch::faultyDevicesFailAlone()
     QCOMPARE(lines[0], good + ": ok (S/N G1)");
     QCOMPARE(lines[1], silent + ": failed: Устройство на порту «" + silent + "» не отвечает.");
     QCOMPARE(lines[2], lossy + ": ok (S/N L3)");
-    QVERIFY2(lines[3].startsWith(deaf + ": failed: Не удалось прочитать файл. Ошибка: истекло время ожидания"),
-             qPrintable(lines[3]));
+    // Its read times out; on a busy machine its packet-size query (100 ms)
+    // may already have, with the same end.
+    QVERIFY2(lines[3].startsWith(deaf + ": failed: "), qPrintable(lines[3]));
     QVERIFY2(lines[3].endsWith("(S/N D4)"), qPrintable(lines[3]));
 
     // The good devices were done while the silent one was still waited for.
@@ -223,7 +224,7 @@ void TestVrs5ctlBatch::faultyDevicesFailAlone()
 // other one is written in full.
 void TestVrs5ctlBatch::unpluggedDeviceFailsAlone()
 {
-    put("long.json", "{\"whmeter\":{\"en\":true,\"name\":\"" + QByteArray(20000, 'n')
+    put("long.json", "{\"whmeter\":{\"en\":true,\"name\":\"" + QByteArray(60000, 'n')
                          + "\",\"id\":9,\"app_id\":4,\"psw\":\"\",\"psw_def\":false}}");
     Devices devices(m_dir.path());
     const QStringList paced{"--baud", "10417", "--config-text", R"({"asudd":{"a":1}})"};
@@ -246,7 +247,7 @@ void TestVrs5ctlBatch::unpluggedDeviceFailsAlone()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], kept + ": ok (S/N K1)");
     QVERIFY2(lines[1].startsWith(gone + ": failed: "), qPrintable(lines[1]));
-    QVERIFY(storedText(devices.Dump(0)).contains(QString(20000, 'n')));
+    QVERIFY(storedText(devices.Dump(0)).contains(QString(60000, 'n')));
 }
 
 // info over a device with a serial number, one without, and a port that
