@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <pty.h>
@@ -108,6 +109,7 @@ private slots:
     void flashEveryDevice();
     void faultyDevicesFailAlone();
     void unpluggedDeviceFailsAlone();
+    void interruptEndsEveryDevice();
     void summary_data();
     void summary();
     void allPortsTakesTheProgrammersPorts();
@@ -248,6 +250,32 @@ void TestVrs5ctlBatch::unpluggedDeviceFailsAlone()
     QCOMPARE(lines[0], kept + ": ok (S/N K1)");
     QVERIFY2(lines[1].startsWith(gone + ": failed: "), qPrintable(lines[1]));
     QVERIFY(storedText(devices.Dump(0)).contains(QString(60000, 'n')));
+}
+
+// Ctrl-C ends the run of every device through its disconnection, and the
+// summary still comes.
+void TestVrs5ctlBatch::interruptEndsEveryDevice()
+{
+    Devices devices(m_dir.path());
+    const QString one = devices.Add({"--ready-interval", "1000000"});
+    const QString two = devices.Add({"--ready-interval", "1000000"});
+    QProcess ctl;
+    ctl.start(VRS5CTL_PATH, QStringList{"info"} + devices.PortArgs() + kQuick);
+    QVERIFY(ctl.waitForStarted());
+    ctl.closeWriteChannel();
+    QString err;
+    QVERIFY(QTest::qWaitFor([&] {
+        err += QString::fromUtf8(ctl.readAllStandardError());
+        return err.contains(one + ": Подключение...") && err.contains(two + ": Подключение...");
+    }, 10000));
+    ::kill(pid_t(ctl.processId()), SIGINT);
+    QVERIFY(ctl.waitForFinished(5000));
+    QCOMPARE(ctl.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ctl.exitCode(), 1);
+    err += QString::fromUtf8(ctl.readAllStandardError());
+    QCOMPARE(summaryLines(ctl.readAllStandardOutput()),
+             QStringList({one + ": failed: Прервано.", two + ": failed: Прервано."}));
+    QVERIFY2(err.contains(one + ": Отключено.") && err.contains(two + ": Отключено."), qPrintable(err));
 }
 
 // info over a device with a serial number, one without, and a port that
