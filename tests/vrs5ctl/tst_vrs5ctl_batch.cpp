@@ -2,6 +2,7 @@
 // own run, one device's failure stays its own, and the summary tells which
 // port ended how.
 #include "ctl_process.h"
+#include "pty_terminal.h"
 #include "test_folder.h"
 #include "../programmer/firmware_builder.h"
 
@@ -11,10 +12,7 @@
 #include <QtTest>
 
 #include <csignal>
-#include <fcntl.h>
 #include <memory>
-#include <pty.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -360,31 +358,14 @@ void TestVrs5ctlBatch::terminalShowsOneRowPerPort()
     const QStringList paced{"--baud", "10417", "--config-text", R"({"asudd":{"a":1}})"};
     const QString one = devices.Add(paced);
     const QString two = devices.Add(paced);
-    int master = -1;
-    int slave = -1;
-    QVERIFY(::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    PtyTerminal terminal;
+    QVERIFY(terminal.IsOpen());
     QProcess ctl;
-    ctl.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
-    ctl.start(VRS5CTL_PATH, QStringList{"write", "--yes"} + devices.PortArgs() + kQuick
-                                + QStringList{path("rows.json")});
-    QVERIFY(ctl.waitForStarted());
-    ::close(slave);
-    ctl.closeWriteChannel();
-    QByteArray bytes;
-    auto drain = [&] {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(master, buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, int(n));
-    };
-    QVERIFY(QTest::qWaitFor([&] {
-        drain();
-        return ctl.state() == QProcess::NotRunning;
-    }, 60000));
-    drain();
-    ::close(master);
+    QVERIFY(terminal.Start(ctl, QStringList{"write", "--yes"} + devices.PortArgs() + kQuick
+                                    + QStringList{path("rows.json")}));
+    QVERIFY(terminal.WaitForEnd(ctl, 60000));
     QCOMPARE(ctl.exitCode(), 0);
+    const QByteArray bytes = terminal.Screen();
 
     const QString shown = QString::fromUtf8(bytes);
     for (const QString &port : {one, two}) {

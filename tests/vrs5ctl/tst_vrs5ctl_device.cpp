@@ -1,6 +1,7 @@
 // vrs5ctl's device commands against simulated devices run as programs: what
 // the tool reports and returns, and what the device holds afterwards.
 #include "ctl_process.h"
+#include "pty_terminal.h"
 #include "test_folder.h"
 #include "../programmer/firmware_builder.h"
 #include "../transport/unprivileged.h"
@@ -14,10 +15,6 @@
 #include <QtTest>
 
 #include <csignal>
-#include <fcntl.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 using namespace vrs;
 
@@ -257,49 +254,27 @@ void TestVrs5ctlDevice::terminalAsksAndShowsProgress()
     QFETCH(bool, interrupt);
     const QByteArray big = "{\"whmeter\":{\"name\":\"" + QByteArray(6000, 'n') + "\"}}";
     SimProcess sim({"--config-text", QString::fromUtf8(big), "--config-bad-crc"});
-    int master = -1;
-    int slave = -1;
-    QVERIFY(::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    PtyTerminal terminal;
+    QVERIFY(terminal.IsOpen());
     QProcess p;
-    // The terminal becomes the tool's controlling terminal, standard input
-    // and standard error; standard output stays a pipe for the document.
-    p.setChildProcessModifier([slave] {
-        ::setsid();
-        ::ioctl(slave, TIOCSCTTY, 0);
-        ::dup2(slave, STDIN_FILENO);
-        ::dup2(slave, STDERR_FILENO);
-    });
-    p.start(VRS5CTL_PATH, deviceArgs("read", sim.Path(), {"--type", "zmt"}));
-    QVERIFY(p.waitForStarted());
-    ::close(slave);
-    QByteArray screen;
-    auto waitFor = [&](const QByteArray &text) {
-        return QTest::qWaitFor([&] {
-            char buffer[4096];
-            ssize_t n;
-            while ((n = ::read(master, buffer, sizeof buffer)) > 0)
-                screen.append(buffer, int(n));
-            return screen.contains(text);
-        }, 15000);
-    };
-    QVERIFY2(waitFor("[y/N] "), screen.constData());
+    QVERIFY(terminal.Start(p, deviceArgs("read", sim.Path(), {"--type", "zmt"})));
+    QVERIFY2(terminal.WaitFor("[y/N] "), terminal.Screen().constData());
     if (interrupt) {
         ::kill(pid_t(p.processId()), SIGINT);
         QVERIFY(p.waitForFinished(5000));
-        waitFor("Прервано.");
-        ::close(master);
+        terminal.WaitFor("Прервано.");
         QCOMPARE(p.exitCode(), 1);
+        const QByteArray &screen = terminal.Screen();
         QVERIFY2(screen.contains("→ нет (прервано)") && screen.contains("Отключено."), screen.constData());
         QVERIFY(p.readAllStandardOutput().isEmpty());
         return;
     }
-    QVERIFY(::write(master, "maybe\n", 6) == 6);
-    QVERIFY2(waitFor("Ответьте y (да) или n (нет): "), screen.constData());
-    QVERIFY(::write(master, "y\n", 2) == 2);
+    QVERIFY(terminal.Type("maybe\n"));
+    QVERIFY2(terminal.WaitFor("Ответьте y (да) или n (нет): "), terminal.Screen().constData());
+    QVERIFY(terminal.Type("y\n"));
     QVERIFY(p.waitForFinished(15000));
-    waitFor("Отключено.");
-    ::close(master);
+    terminal.WaitFor("Отключено.");
+    const QByteArray screen = terminal.Screen();
     QCOMPARE(p.exitCode(), 0);
     QVERIFY(p.readAllStandardOutput().contains("\"whmeter\""));
     // Image of 4 + text + 4 bytes, read in 1024-byte chunks.
