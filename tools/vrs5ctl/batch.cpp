@@ -101,7 +101,7 @@ int runBatch(const DeviceArgs &args, const QStringList &ports, const BatchJob &b
         }
         InterruptGuard interrupt([&] {
             for (const auto &session : sessions)
-                session->Interrupt();
+                session->Interrupted();
         });
         running = int(sessions.size());
         for (const auto &session : sessions) {

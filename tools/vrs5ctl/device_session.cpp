@@ -101,7 +101,7 @@ bool DeviceSession::Run(const Job &job)
 {
     QEventLoop loop;
     connect(this, &DeviceSession::finished, &loop, &QEventLoop::quit);
-    InterruptGuard interrupt([this] { Interrupt(); });
+    InterruptGuard interrupt([this] { Interrupted(); });
     Start(job);
     if (m_phase != Phase::Done)
         loop.exec();
@@ -172,7 +172,7 @@ void DeviceSession::StartJob()
         Finish(false);
 }
 
-void DeviceSession::Interrupt()
+void DeviceSession::Interrupted()
 {
     m_prompt.Cancel();
     Finish(false, QStringLiteral("Прервано."));

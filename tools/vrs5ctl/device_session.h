@@ -50,7 +50,7 @@ public:
     // Ends the run; a non-empty reason is the failure's explanation.
     void Finish(bool success, const QString &reason = QString());
     // Ctrl-C: the waiting question and the run end, answered no.
-    void Interrupt();
+    void Interrupted();
 
     bool IsFinished() const { return m_phase == Phase::Done; }
     bool Succeeded() const { return m_success; }
