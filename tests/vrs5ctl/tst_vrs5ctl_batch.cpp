@@ -104,6 +104,7 @@ class TestVrs5ctlBatch : public QObject, protected TestFolder {
 private slots:
     void initTestCase();
     void writeIntoEveryDevice();
+    void flashEveryDevice_data();
     void flashEveryDevice();
     void faultyDevicesFailAlone();
     void unpluggedDeviceFailsAlone();
@@ -151,25 +152,46 @@ void TestVrs5ctlBatch::writeIntoEveryDevice()
         QCOMPARE(devices.Dump(i)["config"].toObject()["check"].toString(), "good");
 }
 
+// Every device gets the image; a block the devices cannot verify fails
+// each of them, and the summary says what was not written.
+void TestVrs5ctlBatch::flashEveryDevice_data()
+{
+    QTest::addColumn<bool>("goodChecksum");
+    QTest::addRow("image verified") << true;
+    QTest::addRow("block checksum wrong") << false;
+}
+
 void TestVrs5ctlBatch::flashEveryDevice()
 {
+    QFETCH(bool, goodChecksum);
     FirmwareBuilder fw;
     const QByteArray data(3000, 'F');
-    fw.blocks.push_back({0x08000000u, data,
-                         vrs::Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()))});
+    const uint32_t crc = vrs::Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+    fw.blocks.push_back({0x08000000u, data, goodChecksum ? crc : crc ^ 1u});
     put("image.vff", fw.Build());
     Devices devices(m_dir.path());
-    devices.Add({"--packet-size", "512"});
-    devices.Add({"--packet-size", "1024"});
+    const QString one = devices.Add({"--packet-size", "512"});
+    const QString two = devices.Add({"--packet-size", "1024"});
     const CtlRun run = CtlRun::Start(QStringList{"flash", "--no"} + devices.PortArgs() + kQuick
                                      + QStringList{path("image.vff")});
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, goodChecksum ? 0 : 1);
+    const QStringList lines = summaryLines(run.out);
+    QCOMPARE(lines.size(), 2);
     for (int i = 0; i < 2; ++i) {
+        const QString port = i == 0 ? one : two;
         const QJsonObject dump = devices.Dump(i);
         const QJsonArray memory = dump["firmware"].toArray();
         QCOMPARE(memory.size(), 1);
         QCOMPARE(QByteArray::fromHex(memory[0].toObject()["data"].toString().toLatin1()), data);
-        QCOMPARE(uint32_t(dump["executionPoint"].toDouble()), 0x08000000u);
+        if (goodChecksum) {
+            QCOMPARE(lines[i], port + ": ok (S/N SIM00001)");
+            QCOMPARE(uint32_t(dump["executionPoint"].toDouble()), 0x08000000u);
+        } else {
+            QVERIFY2(lines[i].startsWith(port + ": failed: Прошивка не записана. Запишите прошивку заново. Ошибка: "),
+                     qPrintable(lines[i]));
+            QVERIFY(dump["executionPoint"].isNull());
+        }
     }
 }
 

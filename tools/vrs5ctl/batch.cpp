@@ -53,7 +53,10 @@ QByteArray summaryText(const std::vector<BatchOutcome> &outcomes)
 {
     QByteArray text;
     for (const BatchOutcome &o : outcomes) {
-        QString line = o.port + (o.ok ? QStringLiteral(": ok") : QStringLiteral(": failed: ") + o.error);
+        // One line per port, whatever the reason's own lines.
+        QString error = o.error;
+        error.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QString line = o.port + (o.ok ? QStringLiteral(": ok") : QStringLiteral(": failed: ") + error);
         QStringList details;
         if (!o.serial.isEmpty())
             details << QStringLiteral("S/N ") + o.serial;

@@ -73,9 +73,13 @@ DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, Device
     });
     connect(m_ctl.get(), &ProgrammerController::jobFinished, this, [this](bool success) {
         // The collector prints its line for the task after the handler that
-        // ended the job has returned; the run ends after that line.
-        if (m_phase == Phase::Job)
+        // ended the job has returned, and a failed job's error box (what was
+        // not written) follows from the event loop; the run ends after both.
+        if (m_phase != Phase::Job)
+            return;
+        QTimer::singleShot(0, this, [this, success] {
             QTimer::singleShot(0, this, [this, success] { Finish(success); });
+        });
     });
 }
 
@@ -132,6 +136,8 @@ QString DeviceSession::FailureReason() const
 {
     if (!m_reason.isEmpty())
         return m_detail.isEmpty() ? m_reason : m_reason + QLatin1Char(' ') + m_detail;
+    if (!m_prompt.LastError().isEmpty())
+        return m_prompt.LastError();
     if (!m_lastError.isEmpty())
         return m_lastError;
     return QStringLiteral("задание не выполнено");

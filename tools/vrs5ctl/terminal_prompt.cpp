@@ -91,8 +91,10 @@ bool TerminalPrompt::Ask(const QString &caption, const QString &text)
     return answer;
 }
 
-void TerminalPrompt::Show(Kind, const QString &caption, const QString &text)
+void TerminalPrompt::Show(Kind kind, const QString &caption, const QString &text)
 {
+    if (kind == Kind::Error)
+        m_lastError = forTerminal(QString(), text);
     m_console.Line(forTerminal(caption, text));
 }
 

@@ -24,6 +24,10 @@ public:
     bool Ask(const QString &caption, const QString &text) override;
     void Show(Kind kind, const QString &caption, const QString &text) override;
 
+    // The text of the last error box, without its caption; empty when there
+    // was none.
+    const QString &LastError() const { return m_lastError; }
+
     // Whether standard input is a terminal that could answer a question.
     static bool HaveTerminal();
 
@@ -40,6 +44,7 @@ private:
     Console &m_console;
     bool m_onTerminal = true;
     bool m_cancelled = false;
+    QString m_lastError;
     QEventLoop *m_waiting = nullptr;
 };
 
