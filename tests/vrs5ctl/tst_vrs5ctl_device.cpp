@@ -54,6 +54,8 @@ private slots:
     void read_data();
     void read();
     void readIntoAFile();
+    void diffWithTheDevice_data();
+    void diffWithTheDevice();
     void writeMergesIntoTheStoredSet_data();
     void writeMergesIntoTheStoredSet();
     void writeRefusesABadFileBeforeConnecting_data();
@@ -133,7 +135,7 @@ void TestVrs5ctlDevice::read()
         return;
     }
     // The document as the program would save it: readable layout, one member.
-    QCOMPARE(run.out, PrintReadable(*Parse("{\"whmeter\":" + member + "}")));
+    QCOMPARE(run.out, PrintReadable(*Parse("{\"whmeter\":" + member + "}")) + '\n');
 }
 
 void TestVrs5ctlDevice::readIntoAFile()
@@ -146,6 +148,78 @@ void TestVrs5ctlDevice::readIntoAFile()
     JsonValue root;
     QVERIFY(ReadConfigFile(out, &root, nullptr));
     QCOMPARE(PrintCompact(root), "{\"whmeter\":" + kZmt + "}");
+
+    // An existing file is refused before the device is touched...
+    put("edited.vr5", "edited");
+    const QString edited = path("edited.vr5");
+    const CtlRun refused = CtlRun::Start(deviceArgs("read", sim.Path(), {"--type", "zmt", "-o", edited}));
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("--force"), qPrintable(refused.err));
+    QVERIFY2(!refused.err.contains("Подключение"), qPrintable(refused.err));
+    QFile file(edited);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("edited"));
+    file.close();
+    // ...and replaced with --force.
+    const CtlRun forced =
+        CtlRun::Start(deviceArgs("read", sim.Path(), {"--type", "zmt", "-o", edited, "--force"}));
+    QCOMPARE(forced.exitCode, 0);
+    QVERIFY(ReadConfigFile(edited, &root, nullptr));
+    QCOMPARE(PrintCompact(root), "{\"whmeter\":" + kZmt + "}");
+}
+
+// The device's member of the file's type against the file as a write sends
+// it; the device is only read.
+void TestVrs5ctlDevice::diffWithTheDevice_data()
+{
+    QTest::addColumn<QStringList>("device");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("other values") << QStringList{"--config-text", QString::fromUtf8(kStoredSet)} << 3
+                                  << QByteArray("whmeter.en: false -> true\n"
+                                                "whmeter.name: \"Щит 1\" -> \"new\"\n"
+                                                "whmeter.id: 7 -> 9\n"
+                                                "whmeter.app_id: 3 -> 4\n"
+                                                "whmeter.psw: \"x\" -> \"\"\n"
+                                                "whmeter.psw_def: true -> false\n")
+                                  << "";
+    QTest::addRow("equal, other members ignored")
+        << QStringList{"--config-text", QString::fromUtf8("{\"asudd\":{},\"whmeter\":" + kNewZmt + "}")} << 0
+        << QByteArray() << "";
+    QTest::addRow("no member of that type")
+        << QStringList{"--config-text", R"({"asudd":{"a":1}})"} << 3
+        << QByteArray("whmeter.en: (нет) -> true\n"
+                      "whmeter.name: (нет) -> \"new\"\n"
+                      "whmeter.id: (нет) -> 9\n"
+                      "whmeter.app_id: (нет) -> 4\n"
+                      "whmeter.psw: (нет) -> \"\"\n"
+                      "whmeter.psw_def: (нет) -> false\n")
+        << "";
+    QTest::addRow("empty stored text") << QStringList{"--config-text", ""} << 3 << QByteArray() << "";
+    QTest::addRow("erased area fails") << QStringList{"--erased"} << 1 << QByteArray()
+                                       << "Отсутствует файл конфигурации в устройстве";
+    QTest::addRow("stored text not an object") << QStringList{"--config-text", "[1]"} << 1 << QByteArray()
+                                               << "не является объектом JSON";
+}
+
+void TestVrs5ctlDevice::diffWithTheDevice()
+{
+    QFETCH(QStringList, device);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    QFETCH(QString, error);
+    SimProcess sim(device, path("diff.json"));
+    const CtlRun run = CtlRun::Start(deviceArgs("diff", sim.Path(), {path("zmt.vr5")}));
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    if (!output.isEmpty() || exitCode != 3)
+        QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(output));
+    else
+        QCOMPARE(run.out.count('\n'), 6);
+    QVERIFY(!commandCodes(sim.Dump()).contains(7));
 }
 
 void TestVrs5ctlDevice::writeMergesIntoTheStoredSet_data()
@@ -469,6 +543,8 @@ void TestVrs5ctlDevice::wrongCommandLines_data()
     QTest::addRow("zero tries") << QStringList{"info", "--port", "/dev/null", "--tries", "0"};
     QTest::addRow("delay not a number") << QStringList{"info", "--port", "/dev/null", "--delay", "soon"};
     QTest::addRow("ports with a port") << QStringList{"ports", "--port", "/dev/null"};
+    QTest::addRow("diff with a port and two files") << QStringList{"diff", "--port", "/dev/null", "a", "b"};
+    QTest::addRow("write takes no --force") << QStringList{"write", "--port", "/dev/null", "--force", "f.json"};
 }
 
 void TestVrs5ctlDevice::wrongCommandLines()

@@ -56,34 +56,31 @@ int cmdInfo(const QStringList &args)
 int cmdRead(const QStringList &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptAnswer | kOptType | kOptOutput, &a) || !a.files.isEmpty())
+    if (!parseDeviceArgs(args, kOptAnswer | kOptType | kOptOutput | kOptForce, &a) || !a.files.isEmpty())
         return kShowUsage;
     const DeviceType wanted = deviceTypeFromName(a.type);
     if (wanted == dtNone)
         return kShowUsage;
+    // Refused before the device is touched, and checked again when the
+    // read is done: the file may have appeared meanwhile.
+    if (!outputAllowed(a))
+        return kExitDeviceFailed;
     QString port;
     if (!resolvePort(a.port, &port))
         return kExitDeviceFailed;
-    DeviceSession session(a, port, wanted, pmReadConfig);
-    if (!session.Run([&] {
-            session.Controller().RunTransfer();
-            return true;
-        }))
+    QByteArray answer;
+    if (!readDeviceText(a, port, wanted, &answer))
         return kExitDeviceFailed;
-
-    const QByteArray answer = session.Controller().Result();
     if (answer.isEmpty()) {
         fail(QStringLiteral("В устройстве нет конфигурации."));
         return kExitDeviceFailed;
     }
-    const std::optional<JsonValue> set = Parse(answer);
-    if (!set || !set->isObject()) {
-        fail(QStringLiteral("Конфигурация, прочитанная из устройства, повреждена: она не является объектом JSON."));
+    JsonValue set;
+    if (!parseDeviceSet(answer, &set))
         return kExitDeviceFailed;
-    }
     // As the main window's read: a PLM read takes an NTRV or ZMT member when
     // the device has no PLM one, an NTRV read a ZMT member.
-    const DeviceType found = RecognizeDeviceType(*set, wanted);
+    const DeviceType found = RecognizeDeviceType(set, wanted);
     if (found == dtNone) {
         fail(QStringLiteral("В конфигурации устройства нет настроек %1.").arg(deviceTypeTitle(wanted)));
         return kExitDeviceFailed;
@@ -93,13 +90,15 @@ int cmdRead(const QStringList &args)
                  .arg(deviceTypeTitle(wanted), deviceTypeTitle(found)));
     JsonValue root;
     QString message;
-    if (!loadDocument(found, *set, &root, &message)) {
+    if (!loadDocument(found, set, &root, &message)) {
         fail(QStringLiteral("Настройки %1 из устройства не загружаются: %2").arg(deviceTypeTitle(found), message));
         return kExitDeviceFailed;
     }
     if (a.output.isEmpty())
-        return writeStdout(PrintReadable(root)) ? kExitOk : kExitDeviceFailed;
+        return writeDocument(PrintReadable(root)) ? kExitOk : kExitDeviceFailed;
     QString error;
+    if (!outputAllowed(a))
+        return kExitDeviceFailed;
     if (!WriteConfigFile(a.output, root, &error)) {
         fail(error);
         return kExitDeviceFailed;
@@ -117,7 +116,7 @@ int cmdWrite(const QStringList &args)
     JsonValue root;
     JsonValue rebuilt;
     DeviceType type = dtNone;
-    if (!readConfigInput(file, &root) || !rebuildDocument(file, root, dtNone, &type, &rebuilt))
+    if (!readDocument(file, &root, &type, &rebuilt))
         return kExitDeviceFailed;
     QString port;
     if (!resolvePort(a.port, &port))

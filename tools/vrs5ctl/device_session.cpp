@@ -6,6 +6,7 @@
 #include "appsettings/app_folders.h"
 #include "appsettings/settings.h"
 #include "appsettings/settings_error.h"
+#include "config/json.h"
 #include "programmer/port_discovery.h"
 
 #include <QTimer>
@@ -168,6 +169,33 @@ void connectionSettings(const DeviceArgs &args, int *tries, int *delayMs)
     if (args.delayMs)
         *delayMs = *args.delayMs;
     *tries = qMax(1, *tries);
+}
+
+} // namespace vrs::ctl
+
+namespace vrs::ctl {
+
+bool readDeviceText(const DeviceArgs &args, const QString &port, DeviceType type, QByteArray *text)
+{
+    DeviceSession session(args, port, type, pmReadConfig);
+    if (!session.Run([&] {
+            session.Controller().RunTransfer();
+            return true;
+        }))
+        return false;
+    *text = session.Controller().Result();
+    return true;
+}
+
+bool parseDeviceSet(const QByteArray &text, JsonValue *set)
+{
+    std::optional<JsonValue> parsed = Parse(text);
+    if (!parsed || !parsed->isObject()) {
+        fail(QStringLiteral("Конфигурация, прочитанная из устройства, повреждена: она не является объектом JSON."));
+        return false;
+    }
+    *set = std::move(*parsed);
+    return true;
 }
 
 } // namespace vrs::ctl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/device_type.h"
+#include "config/json_value.h"
 #include "console.h"
 #include "device_args.h"
 #include "terminal_prompt.h"
@@ -64,6 +65,14 @@ private:
 // A port name from the port list (any port, as with "Показывать все") or a
 // device path.  Prints why when the name is not listed.
 bool resolvePort(const QString &given, QString *port);
+
+// Runs a configuration read: the device's whole configuration set as its
+// text, empty when the device holds an empty one.  False when the read
+// failed or was declined (it has said why).
+bool readDeviceText(const DeviceArgs &args, const QString &port, DeviceType type, QByteArray *text);
+// The set read from a device as an object; false, saying why, for a text
+// that is not a JSON object.
+bool parseDeviceSet(const QByteArray &text, JsonValue *set);
 
 // Connection attempts and pause from the configurator's settings file,
 // overridden by the command line for this run.

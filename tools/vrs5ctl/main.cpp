@@ -8,7 +8,8 @@ using namespace vrs::ctl;
 namespace {
 
 const Command kCommands[] = {
-    {"decode", "FILE", "write the decoded text of a .vr5 file to standard output", cmdDecode},
+    {"decode", "[--raw] FILE", "write the decoded JSON text of a .vr5 file to standard output (--raw: any text)",
+     cmdDecode},
     {"encode", "IN OUT", "write the JSON object in IN as the .vr5 file OUT", cmdEncode},
     {"print", "--readable|--compact IN", "print the JSON object in IN in a layout", cmdPrint},
     {"rebuild", "[--compact] FILE", "load a .vr5 file or JSON text as its document and print it as saved",
@@ -16,10 +17,12 @@ const Command kCommands[] = {
     {"new", "[--force] plm|ntrv|zmt OUT", "write a new default configuration as the .vr5 file OUT", cmdNew},
     {"ports", "[--all]", "list the serial ports the programmer offers (--all: every port)", cmdPorts},
     {"info", "--port P", "connect and print the device's serial number and packet size", cmdInfo},
-    {"read", "--port P --type plm|ntrv|zmt [-o OUT] [--yes|--no]",
+    {"read", "--port P --type plm|ntrv|zmt [-o OUT [--force]] [--yes|--no]",
      "read the device's configuration into OUT (.vr5) or to standard output", cmdRead},
     {"write", "--port P [--yes|--no] FILE", "write a .vr5 file or JSON text into the device's set", cmdWrite},
     {"flash", "--port P [--yes|--no] FILE.vff", "write a firmware image into the device", cmdFlash},
+    {"diff", "A B | --port P FILE", "print each value that differs between two files, or between the device and FILE", cmdDiff},
+    {"check", "FILE", "print every value the program would change or drop when it saves FILE again", cmdCheck},
 };
 
 QByteArray usage()
@@ -34,7 +37,7 @@ QByteArray usage()
     }
     text += "\nIN and FILE of the file commands, and FILE of write, may be \"-\" for standard input.\n"
             "\n"
-            "Device commands (info, read, write, flash):\n"
+            "Device commands (info, read, write, flash, diff --port):\n"
             "  --port P     a port name from \"vrs5ctl ports --all\" or a device path\n"
             "  --tries N    connection attempts for this run (default: the configurator's\n"
             "               settings, else 5); also how many times a device that does not\n"
@@ -44,12 +47,20 @@ QByteArray usage()
             "               are asked on the terminal, and answered no when there is none\n"
             "Status lines go to standard error, with a percentage when it is a terminal.\n"
             "\n"
+            "diff and check print one line per value, \"path: old -> new\", e.g.\n"
+            "  asudd.gprs.apn: \"internet\" -> \"m2m\"\n"
+            "with (нет) for a value missing on that side; diff A B compares the files as\n"
+            "they are, diff --port the device's value with the file's as a write sends it.\n"
+            "\n"
             "Exit status:\n"
             "  decode, encode, print, rebuild, new: 0 done, 1 wrong arguments,\n"
             "    2 unreadable or invalid input, or the output could not be written.\n"
             "  ports, info, read, write, flash: 0 done, 1 wrong arguments or failed\n"
             "    (no port found, no connection, the job failed or was declined,\n"
-            "    nothing to read, a file refused before the device was touched).\n";
+            "    nothing to read, a file refused before the device was touched).\n"
+            "  diff: 0 equal, 3 different, 1 wrong arguments or failed.\n"
+            "  check: 0 nothing would change, 3 something would, 1 wrong arguments,\n"
+            "    2 not a configuration.\n";
     return text;
 }
 
