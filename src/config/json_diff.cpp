@@ -42,6 +42,7 @@ bool IsEmptyContainer(const JsonValue &v)
 
 class Differ {
 public:
+    explicit Differ(bool withEqual) : m_withEqual(withEqual) {}
     std::vector<JsonDifference> out;
 
     void Compare(const QString &path, const JsonValue *left, const JsonValue *right)
@@ -53,6 +54,8 @@ public:
                 CompareArrays(path, *left, *right);
             else if (*left != *right)
                 Add(path, left, right);
+            else if (m_withEqual)
+                Add(path, left, right, true);
             return;
         }
         // One side only: a container with content is spelt out leaf by leaf.
@@ -82,10 +85,11 @@ public:
     }
 
 private:
-    void Add(const QString &path, const JsonValue *left, const JsonValue *right)
+    void Add(const QString &path, const JsonValue *left, const JsonValue *right, bool same = false)
     {
         JsonDifference d;
         d.path = path;
+        d.same = same;
         if (left)
             d.left = *left;
         if (right)
@@ -95,6 +99,10 @@ private:
 
     void CompareObjects(const QString &path, const JsonValue &left, const JsonValue &right)
     {
+        if (m_withEqual && left.size() == 0 && right.size() == 0) {
+            Add(path, &left, &right, true);
+            return;
+        }
         // Two empty objects are equal; one empty and one not differ in the
         // members the other has, row by row below.
         QSet<QString> seen;
@@ -116,18 +124,24 @@ private:
 
     void CompareArrays(const QString &path, const JsonValue &left, const JsonValue &right)
     {
+        if (m_withEqual && left.size() == 0 && right.size() == 0) {
+            Add(path, &left, &right, true);
+            return;
+        }
         const size_t n = std::max(left.size(), right.size());
         for (size_t i = 0; i < n; ++i)
             Compare(ElementPath(path, i), i < left.size() ? &left.items()[i] : nullptr,
                     i < right.size() ? &right.items()[i] : nullptr);
     }
+
+    bool m_withEqual;
 };
 
 } // namespace
 
-std::vector<JsonDifference> DiffJson(const JsonValue &left, const JsonValue &right)
+std::vector<JsonDifference> DiffJson(const JsonValue &left, const JsonValue &right, bool withEqual)
 {
-    Differ differ;
+    Differ differ(withEqual);
     differ.Compare(QString(), &left, &right);
     return std::move(differ.out);
 }

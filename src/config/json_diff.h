@@ -16,6 +16,8 @@ struct JsonDifference {
     QString path;
     std::optional<JsonValue> left;
     std::optional<JsonValue> right;
+    // Only in a listing with equal values: both sides hold this value.
+    bool same = false;
 };
 
 // Every path at which the two trees hold different values, in the order of
@@ -25,7 +27,9 @@ struct JsonDifference {
 // other side has a row of its own; where the two sides hold different kinds
 // of value (an object and a number), the path is one row with both whole.
 // Only the first of repeated keys counts, as in every lookup.
-std::vector<JsonDifference> DiffJson(const JsonValue &left, const JsonValue &right);
+// withEqual: every value of both trees, equal ones marked `same`, for a
+// table that shows both sides whole.
+std::vector<JsonDifference> DiffJson(const JsonValue &left, const JsonValue &right, bool withEqual = false);
 
 // A value as the difference lines show it: its compact JSON, or "(нет)" for
 // a side without a value (a string is always quoted, so the two cannot mix).

@@ -11,6 +11,7 @@ private slots:
     void lines_data();
     void lines();
     void sidesKept();
+    void listingWithEqualValues();
 };
 
 // Both trees as JSON text, the expected difference lines joined by "\n".
@@ -91,6 +92,18 @@ void TestJsonDiff::sidesKept()
     QCOMPARE(d[1].path, QStringLiteral("b.c[1].x"));
     QVERIFY(!d[1].left);
     QCOMPARE(d[1].right->number(), 2.0);
+}
+
+// Every value of both sides in order, equal ones marked.
+void TestJsonDiff::listingWithEqualValues()
+{
+    const std::vector<JsonDifference> rows =
+        DiffJson(*Parse(R"({"a":1,"b":{"c":"x","d":[]},"e":{}})"), *Parse(R"({"a":2,"b":{"c":"x","d":[]},"e":{}})"),
+                 true);
+    QStringList got;
+    for (const JsonDifference &d : rows)
+        got << (d.same ? "= " : "! ") + DiffLine(d);
+    QCOMPARE(got, QStringList({"! a: 1 -> 2", "= b.c: \"x\" -> \"x\"", "= b.d: [] -> []", "= e: {} -> {}"}));
 }
 
 QTEST_GUILESS_MAIN(TestJsonDiff)

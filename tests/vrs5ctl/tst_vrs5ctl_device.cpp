@@ -5,6 +5,7 @@
 #include "../programmer/firmware_builder.h"
 #include "../transport/unprivileged.h"
 
+#include "config/codec.h"
 #include "config/config_file.h"
 #include "config/json.h"
 #include "link/crc.h"
@@ -45,6 +46,28 @@ QStringList deviceArgs(const QString &command, const QString &port, const QStrin
     return QStringList{command, "--port", port} + kQuick + rest;
 }
 
+// Where the tool keeps backups: the per-user data folder of the test's home.
+QString BackupFolder()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/Veltrona Ltd/vrs5-configurator/backups";
+}
+
+// The "backup: PATH" lines of a run's standard error.
+QStringList BackupLines(const QString &err)
+{
+    QStringList paths;
+    for (const QString &line : err.split('\n'))
+        if (line.startsWith("backup: "))
+            paths << line.mid(8);
+    return paths;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestVrs5ctlDevice : public QObject, protected TestFolder {
@@ -72,6 +95,12 @@ private slots:
     void interruptDisconnectsAndFails();
     void portWithoutPermissionSaysWhatToDo();
     void portsListsRegisteredDevices();
+    void writeKeepsABackupFirst();
+    void unwritableBackupFolderStopsTheWrite();
+    void backupCommand_data();
+    void backupCommand();
+    void restoreBringsTheSetBack();
+    void interruptStopsAWriteBetweenChunks();
     void wrongCommandLines_data();
     void wrongCommandLines();
 };
@@ -243,6 +272,152 @@ void TestVrs5ctlDevice::writeMergesIntoTheStoredSet()
              "{\"asudd\":" + kAsudd + ",\"whmeter\":" + kNewZmt + "}");
 }
 
+// The set the device held is on disk, named on standard error, before the
+// write; the backup is that set byte for byte.
+void TestVrs5ctlDevice::writeKeepsABackupFirst()
+{
+    SimProcess sim({"--config-text", QString::fromUtf8(kStoredSet)});
+    const CtlRun run = CtlRun::Start(deviceArgs("write", sim.Path(), {path("zmt.json")}));
+    QCOMPARE(run.exitCode, 0);
+    const QStringList backups = BackupLines(run.err);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(QFileInfo(backups.first()).absolutePath(), BackupFolder() + "/SIM00001");
+    QCOMPARE(DecodeConfig(FileBytes(backups.first()), kConfigKey), kStoredSet);
+    QVERIFY(run.err.indexOf("backup: ") < run.err.indexOf("Запуск: Запись конфигурации"));
+}
+
+void TestVrs5ctlDevice::unwritableBackupFolderStopsTheWrite()
+{
+    QDir(BackupFolder()).removeRecursively();
+    QVERIFY(QDir().mkpath(QFileInfo(BackupFolder()).absolutePath()));
+    {
+        QFile blocker(BackupFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    SimProcess sim({"--config-text", QString::fromUtf8(kStoredSet)}, path("blocked.json"));
+    const CtlRun run = CtlRun::Start(deviceArgs("write", sim.Path(), {path("zmt.json")}));
+    QFile::remove(BackupFolder());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("Не удалось создать папку резервных копий") && run.err.contains("устройство не изменено"),
+             qPrintable(run.err));
+    const QJsonObject dump = sim.Dump();
+    QVERIFY(!commandCodes(dump).contains(7));
+    QCOMPARE(dump["config"].toObject()["text"].toString().toUtf8(), kStoredSet);
+}
+
+// Into the backups folder (a damaged image whole, beside its set), or into
+// a file of one's own, which is not replaced without --force.
+void TestVrs5ctlDevice::backupCommand_data()
+{
+    QTest::addColumn<QStringList>("device");
+    QTest::addColumn<QStringList>("rest");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("lines");   // "backup: " lines
+    QTest::addColumn<QString>("error");
+
+    const QStringList stored{"--config-text", QString::fromUtf8(kStoredSet)};
+    QTest::addRow("into the backups folder") << stored << QStringList{} << 0 << 1 << "";
+    QTest::addRow("damaged image kept whole") << stored + QStringList{"--config-bad-crc"} << QStringList{} << 0 << 2
+                                              << "повреждён";
+    QTest::addRow("into a file") << stored << QStringList{"-o", "@set.vr5"} << 0 << 0 << "";
+    QTest::addRow("existing file refused") << stored << QStringList{"-o", "@zmt.json"} << 1 << 0 << "--force";
+    QTest::addRow("existing file replaced with --force")
+        << stored << QStringList{"-o", "@forced.vr5", "--force"} << 0 << 0 << "";
+    QTest::addRow("erased area") << QStringList{"--erased"} << QStringList{} << 1 << 0
+                                 << "Отсутствует файл конфигурации";
+    QTest::addRow("empty set") << QStringList{"--config-text", ""} << QStringList{} << 1 << 0 << "пустая";
+}
+
+void TestVrs5ctlDevice::backupCommand()
+{
+    QFETCH(QStringList, device);
+    QFETCH(QStringList, rest);
+    QFETCH(int, exitCode);
+    QFETCH(int, lines);
+    QFETCH(QString, error);
+    put("forced.vr5", "old");
+    const QByteArray zmtBefore = FileBytes(path("zmt.json"));
+    SimProcess sim(device);
+    const CtlRun run = CtlRun::Start(deviceArgs("backup", sim.Path(), inFolder(rest)));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    const QStringList backups = BackupLines(run.err);
+    QCOMPARE(backups.size(), lines);
+    for (const QString &file : backups) {
+        QVERIFY(file.startsWith(BackupFolder() + "/SIM00001/"));
+        if (file.endsWith(".vr5"))
+            QCOMPARE(DecodeConfig(FileBytes(file), kConfigKey), kStoredSet);
+        else
+            QCOMPARE(FileBytes(file).mid(4, kStoredSet.size()), kStoredSet);
+    }
+    if (rest.size() >= 2 && exitCode == 0)
+        QCOMPARE(DecodeConfig(FileBytes(inFolder(rest)[1]), kConfigKey), kStoredSet);
+    QCOMPARE(FileBytes(path("zmt.json")), zmtBefore);
+}
+
+// A write, then a restore of its backup: the device holds its old image
+// byte for byte again; declined, nothing changes.
+void TestVrs5ctlDevice::restoreBringsTheSetBack()
+{
+    SimProcess sim({"--config-text", QString::fromUtf8(kStoredSet)}, path("restore.json"));
+    const CtlRun write = CtlRun::Start(deviceArgs("write", sim.Path(), {path("zmt.json")}));
+    QCOMPARE(write.exitCode, 0);
+    const QString backup = BackupLines(write.err).value(0);
+    QVERIFY(!backup.isEmpty());
+
+    const CtlRun declined = CtlRun::Start(deviceArgs("restore", sim.Path(), {"--no", backup}));
+    QCOMPARE(declined.exitCode, 1);
+    QVERIFY2(declined.err.contains("Сейчас в устройстве: ПЛМ-3 (asudd), ЗМТ (whmeter)."), qPrintable(declined.err));
+    QVERIFY(!declined.err.contains("Запуск: Запись конфигурации"));
+    QVERIFY(BackupLines(declined.err).isEmpty());
+
+    const CtlRun restored = CtlRun::Start(deviceArgs("restore", sim.Path(), {"--yes", backup}));
+    QCOMPARE(restored.exitCode, 0);
+    QCOMPARE(BackupLines(restored.err).size(), 1);
+    const QJsonObject dump = sim.Dump();
+    QCOMPARE(dump["config"].toObject()["check"].toString(), "good");
+    QCOMPARE(dump["config"].toObject()["text"].toString().toUtf8(), kStoredSet);
+
+    const CtlRun notASet = CtlRun::Start(deviceArgs("restore", "/dev/null", {"--yes", path("unknown.json")}));
+    QCOMPARE(notASet.exitCode, 1);
+    QVERIFY(!notASet.err.contains("Подключение"));
+}
+
+// Ctrl-C in the middle of a write: the job stops after the chunk under
+// way, the last lines say that the stored set is incomplete and where the
+// backup is, and the tool disconnects.
+void TestVrs5ctlDevice::interruptStopsAWriteBetweenChunks()
+{
+    // Sixty chunks: the device's ready frames pace them to more than a second.
+    const QByteArray big = "{\"whmeter\":{\"name\":\"" + QByteArray(60000, 'n') + "\"}}";
+    put("big.json", big);
+    SimProcess sim({"--config-text", QString::fromUtf8(kStoredSet)}, path("stopped.json"));
+    QProcess p;
+    p.start(VRS5CTL_PATH, deviceArgs("write", sim.Path(), {path("big.json")}));
+    QVERIFY(p.waitForStarted());
+    p.closeWriteChannel();
+    QString err;
+    QVERIFY(QTest::qWaitFor([&] {
+        err += QString::fromUtf8(p.readAllStandardError());
+        return err.contains("Запуск: Запись конфигурации...");
+    }, 20000));
+    QTest::qWait(300);
+    // Still running, or the signal would go to the whole process group.
+    QVERIFY2(p.processId() > 0, qPrintable(err + p.readAllStandardError()));
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(15000));
+    err += QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains("Запись конфигурации отменена. Конфигурация в устройстве записана не полностью. "
+                          "Резервная копия прежней конфигурации: " + BackupLines(err).value(0)),
+             qPrintable(err));
+    QVERIFY2(err.contains("Прервано.") && err.contains("Отключено."), qPrintable(err));
+    const QJsonObject dump = sim.Dump();
+    const QList<int> codes = commandCodes(dump);
+    QVERIFY(codes.count(7) >= 1);
+    QVERIFY(!codes.contains(8));   // never verified: the job had stopped
+}
+
 void TestVrs5ctlDevice::writeRefusesABadFileBeforeConnecting_data()
 {
     QTest::addColumn<QString>("file");
@@ -378,7 +553,8 @@ void TestVrs5ctlDevice::terminalAsksAndShowsProgress()
     QVERIFY(p.readAllStandardOutput().contains("\"whmeter\""));
     // Image of 4 + text + 4 bytes, read in 1024-byte chunks.
     const QString shown = QString::fromUtf8(screen);
-    const QRegularExpression percent(QStringLiteral("\r +\\d+% \\(\\d+/%1\\)").arg(big.size() + 8));
+    const QRegularExpression percent(
+        QStringLiteral("\r +\\d+% [\\d\u00A0]+ из %1 байт").arg(QLocale(QLocale::Russian).toString(big.size() + 8)));
     QVERIFY2(shown.count(percent) >= 3, screen.constData());
     QVERIFY(screen.contains("Контрольная сумма файла конфигурации не воспадает!"));
 }

@@ -118,10 +118,16 @@ int cmdWrite(const QStringList &args)
     DeviceType type = dtNone;
     if (!readDocument(file, &root, &type, &rebuilt))
         return kExitDeviceFailed;
+    return runConfigWrite(a, type, PrintCompact(rebuilt), false);
+}
+
+int runConfigWrite(const DeviceArgs &args, DeviceType type, const QByteArray &document, bool replaceWholeSet)
+{
     QString port;
-    if (!resolvePort(a.port, &port))
+    if (!resolvePort(args.port, &port))
         return kExitDeviceFailed;
-    DeviceSession session(a, port, type, pmWriteConfig, PrintCompact(rebuilt));
+    DeviceSession session(args, port, type, pmWriteConfig, document);
+    session.Controller().SetReplaceWholeSet(replaceWholeSet);
     return session.Run([&] {
         session.Controller().RunTransfer();
         return true;

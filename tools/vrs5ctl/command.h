@@ -45,6 +45,8 @@ int cmdWrite(const QStringList &args);
 int cmdFlash(const QStringList &args);
 int cmdDiff(const QStringList &args);
 int cmdCheck(const QStringList &args);
+int cmdBackup(const QStringList &args);
+int cmdRestore(const QStringList &args);
 
 // Shared helpers (io.cpp).
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "programmer/transfer_progress.h"
+
+#include <QElapsedTimer>
 #include <QString>
 
 namespace vrs::ctl {
 
 // Standard error of a device command: the flow's status lines, and on a
-// terminal a percentage that is redrawn in place.  Everything that prints
+// terminal the progress (percentage, bytes, rate, time left) redrawn in
+// place.  Everything that prints
 // on standard error during a device run goes through here, so a status line
 // or a question never lands in the middle of the percentage.
 class Console {
@@ -30,6 +34,9 @@ private:
     bool m_showProgress = false;
     bool m_progressShown = false;
     int m_lastPercent = -1;
+    qint64 m_lastDrawMs = 0;
+    QElapsedTimer m_clock;
+    TransferProgress m_figures;
 };
 
 } // namespace vrs::ctl

@@ -19,6 +19,9 @@ namespace {
 // milliseconds; this long a quiet spell while connecting means nothing
 // is listening on the other end.
 constexpr int kConnectSilenceMs = 10000;
+// How long an interrupted job is given to stop at a chunk boundary: a chunk
+// and its answer at the slowest line rate, with room to spare.
+constexpr int kCancelWaitMs = 10000;
 
 } // namespace
 
@@ -63,8 +66,13 @@ DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, Device
         // The collector prints its line for the task after the handler that
         // ended the job has returned; the run ends after that line.
         if (m_phase == Phase::Job)
-            QTimer::singleShot(0, this, [this, success] { Finish(success); });
+            QTimer::singleShot(0, this, [this, success] {
+                Finish(success && !m_interrupted, m_interrupted ? QStringLiteral("Прервано.") : QString());
+            });
     });
+    // A line of its own that scripts can pick out.
+    connect(m_ctl.get(), &ProgrammerController::backupSaved, this,
+            [this](const QString &path) { m_console.Line(QStringLiteral("backup: ") + path); });
 }
 
 DeviceSession::~DeviceSession()
@@ -129,7 +137,16 @@ void DeviceSession::StartJob()
 
 void DeviceSession::Interrupted()
 {
+    m_interrupted = true;
     m_prompt.Cancel();
+    // A running job stops at its next chunk boundary, so the device is left
+    // in a state the last line can name; a job that does not come to an end
+    // is left behind, as is everything after a second interrupt.
+    if (m_phase == Phase::Job && m_ctl->JobRunning()) {
+        m_ctl->Cancel();
+        QTimer::singleShot(kCancelWaitMs, this, [this] { Finish(false, QStringLiteral("Прервано.")); });
+        return;
+    }
     Finish(false, QStringLiteral("Прервано."));
 }
 

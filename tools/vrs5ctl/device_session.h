@@ -59,6 +59,7 @@ private:
     Phase m_phase = Phase::Connecting;
     int m_loaderRetries = 0;
     bool m_success = false;
+    bool m_interrupted = false;
     QString m_reason;
 };
 
@@ -73,6 +74,10 @@ bool readDeviceText(const DeviceArgs &args, const QString &port, DeviceType type
 // The set read from a device as an object; false, saying why, for a text
 // that is not a JSON object.
 bool parseDeviceSet(const QByteArray &text, JsonValue *set);
+
+// write and restore: the document (or, replacing, the whole new set) into
+// the device after the set it holds has been kept.  Returns the exit code.
+int runConfigWrite(const DeviceArgs &args, DeviceType type, const QByteArray &document, bool replaceWholeSet);
 
 // Connection attempts and pause from the configurator's settings file,
 // overridden by the command line for this run.

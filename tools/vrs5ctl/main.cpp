@@ -1,5 +1,8 @@
 #include "command.h"
 
+#include "appsettings/app_folders.h"
+#include "programmer/backup_store.h"
+
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -22,6 +25,9 @@ const Command kCommands[] = {
     {"write", "--port P [--yes|--no] FILE", "write a .vr5 file or JSON text into the device's set", cmdWrite},
     {"flash", "--port P [--yes|--no] FILE.vff", "write a firmware image into the device", cmdFlash},
     {"diff", "A B | --port P FILE", "print each value that differs between two files, or between the device and FILE", cmdDiff},
+    {"backup", "--port P [-o OUT [--force]]",
+     "keep the device's whole configuration set in OUT, or in the backups folder", cmdBackup},
+    {"restore", "--port P [--yes|--no] FILE", "write FILE's whole set back as the device's set", cmdRestore},
     {"check", "FILE", "print every value the program would change or drop when it saves FILE again", cmdCheck},
 };
 
@@ -37,7 +43,7 @@ QByteArray usage()
     }
     text += "\nIN and FILE of the file commands, and FILE of write, may be \"-\" for standard input.\n"
             "\n"
-            "Device commands (info, read, write, flash, diff --port):\n"
+            "Device commands (info, read, write, flash, backup, restore, diff --port):\n"
             "  --port P     a port name from \"vrs5ctl ports --all\" or a device path\n"
             "  --tries N    connection attempts for this run (default: the configurator's\n"
             "               settings, else 5); also how many times a device that does not\n"
@@ -45,7 +51,13 @@ QByteArray usage()
             "  --delay MS   pause between attempts for this run (default: settings, else 1000)\n"
             "  --yes, --no  answer every question of the flow; without them the questions\n"
             "               are asked on the terminal, and answered no when there is none\n"
-            "Status lines go to standard error, with a percentage when it is a terminal.\n"
+            "Status lines go to standard error, with the progress when it is a terminal.\n"
+            "Ctrl-C stops a running job after the data block under way and says what\n"
+            "the device holds; a second Ctrl-C ends the tool at once.\n"
+            "Before write and restore change the device, the set it holds is kept in\n"
+            "the backups folder (BACKUPS/<serial number>/<date-time>.vr5); the line\n"
+            "\"backup: PATH\" on standard error names the file.  BACKUPS is\n"
+            "  %BACKUPS%\n"
             "\n"
             "diff and check print one line per value, \"path: old -> new\", e.g.\n"
             "  asudd.gprs.apn: \"internet\" -> \"m2m\"\n"
@@ -55,12 +67,14 @@ QByteArray usage()
             "Exit status:\n"
             "  decode, encode, print, rebuild, new: 0 done, 1 wrong arguments,\n"
             "    2 unreadable or invalid input, or the output could not be written.\n"
-            "  ports, info, read, write, flash: 0 done, 1 wrong arguments or failed\n"
-            "    (no port found, no connection, the job failed or was declined,\n"
-            "    nothing to read, a file refused before the device was touched).\n"
+            "  ports, info, read, write, flash, backup, restore: 0 done, 1 wrong\n"
+            "    arguments or failed (no port found, no connection, the job failed,\n"
+            "    was declined or interrupted, nothing to read, a file refused before\n"
+            "    the device was touched).\n"
             "  diff: 0 equal, 3 different, 1 wrong arguments or failed.\n"
             "  check: 0 nothing would change, 3 something would, 1 wrong arguments,\n"
             "    2 not a configuration.\n";
+    text.replace("%BACKUPS%", vrs::BackupStore::DefaultFolder().toLocal8Bit());
     return text;
 }
 
@@ -77,6 +91,10 @@ int usageError(const QString &message)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The same per-user folders as the configurator, so that the backups of
+    // both are found in one place.
+    QCoreApplication::setOrganizationName(QStringLiteral("Veltrona Ltd"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(vrs::kProgramName));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return usageError(QString());
