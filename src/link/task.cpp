@@ -4,6 +4,8 @@
 
 namespace vrs {
 
+const char kTaskStoppedText[] = "остановлено по просьбе пользователя";
+
 TProgTask::TProgTask(uint8_t code, QString caption)
     : m_code(code), m_caption(std::move(caption))
 {

@@ -40,6 +40,12 @@ public:
     uint64_t Requests() const { return m_requests; }
     const QString &Caption() const { return m_caption; }
 
+    // Asks the task to end early: a transfer in chunks fails with
+    // kTaskStoppedText once the chunk under way has been confirmed, so the
+    // link stays in step with the device.  Other tasks run to their end.
+    void RequestStop() { m_stopRequested = true; }
+    bool StopRequested() const { return m_stopRequested; }
+
     void SetOnStateChange(StateChangeHandler handler) { m_onStateChange = std::move(handler); }
     const StateChangeHandler &OnStateChange() const { return m_onStateChange; }
 
@@ -78,9 +84,13 @@ private:
     TaskState m_state = tsWaiting;
     uint32_t m_attempts = 0;
     uint64_t m_requests = 0;
+    bool m_stopRequested = false;
     StateChangeHandler m_onStateChange;
     QString m_caption;
 };
+
+// The failure reason of a task stopped by RequestStop.
+extern const char kTaskStoppedText[];
 
 // Largest request data a task may write: the request buffer less the frame's
 // header, command byte and CRC.

@@ -136,6 +136,10 @@ TaskState TWriteTask::ParseAnswer(const uint8_t *data, uint32_t length, QString 
         m_onProgress(this, 0, uint32_t(m_offset), m_totalSize);
     if (Reaches(m_offset, m_chunkSize, m_totalSize))
         return tsDone;
+    if (StopRequested()) {
+        error = QString::fromUtf8(kTaskStoppedText);
+        return tsFailed;
+    }
     ResetAttempts();
     m_offset += m_chunkSize;
     m_chunkSize = NextChunkSize();
@@ -221,6 +225,10 @@ TaskState TReadTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &
         m_onProgress(this, 0, offset, m_totalSize);
     if (Reaches(m_offset, m_chunkSize, m_totalSize))
         return tsDone;
+    if (StopRequested()) {
+        error = QString::fromUtf8(kTaskStoppedText);
+        return tsFailed;
+    }
     ResetAttempts();
     m_offset += m_chunkSize;
     m_chunkSize = NextChunkSize();

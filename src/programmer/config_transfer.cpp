@@ -21,7 +21,7 @@ void ProgrammerController::RunTransfer()
         return;
     auto task = std::make_unique<TReadTask>(
         kReadConfigCode, kConfigAddress, m_collector->MaxPacketSize(), QStringLiteral("Чтение конфигурации"),
-        [this](TProgTask *, uint32_t mn, uint32_t pos, uint32_t mx) { Progress(mn, pos, mx); });
+        [this](TProgTask *t, uint32_t, uint32_t pos, uint32_t mx) { Progress(t, pos, mx); });
     m_collector->AddTask(std::move(task),
                          [this](TProgTask *t, TaskState s, QString &text) { OnReadState(t, s, text); });
 }
@@ -29,6 +29,12 @@ void ProgrammerController::RunTransfer()
 void ProgrammerController::OnReadState(TProgTask *task, TaskState state, QString &text)
 {
     ResetProgress();
+    if (state == tsFailed || state == tsDone) {
+        if (state == tsDone)
+            m_image = static_cast<TReadTask *>(task)->Buffer();
+        if (EndIfCancelled(&text))
+            return;
+    }
     if (state == tsFailed) {
         text = QStringLiteral("Не удалось прочитать файл. ") + text;
         if (m_mode == pmWriteConfig)
@@ -43,10 +49,13 @@ void ProgrammerController::OnReadState(TProgTask *task, TaskState state, QString
 
 void ProgrammerController::CheckImage()
 {
+    if (EndIfCancelled())
+        return;
     if (!ConfigImageCrcOk(m_work)) {
         ShowStatus(QStringLiteral("Ошибка проверки CRC"));
-        if (!m_prompt || !m_prompt->Ask(QStringLiteral("Предупреждение"),
-                                         QStringLiteral("Контрольная сумма файла конфигурации не воспадает!\r\nПродолжить"))) {
+        const bool take = m_mode == pmReadConfig && m_takeDamagedImage;
+        if (!take && (!m_prompt || !m_prompt->Ask(QStringLiteral("Предупреждение"),
+                                         QStringLiteral("Контрольная сумма файла конфигурации не воспадает!\r\nПродолжить")))) {
             m_work.clear();
             Finish(false);
             return;
@@ -58,16 +67,26 @@ void ProgrammerController::CheckImage()
         Finish(true);
         return;
     }
-    m_document = MergeConfiguration(text, m_document, m_type);
+    // Nothing goes to the device before the set it holds is safely kept.
+    if ((m_replaceWholeSet && !AskReplaceWholeSet(text)) || !KeepBackup()) {
+        m_work.clear();
+        Finish(false);
+        return;
+    }
+    if (!m_replaceWholeSet)
+        m_document = MergeConfiguration(text, m_document, m_type);
     WriteDocument();
 }
 
 void ProgrammerController::AskAfterFailedRead()
 {
+    if (EndIfCancelled())
+        return;
     if (m_prompt && m_prompt->Ask(QStringLiteral("Предупреждение"),
                                    QStringLiteral("Записанная конфигурация повреждена!\r\n"
                                                   "Запись текущей конфигурации сотрет другие записи!\r\n"
                                                   "Продолжить?"))) {
+        ShowStatus(QStringLiteral("Резервная копия не сделана: конфигурацию устройства прочитать не удалось."));
         WriteDocument();
         return;
     }
@@ -79,17 +98,21 @@ void ProgrammerController::WriteDocument()
     // The write task reads its bytes from the work buffer while it runs;
     // nothing touches the buffer again until the task has ended.
     m_work = BuildConfigImage(m_document);
+    m_deviceTouched = true;
     auto task = std::make_unique<TWriteTask>(
         kWriteConfigCode, reinterpret_cast<const uint8_t *>(m_work.constData()), uint32_t(m_work.size()),
         kConfigAddress, m_collector->MaxPacketSize(), QStringLiteral("Запись конфигурации"),
-        [this](TProgTask *, uint32_t mn, uint32_t pos, uint32_t mx) { Progress(mn, pos, mx); });
+        [this](TProgTask *t, uint32_t, uint32_t pos, uint32_t mx) { Progress(t, pos, mx); });
     m_collector->AddTask(std::move(task),
                          [this](TProgTask *, TaskState s, QString &text) { OnWriteState(s, text); });
 }
 
 void ProgrammerController::OnWriteState(TaskState state, QString &text)
 {
-    ResetProgress();
+    if (state != tsDone)
+        ResetProgress();
+    if ((state == tsFailed || state == tsDone) && EndIfCancelled(&text))
+        return;
     if (state == tsFailed) {
         const QString reason = text;
         text = QStringLiteral("Не удалось записать файл. ") + text;
@@ -97,23 +120,29 @@ void ProgrammerController::OnWriteState(TaskState state, QString &text)
     } else if (state == tsDone) {
         text = QStringLiteral("Конфигурация успещно записана. ") + text;
         m_collector->AddTask(std::make_unique<TVerifyConfTask>(),
-                             [this](TProgTask *, TaskState s, QString &) { OnVerifyConfState(s); });
+                             [this](TProgTask *, TaskState s, QString &text) { OnVerifyConfState(s, text); });
     }
 }
 
-void ProgrammerController::OnVerifyConfState(TaskState state)
+void ProgrammerController::OnVerifyConfState(TaskState state, QString &text)
 {
-    ResetProgress();
     if (state == tsFailed) {
+        ResetProgress();
         m_jobFailed = true;
         RunJobStep(jsVerifyFailed);
     } else if (state == tsDone) {
+        // The verification's line is the last of the job: it says where the
+        // old set went.
+        if (!m_backupPath.isEmpty())
+            text += QStringLiteral(" Резервная копия прежней конфигурации: ") + m_backupPath;
         Finish(true);
     }
 }
 
 void ProgrammerController::AskAfterFailedVerify()
 {
+    if (EndIfCancelled())
+        return;
     if (m_prompt && m_prompt->Ask(QStringLiteral("Ошибка"),
                                    QStringLiteral("Ошибка верификации конфигурации!\r\nПовторить запись?"))) {
         WriteDocument();

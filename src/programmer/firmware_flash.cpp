@@ -55,6 +55,10 @@ bool ProgrammerController::LoadFirmware(const QByteArray &bytes, QString *error)
             *error = QStringLiteral("Устройство не готово: подключитесь к нему заново.");
         return false;
     }
+    m_flashDone = 0;
+    m_flashTotal = 0;
+    for (const FirmwareBlock &block : m_firmware.blocks)
+        m_flashTotal += block.length;
     if (m_firmware.blocks.empty()) {
         ShowStatus(QStringLiteral("Нет блоков данных для записи"));
         Finish(false);
@@ -75,12 +79,15 @@ void ProgrammerController::FlashBlock(size_t index)
     auto write = std::make_unique<TWriteTask>(
         kWriteFirmwareCode, data, block.length, block.address, m_collector->MaxPacketSize(),
         QStringLiteral("запись блока данных %1").arg(number),
-        [this](TProgTask *, uint32_t mn, uint32_t pos, uint32_t mx) { Progress(mn, pos, mx); });
+        [this](TProgTask *t, uint32_t, uint32_t pos, uint32_t mx) { Progress(t, pos, mx); });
+    m_deviceTouched = true;
     m_collector->AddTask(std::move(write), [this, index](TProgTask *, TaskState state, QString &text) {
-        ResetProgress();
         if (state == tsFailed) {
             m_jobFailed = true;
-            Finish(false, NotWrittenText(text));
+            if (!EndIfCancelled(&text)) {
+                ResetProgress();
+                Finish(false, NotWrittenText(text));
+            }
         } else if (state == tsDone) {
             VerifyBlock(index);
         }
@@ -105,6 +112,9 @@ void ProgrammerController::OnBlockVerified(size_t index, TaskState state, const 
         return;
     }
     if (state != tsDone || m_jobFailed)
+        return;
+    m_flashDone += m_firmware.blocks[index].length;
+    if (EndIfCancelled())
         return;
     if (index + 1 < m_firmware.blocks.size()) {
         FlashBlock(index + 1);

@@ -2,6 +2,8 @@
 
 #include "programmer/prog_settings.h"
 
+#include "link/frame.h"
+
 #include <QSaveFile>
 
 #include <ctime>
@@ -49,18 +51,65 @@ bool TProgLog::Enabled() const
     return !settings || settings->MainForm().Log();
 }
 
+bool TProgLog::ShowsReadyFrames() const
+{
+    const TProgSettings *settings = m_settings ? m_settings : TProgSettings::Instance();
+    return settings && settings->MainForm().LogReadyFrames();
+}
+
+bool TProgLog::IsReadyTraffic(const QString &text, const QString &prefix)
+{
+    static const QString kReady = BytesToHex(kReadyFrame, sizeof kReadyFrame);
+    if (!text.startsWith(prefix))
+        return false;
+    const qsizetype size = text.size() - prefix.size();
+    if (size == 0 || size % kReady.size() != 0)
+        return false;
+    for (qsizetype at = prefix.size(); at < text.size(); at += kReady.size())
+        if (QStringView(text).mid(at, kReady.size()) != kReady)
+            return false;
+    return true;
+}
+
 void TProgLog::WriteLog(const QString &text)
 {
     if (!Enabled())
         return;
     const QString line = QStringLiteral("[%1] %2").arg(QString::number(m_ticks()), text);
+    if (!ShowsReadyFrames()) {
+        if (IsReadyTraffic(text, QStringLiteral("Dev: "))) {
+            FlushHeld();
+            m_held = line;
+            return;
+        }
+        if (!m_held.isNull() && IsReadyTraffic(text, QStringLiteral("PC:  "))) {
+            m_held.clear();
+            return;
+        }
+    }
+    FlushHeld();
+    Append(line);
+}
+
+void TProgLog::Append(const QString &line)
+{
     m_lines.append(line);
     emit lineAdded(line);
+}
+
+void TProgLog::FlushHeld()
+{
+    if (m_held.isNull())
+        return;
+    const QString held = m_held;
+    m_held = QString();
+    Append(held);
 }
 
 void TProgLog::Clear()
 {
     m_lines.clear();
+    m_held = QString();
     emit cleared();
 }
 

@@ -16,6 +16,12 @@ class TProgSettings;
 // one "[tick] text" line each, kept for the log window, which shows the
 // lines and follows lineAdded.  The log of the open programmer window is the
 // current one, which the free WriteLog writes to.
+//
+// A connected device sends a ready frame every few tens of milliseconds and
+// the host answers an idle one with the ready frame itself; unless the
+// LogReadyFrames setting asks for them, such pairs are left out, so that
+// the lines that matter are not buried.  A ready frame that the host answers
+// with a request, and every other line, is kept.
 class TProgLog : public QObject, public LogSink {
     Q_OBJECT
 public:
@@ -36,6 +42,9 @@ public:
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
 
     void SetTickSource(TickSource source) { m_ticks = std::move(source); }
+    // Whether a traffic text ("Dev: ..." or "PC:  ...") holds nothing but
+    // whole ready frames.
+    static bool IsReadyTraffic(const QString &text, const QString &prefix);
 
 signals:
     void lineAdded(const QString &line);
@@ -43,10 +52,16 @@ signals:
 
 private:
     bool Enabled() const;
+    bool ShowsReadyFrames() const;
+    void Append(const QString &line);
+    void FlushHeld();
 
     TProgSettings *m_settings;
     QStringList m_lines;
     TickSource m_ticks;
+    // A device's ready frame, kept back until the host's answer shows
+    // whether it was idle.
+    QString m_held;
 };
 
 // Milliseconds of a monotonic clock as a signed 32-bit number (it wraps).

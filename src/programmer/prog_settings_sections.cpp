@@ -32,6 +32,7 @@ void TMainFormSettings::LoadFromIni(const TIniDocument &ini)
     m_log = ini.ReadBool(s, QStringLiteral("Log"), true);
     m_autoUpdateDevList = ini.ReadBool(s, QStringLiteral("AutoUpdateDevList"), true);
     m_lastDir = ini.ReadString(s, QStringLiteral("LastDir"), QString());
+    m_logReadyFrames = ini.ReadBool(s, QStringLiteral("LogReadyFrames"), false);
 }
 
 void TMainFormSettings::SaveToIni(TIniDocument &ini) const
@@ -46,6 +47,10 @@ void TMainFormSettings::SaveToIni(TIniDocument &ini) const
     ini.WriteBool(s, QStringLiteral("Log"), m_log);
     ini.WriteBool(s, QStringLiteral("AutoUpdateDevList"), m_autoUpdateDevList);
     ini.SetValue(s, QStringLiteral("LastDir"), m_lastDir);
+    // Written only once it has been switched on, so that a file of a user
+    // who never touched it keeps its twelve keys.
+    if (m_logReadyFrames || ini.Value(s, QStringLiteral("LogReadyFrames")))
+        ini.WriteBool(s, QStringLiteral("LogReadyFrames"), m_logReadyFrames);
 }
 
 void TUSBSettings::LoadFromIni(const TIniDocument &ini)

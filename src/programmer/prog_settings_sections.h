@@ -27,6 +27,9 @@ public:
     // Folder of the last firmware file, with a trailing separator.
     QString LastDir() const { return m_lastDir; }
     void SetLastDir(const QString &value) { Assign(m_lastDir, value); }
+    // Whether the log shows the idle exchange of ready frames line by line.
+    bool LogReadyFrames() const { return m_logReadyFrames; }
+    void SetLogReadyFrames(bool value) { Assign(m_logReadyFrames, value); }
 
 private:
     bool m_maximized = false;
@@ -38,6 +41,7 @@ private:
     bool m_log = true;
     bool m_autoUpdateDevList = true;
     QString m_lastDir;
+    bool m_logReadyFrames = false;
 };
 
 // Section "USB": carried over from run to run, not used by the program.

@@ -349,12 +349,11 @@ void ProgrammerController::ShowStatus(const QString &text)
 
 void ProgrammerController::ResetProgress()
 {
+    // After a job that ended well the bar stays full until the next job.
+    if (m_progressKept)
+        return;
+    m_progressTotal = 0;
     emit progressChanged(0, 0, 0);
-}
-
-void ProgrammerController::Progress(uint32_t minimum, uint32_t position, uint32_t maximum)
-{
-    emit progressChanged(int(minimum), int(position), int(maximum));
 }
 
 void ProgrammerController::RunJobStep(JobStep step)
@@ -384,7 +383,10 @@ bool ProgrammerController::StartJob()
     if (!CommandEnabled())
         return false;
     Dispatch(ConnEvent::JobStart);
-    return m_state == ConnState::Running;
+    if (m_state != ConnState::Running)
+        return false;
+    ClearJobMarks();
+    return true;
 }
 
 void ProgrammerController::Finish(bool success, const QString &failure)
@@ -394,6 +396,8 @@ void ProgrammerController::Finish(bool success, const QString &failure)
     if (m_state != ConnState::Running)
         return;
     Dispatch(ConnEvent::JobEnd);
+    if (success)
+        KeepProgressFull();
     emit jobFinished(success);
     if (!success && !failure.isEmpty() && m_prompt) {
         // Never from inside a task's callback.

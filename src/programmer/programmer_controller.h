@@ -4,6 +4,7 @@
 #include "link/task.h"
 #include "link/task_collector.h"
 #include "programmer/connection_machine.h"
+#include "programmer/backup_store.h"
 #include "programmer/firmware_image.h"
 
 #include <QByteArray>
@@ -75,6 +76,31 @@ public:
     bool LoadFirmwareFile(const QString &path, QString *error);
     bool LoadFirmware(const QByteArray &bytes, QString *error);
 
+    // Backups, restore and cancel (programmer_job.cpp).
+    // Before a configuration write the set the device holds is kept here;
+    // a write whose backup cannot be kept does not start.
+    void SetBackupStore(const BackupStore &store) { m_backups = store; }
+    const BackupStore &Backups() const { return m_backups; }
+    // Where the last write's backup went; empty when none was kept.
+    const QString &BackupPath() const { return m_backupPath; }
+    // Write mode: the document text is the device's whole new set, written
+    // as it is after a question naming what it replaces (restore), instead
+    // of being merged into the stored set.
+    void SetReplaceWholeSet(bool replace) { m_replaceWholeSet = replace; }
+    // Write mode: what the next write sends, chosen once the device is known
+    // (a restore picks among that device's backups).
+    void SetDocument(const QByteArray &documentJson) { m_document = documentJson; }
+    // Read mode: an image that fails its CRC check is taken without a
+    // question (a backup keeps it whole).
+    void SetTakeDamagedImage(bool take) { m_takeDamagedImage = take; }
+    // The last configuration image read, as read, damaged or not.
+    const QByteArray &LastImage() const { return m_image; }
+    // Stops the running job at the next chunk boundary, or before its next
+    // step; the last status line says what state the device is left in.
+    void Cancel();
+    bool JobRunning() const { return m_state == ConnState::Running; }
+    bool CancelEnabled() const { return JobRunning() && !m_cancelRequested; }
+
     // What the controls may do now.
     bool ConnectEnabled() const;
     bool DisconnectEnabled() const;
@@ -117,6 +143,8 @@ signals:
     // error, silence); the controls show the disconnected state, and the
     // port list may have changed.
     void linkLost();
+    // The set a write is about to replace has been kept in this file.
+    void backupSaved(const QString &path);
 
 private:
     // Connection: the table's actions.
@@ -138,7 +166,7 @@ private:
     void AskAfterFailedRead();
     void WriteDocument();
     void OnWriteState(TaskState state, QString &text);
-    void OnVerifyConfState(TaskState state);
+    void OnVerifyConfState(TaskState state, QString &text);
     void AskAfterFailedVerify();
 
     // Firmware.
@@ -148,7 +176,18 @@ private:
 
     void ShowStatus(const QString &text);
     void ResetProgress();
-    void Progress(uint32_t minimum, uint32_t position, uint32_t maximum);
+    // Bytes confirmed of the transfer's total, the chunk just confirmed counted.
+    void Progress(TProgTask *task, uint32_t position, uint32_t total);
+    // Cancel and backup steps (programmer_job.cpp).
+    // A new job: no cancel asked for, no backup, the bar empty.
+    void ClearJobMarks();
+    // A job ended well: the bar stays full until the next one.
+    void KeepProgressFull();
+    bool KeepBackup();
+    bool AskReplaceWholeSet(const QByteArray &storedText);
+    // Ends a cancelled job saying what the device holds now; text, when
+    // given, is the collector's line for the task that stopped.
+    bool EndIfCancelled(QString *text = nullptr);
     void RunJobStep(JobStep step);
     void OnJobTimer();
     // False (and nothing starts) unless the connection is ready.
@@ -183,6 +222,18 @@ private:
     QByteArray m_document;   // write mode: what gets written
     QByteArray m_work;       // image read / text handed back / image written
     FirmwareImage m_firmware;
+
+    BackupStore m_backups;
+    QString m_backupPath;
+    QByteArray m_image;               // the last image read
+    bool m_replaceWholeSet = false;
+    bool m_takeDamagedImage = false;
+    bool m_cancelRequested = false;
+    bool m_deviceTouched = false;     // the job has started writing into the device
+    bool m_progressKept = false;      // a job ended well: the bar stays full
+    uint32_t m_progressTotal = 0;     // of the transfer under way
+    uint64_t m_flashDone = 0;         // firmware: bytes of the blocks verified
+    uint64_t m_flashTotal = 0;
 };
 
 } // namespace vrs

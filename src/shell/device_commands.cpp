@@ -1,6 +1,8 @@
 #include "shell/device_commands.h"
 
+#include "config/config_file.h"
 #include "config/json.h"
+#include "shell/compare_dialog.h"
 #include "ui/base_mdi.h"
 #include "ui/core/command_guard.h"
 #include "ui/core/programmer_launcher.h"
@@ -30,6 +32,37 @@ void DeviceCommands::WriteConfiguration(DeviceType type, const JsonValue &root)
 void DeviceCommands::UpdateFirmware()
 {
     FLauncher->Run(dtNone, pmFirmware, QByteArray());
+}
+
+void DeviceCommands::CompareWith(TfmBaseMDI &window, QWidget *dialogParent)
+{
+    const DeviceType type = window.DocumentType();
+    const std::optional<JsonValue> root = window.BuildJSON();
+    if (!root)
+        throw ECommandError(QStringLiteral("Этот документ нельзя сравнить с устройством."));
+    const std::optional<JsonValue> set = ReadConfiguration(type);
+    if (!set)
+        return;
+    // Only the member of the document's type counts; the device's other
+    // members are not the document's business.
+    const QString key = RootKeyOf(type);
+    JsonValue device = JsonValue::object();
+    if (const JsonValue *member = set->find(key))
+        device.add(key, *member);
+    TfmCompare dialog(device, *root, dialogParent);
+    dialog.exec();
+    if (dialog.WriteRequested())
+        WriteConfiguration(type, *root);
+}
+
+void DeviceCommands::Backup()
+{
+    FLauncher->Backup();
+}
+
+void DeviceCommands::Restore()
+{
+    FLauncher->Restore();
 }
 
 void DeviceCommands::ReadInto(TfmBaseMDI &window)

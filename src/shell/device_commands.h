@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace vrs {
 
 class ProgrammerLauncher;
@@ -30,6 +32,14 @@ public:
     void WriteConfiguration(DeviceType type, const JsonValue &root);
     // Firmware update: no device type, no document.
     void UpdateFirmware();
+    // Reads the device's settings of the window's type and shows them beside
+    // the window's in the compare dialog; its "Записать" writes the window's
+    // document.
+    void CompareWith(TfmBaseMDI &window, QWidget *dialogParent);
+    // The connected device's whole set into its backups folder, and one of
+    // those backups back as its whole set.
+    void Backup();
+    void Restore();
 
     // The "Прочитать" and "Записать" buttons of a document window, with the
     // window's own device type.  A read replaces that window's content only.

@@ -147,6 +147,15 @@ void TfmMain::CreateActions()
         });
     connect(actDevRefirmware, &QAction::triggered, this,
             [this] { Command([this] { UpdateFirmware(); }); });
+    actDevCompare = NewAction("actDevCompare", QStringLiteral("&Сравнить с устройством"),
+                              QStringLiteral("Сравнить активный документ с настройками в устройстве"));
+    actDevBackup = NewAction("actDevBackup", QStringLiteral("Сохранить &резервную копию"),
+                             QStringLiteral("Сохранить всю конфигурацию устройства в папке резервных копий"));
+    connect(actDevBackup, &QAction::triggered, this, [this] { Command([this] { BackupDevice(); }); });
+    actDevRestore = NewAction("actDevRestore", QStringLiteral("Восстановить &конфигурацию..."),
+                              QStringLiteral("Записать в устройство одну из его резервных копий"));
+    connect(actDevCompare, &QAction::triggered, this, [this] { Command([this] { CompareWithDevice(); }); });
+    connect(actDevRestore, &QAction::triggered, this, [this] { Command([this] { RestoreDevice(); }); });
 
     // The hint is the caption without its mnemonic mark.
     auto windowAction = [this](const char *name, const QString &caption, int picture) {
@@ -220,6 +229,10 @@ void TfmMain::CreateMenus()
         sub->addAction(read);
     }
     device->addAction(actDevRefirmware);
+    device->addSeparator();
+    device->addAction(actDevCompare);
+    device->addAction(actDevBackup);
+    device->addAction(actDevRestore);
 
     mniWindows = bar->addMenu(QStringLiteral("&Окна"));
     mniWindows->setObjectName(QStringLiteral("mniWindows"));
@@ -280,6 +293,7 @@ void TfmMain::UpdateActions()
     actDevConfPLMWrite->setEnabled(activeType == dtPLM && FDeviceType == dtPLM);
     actDevConfNTRVWrite->setEnabled(activeType == dtNTRV && FDeviceType == dtNTRV);
     actDevConfZMTWrite->setEnabled(activeType == dtZMT && FDeviceType == dtZMT);
+    actDevCompare->setEnabled(activeType == dtPLM || activeType == dtNTRV || activeType == dtZMT);
 
     // A type whose window this build lacks cannot be created.
     actNewPLM->setEnabled(DocumentTypeEntry(dtPLM) != nullptr);

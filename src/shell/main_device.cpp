@@ -54,4 +54,23 @@ void TfmMain::UpdateFirmware()
     FCommands->UpdateFirmware();
 }
 
+void TfmMain::CompareWithDevice()
+{
+    ActivationPause pause(*this);
+    if (TfmBaseMDI *doc = Documents().isEmpty() ? nullptr : ActiveDocument())
+        FCommands->CompareWith(*doc, this);
+}
+
+void TfmMain::BackupDevice()
+{
+    ActivationPause pause(*this);
+    FCommands->Backup();
+}
+
+void TfmMain::RestoreDevice()
+{
+    ActivationPause pause(*this);
+    FCommands->Restore();
+}
+
 } // namespace vrs

@@ -138,6 +138,9 @@ private:
     void ReadFromDevice(DeviceType type);
     void WriteToDevice();
     void UpdateFirmware();
+    void CompareWithDevice();
+    void BackupDevice();
+    void RestoreDevice();
 
     void ActiveFormChanged(QMdiSubWindow *window);
     void OnDocClosed(TfmBaseMDI *window);
@@ -195,6 +198,9 @@ private:
     QAction *actDevConfNTRVRead = nullptr;
     QAction *actDevConfZMTRead = nullptr;
     QAction *actDevRefirmware = nullptr;
+    QAction *actDevCompare = nullptr;
+    QAction *actDevBackup = nullptr;
+    QAction *actDevRestore = nullptr;
     QAction *actWindowCascade = nullptr;
     QAction *actWindowTileHorizontal = nullptr;
     QAction *actWindowTileVertical = nullptr;

@@ -36,6 +36,7 @@ void TestVrs5ctl::initTestCase()
         {"broken.json", "{\"a\": 1"},
         {"doc.vr5", EncodeConfig(kReadable, 38117)},
         {"garbage.vr5", "not base64 at all"},
+        {"list.vr5", EncodeConfig("[1, 2]", 38117)},
     };
     for (const auto &f : files) {
         QFile file(path(f.first));
@@ -70,19 +71,24 @@ void TestVrs5ctl::run_data()
     QTest::addRow("print unknown option") << QStringList{"print", "--pretty", "@doc.json"} << QByteArray()
                                           << 1 << QByteArray() << "usage";
 
-    QTest::addRow("decode") << QStringList{"decode", "@doc.vr5"} << QByteArray() << 0 << kReadable << "";
+    // Every printed document ends with a line break.
+    QTest::addRow("decode") << QStringList{"decode", "@doc.vr5"} << QByteArray() << 0 << kReadable + '\n' << "";
     QTest::addRow("decode stdin") << QStringList{"decode", "-"} << EncodeConfig(kReadable, 38117) << 0
-                                  << kReadable << "";
-    QTest::addRow("decode any bytes") << QStringList{"decode", "@garbage.vr5"} << QByteArray() << 0
-                                      << DecodeConfig("not base64 at all", 38117) << "";
+                                  << kReadable + '\n' << "";
+    QTest::addRow("decode refuses what is not JSON") << QStringList{"decode", "@garbage.vr5"} << QByteArray()
+                                                     << 2 << QByteArray() << "garbage.vr5: не является файлом";
+    QTest::addRow("decode refuses a JSON list") << QStringList{"decode", "@list.vr5"} << QByteArray() << 2
+                                                << QByteArray() << "list.vr5";
+    QTest::addRow("decode --raw shows any bytes") << QStringList{"decode", "--raw", "@garbage.vr5"} << QByteArray()
+                                                  << 0 << DecodeConfig("not base64 at all", 38117) << "";
     QTest::addRow("decode missing file") << QStringList{"decode", "@missing.vr5"} << QByteArray() << 2
                                          << QByteArray() << "missing.vr5: cannot open";
     QTest::addRow("print readable") << QStringList{"print", "--readable", "@doc.json"} << QByteArray() << 0
-                                    << kReadable << "";
+                                    << kReadable + '\n' << "";
     QTest::addRow("print compact stdin") << QStringList{"print", "--compact", "-"} << kDocument << 0
-                                         << kCompact << "";
+                                         << kCompact + '\n' << "";
     QTest::addRow("print layout after file") << QStringList{"print", "@doc.json", "--compact"} << QByteArray()
-                                             << 0 << kCompact << "";
+                                             << 0 << kCompact + '\n' << "";
     QTest::addRow("print list") << QStringList{"print", "--compact", "@list.json"} << QByteArray() << 2
                                 << QByteArray() << "list.json: JSON text is not an object";
     QTest::addRow("print broken") << QStringList{"print", "--compact", "@broken.json"} << QByteArray() << 2

@@ -125,8 +125,9 @@ private slots:
             rig.Add(caption);
         const QString failure = "log Ошибка: истекло время ожидания ответа на команду (" + caption + ").";
         QVERIFY(rig.WaitFor(failure));
-        // Coarse timers may fire up to 5 % early.
-        QVERIFY2(timer.elapsed() >= expectedMs * 0.94 && timer.elapsed() < expectedMs + 400,
+        // Coarse timers may fire up to 5 % early, and the clock reads whole
+        // milliseconds: a 60 ms time-out was seen ending after 56.
+        QVERIFY2(timer.elapsed() >= expectedMs * 0.94 - 2 && timer.elapsed() < expectedMs + 400,
                  qPrintable(QString::number(timer.elapsed())));
         QVERIFY(rig.events.contains("queue finish"));
     }

@@ -103,6 +103,8 @@ private slots:
     void badAnswers();
     void repeatedRequestResendsChunk();
     void setMaxChunk();
+    void stopEndsAtTheNextChunkBoundary_data();
+    void stopEndsAtTheNextChunkBoundary();
 };
 
 void TstTaskTransfer::clamp_data()
@@ -360,6 +362,56 @@ void TstTaskTransfer::setMaxChunk()
     TReadTask read(9, 0, 1024, QString());
     read.SetMaxChunk(0xFFFF);
     QCOMPARE(read.ChunkSize(), kMaxReadChunk);
+}
+
+
+// A stop asked for while a chunk is under way lets that chunk be confirmed,
+// then fails the task before the next request; a stop during the last chunk
+// comes too late to matter.
+void TstTaskTransfer::stopEndsAtTheNextChunkBoundary_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("stopDuring");   // chunk index, of three
+    QTest::addColumn<bool>("done");
+    QTest::addRow("write, first chunk") << true << 0 << false;
+    QTest::addRow("write, second chunk") << true << 1 << false;
+    QTest::addRow("write, last chunk") << true << 2 << true;
+    QTest::addRow("read, first chunk") << false << 0 << false;
+    QTest::addRow("read, last chunk") << false << 2 << true;
+}
+
+void TstTaskTransfer::stopEndsAtTheNextChunkBoundary()
+{
+    QFETCH(bool, write);
+    QFETCH(int, stopDuring);
+    QFETCH(bool, done);
+    const QByteArray image = Image(300 - 8);   // 300 bytes: three chunks of 100
+    const QByteArray data(300, 'x');
+    std::unique_ptr<TProgTask> task;
+    if (write)
+        task = std::make_unique<TWriteTask>(7, reinterpret_cast<const uint8_t *>(data.constData()), 300, 0, 100,
+                                            QStringLiteral("запись"));
+    else
+        task = std::make_unique<TReadTask>(9, 0, 100, QStringLiteral("чтение"));
+    Exchange device(*task);
+    for (int i = 0;; ++i) {
+        const Request r = device.Next();
+        QCOMPARE(r.address, uint32_t(i * 100));
+        if (i == stopDuring)
+            task->RequestStop();
+        QString text;
+        const TaskState state =
+            device.Answer(BlockAnswer(r.address, r.size, 0, write ? QByteArray() : Flash(image, r.address, r.size)),
+                          text);
+        if (i < stopDuring) {
+            QCOMPARE(state, tsRunning);
+            continue;
+        }
+        QCOMPARE(state, done ? tsDone : tsFailed);
+        if (!done)
+            QVERIFY2(text.contains(QString::fromUtf8(kTaskStoppedText)), qPrintable(text));
+        break;
+    }
 }
 
 QTEST_APPLESS_MAIN(TstTaskTransfer)

@@ -25,6 +25,8 @@ private slots:
     void lines();
     void trafficFollowsTheSwitch_data();
     void trafficFollowsTheSwitch();
+    void readyFramesLeftOut_data();
+    void readyFramesLeftOut();
     void freeWriteLogReachesNewestLog();
     void clearAndSave();
     void tickCountIsMilliseconds();
@@ -104,6 +106,52 @@ void TestProgLog::trafficFollowsTheSwitch()
     const uint8_t bytes[] = {0x0A, 0xFF};
     receiver.Receive(bytes, sizeof bytes);
     QCOMPARE(log.Lines(), expected);
+}
+
+// Texts written in order ("!show" switches LogReadyFrames on at that point)
+// and the lines kept, without their ticks.  R is one ready frame.
+void TestProgLog::readyFramesLeftOut_data()
+{
+    const QString r = BytesToHex(kReadyFrame, sizeof kReadyFrame);
+    const QString dev = "Dev: " + r;
+    const QString pc = "PC:  " + r;
+    const QString request = "PC:  5A A5 55 AA 01 00 00 00 06 E3 ";
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::addRow("idle pair left out") << QStringList{dev, pc, dev, pc} << QStringList{};
+    QTest::addRow("shown when asked for") << QStringList{"!show", dev, pc} << QStringList{dev, pc};
+    QTest::addRow("ready answered by a request") << QStringList{dev, pc, dev, request}
+                                                 << QStringList{dev, request};
+    QTest::addRow("two ready frames in one chunk") << QStringList{"Dev: " + r + r, pc} << QStringList{};
+    QTest::addRow("ready the host leaves unanswered")
+        << QStringList{dev, dev, pc} << QStringList{dev};
+    QTest::addRow("status line between keeps both")
+        << QStringList{dev, "Подключено", pc} << QStringList{dev, "Подключено", pc};
+    QTest::addRow("host ready alone") << QStringList{pc} << QStringList{pc};
+    QTest::addRow("part of a ready frame") << QStringList{"Dev: 5A A5 55 AA 01 ", pc}
+                                           << QStringList{"Dev: 5A A5 55 AA 01 ", pc};
+    QTest::addRow("ready frame and more bytes") << QStringList{dev + "0A ", pc} << QStringList{dev + "0A ", pc};
+    QTest::addRow("held line kept when switched on") << QStringList{dev, "!show", pc} << QStringList{dev, pc};
+}
+
+void TestProgLog::readyFramesLeftOut()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, expected);
+    TProgLog log;
+    log.SetTickSource([] { return int32_t(0); });
+    QSignalSpy added(&log, &TProgLog::lineAdded);
+    for (const QString &text : texts) {
+        if (text == "!show")
+            m_settings->MainForm().SetLogReadyFrames(true);
+        else
+            log.WriteLog(text);
+    }
+    QStringList lines = log.Lines();
+    lines.replaceInStrings("[0] ", "");
+    QCOMPARE(lines, expected);
+    QCOMPARE(added.size(), expected.size());
 }
 
 void TestProgLog::freeWriteLogReachesNewestLog()

@@ -60,6 +60,7 @@ QString Field(const TProgSettings &s, const QString &key)
     if (key == "Log") return QString::number(m.Log());
     if (key == "AutoUpdateDevList") return QString::number(m.AutoUpdateDevList());
     if (key == "LastDir") return m.LastDir();
+    if (key == "LogReadyFrames") return QString::number(m.LogReadyFrames());
     if (key == "Timeout") return QString::number(u.Timeout());
     if (key == "VID") return QString::number(u.VID());
     if (key == "PID") return QString::number(u.PID());
@@ -78,6 +79,7 @@ private slots:
     void values_data();
     void values();
     void changesReachTheFile();
+    void readyFramesSwitchReachesTheFile();
     void changeMark();
     void editsByOthersDuringRunSurvive();
     void location_data();
@@ -179,6 +181,8 @@ void TestProgSettings::values_data()
                                           << "1";
     QTest::addRow("boolean no number keeps default")
         << QByteArray("[MainForm]\nMaximized=yes\nAutoUpdateDevList=off") << "Maximized" << "0";
+    QTest::addRow("ready frames off by default") << QByteArray("[MainForm]\nLog=1") << "LogReadyFrames" << "0";
+    QTest::addRow("ready frames on") << QByteArray("[MainForm]\nLogReadyFrames=1") << "LogReadyFrames" << "1";
     QTest::addRow("key in another section") << QByteArray("[USB]\nLog=0") << "Log" << "1";
     QTest::addRow("first of two sections")
         << QByteArray("[MainForm]\nTop=1\n[MainForm]\nTop=2") << "Top" << "1";
@@ -212,6 +216,26 @@ void TestProgSettings::changesReachTheFile()
     TProgSettings again(name);
     QCOMPARE(again.MainForm().Log(), false);
     QCOMPARE(again.MainForm().LastDir(), QStringLiteral("/srv/прошивки/"));
+}
+
+// The ready-frame switch reaches the file once switched on, and stays
+// there when switched off again; untouched, the file keeps its twelve keys.
+void TestProgSettings::readyFramesSwitchReachesTheFile()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("bprog.ini");
+    {
+        TProgSettings settings(name);
+        settings.MainForm().SetLogReadyFrames(true);
+    }
+    QVERIFY(ReadAll(name).contains("LastDir=\nLogReadyFrames=1\n"));
+    {
+        TProgSettings settings(name);
+        QVERIFY(settings.MainForm().LogReadyFrames());
+        settings.MainForm().SetLogReadyFrames(false);
+    }
+    QVERIFY(ReadAll(name).contains("LogReadyFrames=0\n"));
+    QCOMPARE(TProgSettings(name).MainForm().LogReadyFrames(), false);
 }
 
 void TestProgSettings::changeMark()

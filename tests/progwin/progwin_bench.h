@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <memory>
@@ -120,6 +121,7 @@ struct LauncherUser {
     ScriptedPrompt prompt;
     FakeDialogs dialogs;
     QStringList statuses;
+    QString finalStatus;   // the window's status line when the job had ended
     bool closedByUser = false;
     bool jobEnded = false;
 
@@ -144,6 +146,7 @@ struct LauncherUser {
             QTest::mouseClick(win->btnCommand, Qt::LeftButton);
             jobEnded = QTest::qWaitFor([&] { return !finished.isEmpty(); }, 30000);
             QTest::qWait(100);
+            finalStatus = win->statMain->currentMessage();
         }
         if (win->isVisible()) {
             closedByUser = true;

@@ -31,6 +31,8 @@ int main(int argc, char *argv[])
     QByteArray document = "{\"whmeter\":{\"en\":true,\"name\":\"Счётчик 7\",\"pad\":\"";
     document += QByteArray(60000, 'x') + "\"}}";
     Bench b(options, dtZMT, pmWriteConfig, document);
+    // The write's backup goes to the temporary home, not the user's.
+    b.window->Controller().SetBackupStore(BackupStore(home.filePath(QStringLiteral("backups"))));
     if (!b.Connect()) {
         fprintf(stderr, "no connection\n");
         return 1;

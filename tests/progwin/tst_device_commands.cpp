@@ -4,19 +4,32 @@
 #include "progwin_bench.h"
 
 #include "appsettings/settings.h"
+#include "config/codec.h"
+#include "config/config_file.h"
 #include "config/json.h"
 #include "devices/zmt/gui/zmt_window.h"
+#include "devices/zmt/zmt_model.h"
 #include "link/crc.h"
 #include "programmer/prog_settings.h"
+#include "programmer/gui/backup_choice.h"
+#include "shell/compare_dialog.h"
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStandardItemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace vrs;
 
 namespace {
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 const QByteArray kPlmMember = R"({"asudd":{"a":1}})";
 
@@ -41,6 +54,9 @@ private slots:
     void readButtonOfTheZmtWindowReplacesItsContent();
     void crcMismatchAnsweredNoLeavesTheDocument();
     void firmwareFromTheMainWindow();
+    void compareWithTheDeviceThenWrite();
+    void restoreFromTheDeviceMenu();
+    void backupFromTheDeviceMenu();
 
 private:
     TfmConfZMT *NewZmt(const QString &name);
@@ -156,6 +172,95 @@ void TstDeviceCommands::firmwareFromTheMainWindow()
     QVERIFY(user.jobEnded);
     QCOMPARE(dev.device->State().Firmware().Read(0x08010000, uint32_t(data.size())), data);
     QCOMPARE(dev.device->State().ExecutionPoint().value_or(0), 0x08010000u);
+}
+
+// Waits in the event loop for a modal dialog of type T and hands it to act.
+template <typename T>
+struct ModalWatch {
+    QTimer timer;
+    bool seen = false;
+    explicit ModalWatch(std::function<void(T &)> act)
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this, act] {
+            if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+                timer.stop();
+                seen = true;
+                act(*dialog);
+            }
+        });
+        timer.start();
+    }
+};
+
+// The device's settings beside the document's, the differing ones marked;
+// "Записать" there writes the document.
+void TstDeviceCommands::compareWithTheDeviceThenWrite()
+{
+    // The device holds what a new document holds, but for its name.
+    JsonValue set = ZmtModel().BuildJSON();
+    set.find(QStringLiteral("whmeter"))->set(QStringLiteral("name"), JsonValue(QStringLiteral("Старое")));
+    set.set(QStringLiteral("asudd"), *Parse(R"({"a":1})"));
+    ListedDevice dev(WithConfig(PrintCompact(set)));
+    NewZmt(QStringLiteral("Новое"));
+    QVERIFY(Action("actDevCompare")->isEnabled());
+    QStringList marked;
+    ModalWatch<TfmCompare> watch([&](TfmCompare &dialog) {
+        for (int row = 0; row < dialog.Model()->rowCount(); ++row)
+            if (!dialog.Model()->item(row, TfmCompare::colMark)->text().isEmpty())
+                marked << dialog.Model()->item(row, TfmCompare::colPath)->text() + ": "
+                        + dialog.Model()->item(row, TfmCompare::colDevice)->text() + " -> "
+                        + dialog.Model()->item(row, TfmCompare::colDocument)->text();
+        QTest::mouseClick(dialog.btnWrite, Qt::LeftButton);
+    });
+    Action("actDevCompare")->trigger();
+    QVERIFY(watch.seen);
+    QCOMPARE(marked, QStringList{QStringLiteral(R"(whmeter.name: "Старое" -> "Новое")")});
+    QCOMPARE(DeviceName(dev), QStringLiteral("Новое"));
+    QCOMPARE(dev.AnsweredCodes().count(7), 1);
+}
+
+// A write keeps the device's set; the restore from the "Устройство" menu
+// offers that backup and brings the set back whole.
+void TstDeviceCommands::restoreFromTheDeviceMenu()
+{
+    const QByteArray old = R"({"asudd":{"a":1},"whmeter":{"name":"Было"}})";
+    ListedDevice dev(WithConfig(old));
+    NewZmt(QStringLiteral("Стало"));
+    Action("actDevConfZMTWrite")->trigger();
+    QCOMPARE(DeviceName(dev), QStringLiteral("Стало"));
+
+    user.prompt.answers = {true};
+    int offered = 0;
+    ModalWatch<TfmBackupChoice> watch([&](TfmBackupChoice &choice) {
+        offered = choice.Model()->rowCount();
+        QTest::mouseClick(choice.btnRestore, Qt::LeftButton);
+    });
+    QVERIFY(Action("actDevRestore")->isEnabled());
+    Action("actDevRestore")->trigger();
+    QVERIFY(watch.seen);
+    QVERIFY(offered >= 1);
+    QCOMPARE(dev.StoredText(), QString::fromUtf8(old));
+    QVERIFY(user.prompt.questions.last().contains(QStringLiteral("Будет записано: ПЛМ-3 (asudd), ЗМТ (whmeter).")));
+}
+
+// The device's whole set, damaged image included, kept on demand; the
+// window names the file.
+void TstDeviceCommands::backupFromTheDeviceMenu()
+{
+    const QByteArray set = R"({"asudd":{"a":1},"whmeter":{"name":"Щит"}})";
+    ListedDevice dev(WithConfig(set, false));
+    const int before = BackupStore().List(QStringLiteral("SIM00001")).size();
+    Action("actDevBackup")->trigger();
+    QVERIFY(user.jobEnded);
+    const QList<BackupEntry> backups = BackupStore().List(QStringLiteral("SIM00001"));
+    QCOMPARE(backups.size(), before + 2);   // the set, and the damaged image whole
+    QCOMPARE(DecodeConfig(FileBytes(backups.first().path), kConfigKey), set);
+    QVERIFY(backups[1].damaged);
+    QVERIFY(user.prompt.questions.isEmpty());
+    QCOMPARE(user.finalStatus.section(" (", 0, 0),
+             QStringLiteral("Резервная копия конфигурации устройства: ") + backups.first().path);
+    QVERIFY(!dev.AnsweredCodes().contains(7));
 }
 
 QTEST_MAIN(TstDeviceCommands)

@@ -5,6 +5,8 @@
 
 #include "programmer/gui/main_prog_frm.h"
 
+#include "link/frame.h"
+#include "link/log_sink.h"
 #include "programmer/gui/log_form.h"
 #include "programmer/prog_log.h"
 #include "programmer/prog_settings.h"
@@ -47,6 +49,7 @@ private slots:
     void save_data();
     void save();
     void switchIsTheLogSetting();
+    void readyFramesSwitch();
     void closingReleasesTheLogButton();
 
 private:
@@ -134,6 +137,26 @@ void TstLogForm::switchIsTheLogSetting()
     QVERIFY(m_settings->MainForm().Log());
     b.log.WriteLog(QStringLiteral("kept"));
     QCOMPARE(b.form.Text(), QStringLiteral("[987] kept"));
+}
+
+// Left out by default; the check box shows them again and is kept in the
+// settings.
+void TstLogForm::readyFramesSwitch()
+{
+    m_settings->MainForm().SetLog(true);
+    m_settings->MainForm().SetLogReadyFrames(false);
+    LogBench b(m_settings.get());
+    QVERIFY(!b.form.chkReadyFrames->isChecked());
+    const QString ready = BytesToHex(kReadyFrame, sizeof kReadyFrame);
+    b.log.WriteLog("Dev: " + ready);
+    b.log.WriteLog("PC:  " + ready);
+    QCOMPARE(b.form.Text(), QString());
+    QTest::mouseClick(b.form.chkReadyFrames, Qt::LeftButton);
+    QVERIFY(m_settings->MainForm().LogReadyFrames());
+    b.log.WriteLog("Dev: " + ready);
+    b.log.WriteLog("PC:  " + ready);
+    QCOMPARE(b.form.Text(), "[987] Dev: " + ready + "\n[987] PC:  " + ready);
+    m_settings->MainForm().SetLogReadyFrames(false);
 }
 
 void TstLogForm::closingReleasesTheLogButton()

@@ -7,6 +7,8 @@
 #include "config/json.h"
 #include "devices/zmt/zmt_model.h"
 #include "link/crc.h"
+#include "programmer/backup_store.h"
+#include "programmer/config_image.h"
 #include "programmer/gui/log_form.h"
 #include "programmer/gui/programmer_window_launcher.h"
 #include "programmer/port_list.h"
@@ -63,6 +65,9 @@ private slots:
     void enablingFollowsTheConnection();
     void windowPerMode_data();
     void windowPerMode();
+    void progressShowsBytesThenDone();
+    void cancelButtonStopsAWrite();
+    void restoreModeOffersTheDevicesBackups();
 
 private:
     std::unique_ptr<TProgSettings> m_settings;
@@ -92,7 +97,9 @@ void TstProgrammerWindow::writeThenReadThroughTheLauncher()
     QCOMPARE(launcher.Run(dtZMT, pmWriteConfig, document), std::nullopt);
     QVERIFY(writer.jobEnded);
     QVERIFY(writer.prompt.questions.isEmpty());
-    QVERIFY(writer.statuses.contains(QStringLiteral("Готово: Верификация конфигурации.")));
+    // The last line also says where the set the device held was kept.
+    QVERIFY(writer.statuses.filter(QStringLiteral("Готово: Верификация конфигурации. Резервная копия прежней "
+                                                  "конфигурации: ")).size() == 1);
     const QByteArray member = document.mid(document.indexOf(':') + 1).chopped(1);
     const QString expected = QStringLiteral(R"({"asudd":{"a":1},"whmeter":)") + QString::fromUtf8(member) + u'}';
     QCOMPARE(dev.StoredText(), expected);
@@ -440,6 +447,85 @@ void TstProgrammerWindow::windowPerMode()
     QCOMPARE(w.size(), QSize(643, 324));
     QVERIFY(w.isModal());
     QVERIFY(!w.btnConnect->isEnabled());
+}
+
+// During the job the bar shows bytes of the total; a job that ended well
+// leaves it full with "Готово" until the next one.
+void TstProgrammerWindow::progressShowsBytesThenDone()
+{
+    const QByteArray document = "{\"whmeter\":{\"name\":\"" + QByteArray(5000, 'n') + "\"}}";
+    Bench b(WithConfig(R"({"asudd":{"a":1}})"), dtZMT, pmWriteConfig, document);
+    b.window->Controller().SetBackupStore(BackupStore(QDir::home().filePath("backups")));
+    QVERIFY(b.Connect());
+    QStringList texts;
+    connect(&b.ctl(), &ProgrammerController::progressChanged, b.window.get(),
+            [&] { texts << b.window->pbMain->text(); });
+    QVERIFY(b.RunCommand());
+    // The image written is the merged set: its total, reached at the end.
+    const QString total =
+        QLocale(QLocale::Russian).toString(int(b.device->State().InspectConfig().image.size()));
+    QVERIFY2(!texts.filter(" " + total + " из " + total + " байт").isEmpty(), qPrintable(texts.join('\n')));
+    QCOMPARE(b.window->pbMain->text(), QStringLiteral("Готово"));
+    QCOMPARE(b.window->pbMain->value(), b.window->pbMain->maximum());
+    QTest::mouseClick(b.window->btnDisconnect, Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(b.window->pbMain->text(), QStringLiteral("Готово"));
+}
+
+// "Отмена" is there only while a job runs; pressed during a write it stops
+// the job and the status line says what the device holds.
+void TstProgrammerWindow::cancelButtonStopsAWrite()
+{
+    const QByteArray document = "{\"whmeter\":{\"name\":\"" + QByteArray(60000, 'n') + "\"}}";
+    Bench b(WithConfig(R"({"asudd":{"a":1}})"), dtZMT, pmWriteConfig, document);
+    b.window->Controller().SetBackupStore(BackupStore(QDir::home().filePath("backups")));
+    QVERIFY(b.Connect());
+    QVERIFY(!b.window->btnCancel->isEnabled());
+    QSignalSpy finished(&b.ctl(), &ProgrammerController::jobFinished);
+    QTest::mouseClick(b.window->btnCommand, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return b.AnsweredCodes().count(7) >= 2; }, 20000));
+    QVERIFY(b.window->btnCancel->isEnabled());
+    QCOMPARE(b.window->btnCancel->text().remove(u'&'), QStringLiteral("Отмена"));
+    QTest::mouseClick(b.window->btnCancel, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QTest::qWait(50);
+    QVERIFY2(b.window->statMain->currentMessage().startsWith(
+                 QStringLiteral("Запись конфигурации отменена. Конфигурация в устройстве записана не полностью.")),
+             qPrintable(b.window->statMain->currentMessage()));
+    QVERIFY(!b.window->btnCancel->isEnabled());
+    QVERIFY(b.window->btnCommand->isEnabled());
+}
+
+// The window in restore mode lists the connected device's backups; the one
+// chosen goes back whole after the question.
+void TstProgrammerWindow::restoreModeOffersTheDevicesBackups()
+{
+    const QByteArray old = R"({"asudd":{"a":1},"whmeter":{"name":"старое"}})";
+    const BackupStore store(QDir::home().filePath("restore-backups"));
+    BackupStore::Saved saved;
+    QString error;
+    QVERIFY(store.Save("SIM00001", BuildConfigImage(old), &saved, &error));
+    Bench b(WithConfig(R"({"whmeter":{"name":"новое"}})"), dtNone, pmWriteConfig);
+    b.window->SetRestoreMode(store);
+    QCOMPARE(b.window->windowTitle(), QStringLiteral("Восстановление конфигурации"));
+    QCOMPARE(b.window->btnCommand->text().remove(u'&'), QStringLiteral("Восстановить"));
+    QString offeredFor;
+    int offered = 0;
+    b.window->SetBackupChooser([&](const QString &serial, const QList<BackupEntry> &backups) {
+        offeredFor = serial;
+        offered = backups.size();
+        return backups.first().path;
+    });
+    b.prompt.answers = {true};
+    QVERIFY(b.Connect());
+    QVERIFY(b.RunCommand());
+    QCOMPARE(offeredFor, QStringLiteral("SIM00001"));
+    QCOMPARE(offered, 1);
+    QCOMPARE(b.device->State().InspectConfig().image, BuildConfigImage(old));
+    QVERIFY(b.prompt.questions.value(0).contains(QStringLiteral("Сейчас в устройстве: ЗМТ (whmeter).")));
+    // The set it replaced is kept like before every write.
+    QCOMPARE(store.List("SIM00001").size(), 2);
 }
 
 QTEST_MAIN(TstProgrammerWindow)

@@ -33,6 +33,18 @@ public:
         calls.append({type, mode, compactJson});
         return answer;
     }
+    bool Backup() override
+    {
+        ++backups;
+        return true;
+    }
+    bool Restore() override
+    {
+        ++restores;
+        return true;
+    }
+    int backups = 0;
+    int restores = 0;
 
     std::optional<QByteArray> answer;
     QList<LauncherCall> calls;

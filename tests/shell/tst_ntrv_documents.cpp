@@ -235,7 +235,8 @@ void TestNtrvDocuments::roundTripThroughAFile()
     ctl.start(QStringLiteral(VRS5CTL_PATH), {QStringLiteral("rebuild"), dialogs->saveName});
     QVERIFY(ctl.waitForFinished(30000));
     QCOMPARE(ctl.exitCode(), 0);
-    QCOMPARE(stored, ctl.readAllStandardOutput());
+    // The tool ends every document it prints with a line break.
+    QCOMPARE(stored + '\n', ctl.readAllStandardOutput());
 }
 
 QTEST_MAIN(TestNtrvDocuments)

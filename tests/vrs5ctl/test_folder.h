@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,6 +12,14 @@
 class TestFolder {
 protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    // Arguments naming files in the folder as "@name".
+    QStringList inFolder(QStringList args) const
+    {
+        for (QString &arg : args)
+            if (arg.startsWith('@'))
+                arg = path(arg.mid(1));
+        return args;
+    }
     void put(const QString &name, const QByteArray &bytes)
     {
         QFile file(path(name));

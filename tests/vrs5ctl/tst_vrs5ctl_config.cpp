@@ -30,6 +30,8 @@ private slots:
     void newWritesADefaultDocument_data();
     void newWritesADefaultDocument();
     void newKeepsAnExistingFile();
+    void compare_data();
+    void compare();
 };
 
 void TestVrs5ctlConfig::initTestCase()
@@ -44,6 +46,8 @@ void TestVrs5ctlConfig::initTestCase()
     put("garbage.bin", "\x01\x02 not a configuration");
     put("wrong-member.json", R"({"whmeter":5})");
     put("unknown.vr5", EncodeConfigText(parsed(R"({"foo":{}})")));
+    put("zmt-other.json", R"({"whmeter":{"en":false,"name":"Щит 2","id":7,"app_id":3,"psw":"x","psw_def":true}})");
+    put("wide-id.json", R"({"whmeter":{"en":1,"name":"","id":99999,"app_id":1,"psw":"","psw_def":false}})");
 }
 
 // "@name" is a file in the test folder.  Failures print one line naming
@@ -57,17 +61,19 @@ void TestVrs5ctlConfig::rebuild_data()
     QTest::addColumn<QString>("error");
 
     QTest::addRow(".vr5 file, readable") << QStringList{"rebuild", "@zmt.vr5"} << QByteArray() << 0
-                                         << PrintReadable(parsed(kZmt)) << "";
+                                         << PrintReadable(parsed(kZmt)) + '\n' << "";
     QTest::addRow("JSON text, compact") << QStringList{"rebuild", "--compact", "@zmt.json"} << QByteArray() << 0
-                                        << kZmt << "";
-    QTest::addRow("JSON on stdin") << QStringList{"rebuild", "-", "--compact"} << kZmt << 0 << kZmt << "";
+                                        << kZmt + '\n' << "";
+    QTest::addRow("JSON on stdin") << QStringList{"rebuild", "-", "--compact"} << kZmt << 0 << kZmt + '\n' << "";
     // Missing values take the defaults of a new document, unknown ones go.
     QTest::addRow("partial document")
         << QStringList{"rebuild", "--compact", "@partial.json"} << QByteArray() << 0
-        << QByteArray(R"({"whmeter":{"en":false,"name":"","id":7,"app_id":1,"psw":"p","psw_def":false}})") << "";
+        << QByteArray(R"({"whmeter":{"en":false,"name":"","id":7,"app_id":1,"psw":"p","psw_def":false}})" "\n")
+        << "";
     QTest::addRow("other root members dropped")
         << QStringList{"rebuild", "--compact", "@ntrv-in-zmt.json"} << QByteArray() << 0
-        << QByteArray(R"({"whmeter":{"en":false,"name":"","id":2,"app_id":1,"psw":"","psw_def":false}})") << "";
+        << QByteArray(R"({"whmeter":{"en":false,"name":"","id":2,"app_id":1,"psw":"","psw_def":false}})" "\n")
+        << "";
 
     QTest::addRow("unknown root key") << QStringList{"rebuild", "@unknown.json"} << QByteArray() << 2
                                       << QByteArray() << "не является файлом конфигурации: в нём нет настроек";
@@ -96,11 +102,8 @@ void TestVrs5ctlConfig::rebuild()
     QFETCH(int, exitCode);
     QFETCH(QByteArray, output);
     QFETCH(QString, error);
-    for (QString &arg : args)
-        if (arg.startsWith('@'))
-            arg = path(arg.mid(1));
 
-    const CtlRun run = CtlRun::Start(args, input);
+    const CtlRun run = CtlRun::Start(inFolder(args), input);
     QVERIFY(!run.crashed);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, output);
@@ -135,7 +138,7 @@ void TestVrs5ctlConfig::newWritesADefaultDocument()
     QCOMPARE(RootKeyOf(RecognizeDeviceType(root)), rootKey);
     const CtlRun again = CtlRun::Start({"rebuild", out});
     QCOMPARE(again.exitCode, 0);
-    QCOMPARE(again.out, PrintReadable(root));
+    QCOMPARE(again.out, PrintReadable(root) + '\n');
 }
 
 void TestVrs5ctlConfig::newKeepsAnExistingFile()
@@ -156,6 +159,89 @@ void TestVrs5ctlConfig::newKeepsAnExistingFile()
 
     QCOMPARE(CtlRun::Start({"new", "vrs", path("vrs.vr5")}).exitCode, 1);
     QVERIFY(!QFile::exists(path("vrs.vr5")));
+}
+
+// diff A B compares the files as they are; check compares a file with what
+// the program would save after opening it.  Output is compared whole.
+void TestVrs5ctlConfig::compare_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("diff: file and its JSON text are equal") << QStringList{"diff", "@zmt.vr5", "@zmt.json"} << 0
+                                                            << QByteArray() << "";
+    QTest::addRow("diff: one value") << QStringList{"diff", "@zmt.vr5", "@zmt-other.json"} << 3
+                                     << QByteArray("whmeter.name: \"Щит 1\" -> \"Щит 2\"\n") << "";
+    QTest::addRow("diff: members missing on either side")
+        << QStringList{"diff", "@partial.json", "@zmt.json"} << 3
+        << QByteArray("whmeter.psw: \"p\" -> \"x\"\n"
+                      "whmeter.extra: 1 -> (нет)\n"
+                      "whmeter.en: (нет) -> false\n"
+                      "whmeter.name: (нет) -> \"Щит 1\"\n"
+                      "whmeter.app_id: (нет) -> 3\n"
+                      "whmeter.psw_def: (нет) -> true\n")
+        << "";
+    QTest::addRow("diff: files of different types") << QStringList{"diff", "@unknown.json", "@ntrv-in-zmt.json"}
+                                                    << 3
+                                                    << QByteArray("foo: 1 -> (нет)\n"
+                                                                  "whmeter.id: (нет) -> 2\n"
+                                                                  "comment: (нет) -> \"x\"\n")
+                                                    << "";
+    QTest::addRow("diff: unreadable side fails") << QStringList{"diff", "@zmt.json", "@garbage.bin"} << 1
+                                                 << QByteArray() << "garbage.bin";
+    QTest::addRow("diff: missing file fails") << QStringList{"diff", "@missing.vr5", "@zmt.json"} << 1
+                                              << QByteArray() << "missing.vr5";
+    QTest::addRow("diff: one file") << QStringList{"diff", "@zmt.json"} << 1 << QByteArray()
+                                    << "usage: vrs5ctl diff";
+
+    QTest::addRow("check: a file the program saved") << QStringList{"check", "@zmt.vr5"} << 0 << QByteArray()
+                                                     << "";
+    QTest::addRow("check: identifier kept in range, number as boolean")
+        << QStringList{"check", "@wide-id.json"} << 3
+        << QByteArray("whmeter.en: 1 -> true\nwhmeter.id: 99999 -> 34463\n") << "";
+    QTest::addRow("check: defaults given, unknown key dropped")
+        << QStringList{"check", "@partial.json"} << 3
+        << QByteArray("whmeter.extra: 1 -> (нет)\n"
+                      "whmeter.en: (нет) -> false\n"
+                      "whmeter.name: (нет) -> \"\"\n"
+                      "whmeter.app_id: (нет) -> 1\n"
+                      "whmeter.psw_def: (нет) -> false\n")
+        << "";
+    QTest::addRow("check: other root members dropped")
+        << QStringList{"check", "@ntrv-in-zmt.json"} << 3
+        << QByteArray("whmeter.en: (нет) -> false\n"
+                      "whmeter.name: (нет) -> \"\"\n"
+                      "whmeter.app_id: (нет) -> 1\n"
+                      "whmeter.psw: (нет) -> \"\"\n"
+                      "whmeter.psw_def: (нет) -> false\n"
+                      "comment: \"x\" -> (нет)\n")
+        << "";
+    QTest::addRow("check: no configuration key") << QStringList{"check", "@unknown.vr5"} << 2 << QByteArray()
+                                                 << "не является файлом конфигурации";
+    QTest::addRow("check: not a configuration") << QStringList{"check", "@garbage.bin"} << 2 << QByteArray()
+                                                << "garbage.bin";
+    QTest::addRow("check: JSON list") << QStringList{"check", "@list.json"} << 2 << QByteArray() << "list.json";
+    QTest::addRow("check: document refuses it") << QStringList{"check", "@wrong-member.json"} << 2
+                                                << QByteArray() << "(ЗМТ)";
+    QTest::addRow("check: two files") << QStringList{"check", "@zmt.json", "@zmt.vr5"} << 1 << QByteArray()
+                                      << "usage: vrs5ctl check";
+}
+
+void TestVrs5ctlConfig::compare()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    QFETCH(QString, error);
+    const CtlRun run = CtlRun::Start(inFolder(args));
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(output));
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    if (exitCode == 0 || exitCode == 3)
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestVrs5ctlConfig)

@@ -6,6 +6,7 @@
 #include "../programmer/firmware_builder.h"
 #include "../transport/unprivileged.h"
 
+#include "config/codec.h"
 #include "config/config_file.h"
 #include "config/json.h"
 #include "link/crc.h"
@@ -42,6 +43,28 @@ QStringList deviceArgs(const QString &command, const QString &port, const QStrin
     return QStringList{command, "--port", port} + kQuick + rest;
 }
 
+// Where the tool keeps backups: the per-user data folder of the test's home.
+QString BackupFolder()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/Veltrona Ltd/vrs5-configurator/backups";
+}
+
+// The "backup: PATH" lines of a run's standard error.
+QStringList BackupLines(const QString &err)
+{
+    QStringList paths;
+    for (const QString &line : err.split('\n'))
+        if (line.startsWith("backup: "))
+            paths << line.mid(8);
+    return paths;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestVrs5ctlDevice : public QObject, protected TestFolder {
@@ -51,6 +74,8 @@ private slots:
     void read_data();
     void read();
     void readIntoAFile();
+    void diffWithTheDevice_data();
+    void diffWithTheDevice();
     void writeMergesIntoTheStoredSet_data();
     void writeMergesIntoTheStoredSet();
     void writeRefusesABadFileBeforeConnecting_data();
@@ -67,6 +92,12 @@ private slots:
     void interruptDisconnectsAndFails();
     void portWithoutPermissionSaysWhatToDo();
     void portsListsRegisteredDevices();
+    void writeKeepsABackupFirst();
+    void unwritableBackupFolderStopsTheWrite();
+    void backupCommand_data();
+    void backupCommand();
+    void restoreBringsTheSetBack();
+    void interruptStopsAWriteBetweenChunks();
     void wrongCommandLines_data();
     void wrongCommandLines();
 };
@@ -130,7 +161,7 @@ void TestVrs5ctlDevice::read()
         return;
     }
     // The document as the program would save it: readable layout, one member.
-    QCOMPARE(run.out, PrintReadable(*Parse("{\"whmeter\":" + member + "}")));
+    QCOMPARE(run.out, PrintReadable(*Parse("{\"whmeter\":" + member + "}")) + '\n');
 }
 
 void TestVrs5ctlDevice::readIntoAFile()
@@ -143,6 +174,78 @@ void TestVrs5ctlDevice::readIntoAFile()
     JsonValue root;
     QVERIFY(ReadConfigFile(out, &root, nullptr));
     QCOMPARE(PrintCompact(root), "{\"whmeter\":" + kZmt + "}");
+
+    // An existing file is refused before the device is touched...
+    put("edited.vr5", "edited");
+    const QString edited = path("edited.vr5");
+    const CtlRun refused = CtlRun::Start(deviceArgs("read", sim.Path(), {"--type", "zmt", "-o", edited}));
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("--force"), qPrintable(refused.err));
+    QVERIFY2(!refused.err.contains("Подключение"), qPrintable(refused.err));
+    QFile file(edited);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("edited"));
+    file.close();
+    // ...and replaced with --force.
+    const CtlRun forced =
+        CtlRun::Start(deviceArgs("read", sim.Path(), {"--type", "zmt", "-o", edited, "--force"}));
+    QCOMPARE(forced.exitCode, 0);
+    QVERIFY(ReadConfigFile(edited, &root, nullptr));
+    QCOMPARE(PrintCompact(root), "{\"whmeter\":" + kZmt + "}");
+}
+
+// The device's member of the file's type against the file as a write sends
+// it; the device is only read.
+void TestVrs5ctlDevice::diffWithTheDevice_data()
+{
+    QTest::addColumn<QStringList>("device");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("other values") << QStringList{"--config-text", QString::fromUtf8(kStoredSet)} << 3
+                                  << QByteArray("whmeter.en: false -> true\n"
+                                                "whmeter.name: \"Щит 1\" -> \"new\"\n"
+                                                "whmeter.id: 7 -> 9\n"
+                                                "whmeter.app_id: 3 -> 4\n"
+                                                "whmeter.psw: \"x\" -> \"\"\n"
+                                                "whmeter.psw_def: true -> false\n")
+                                  << "";
+    QTest::addRow("equal, other members ignored")
+        << QStringList{"--config-text", QString::fromUtf8("{\"asudd\":{},\"whmeter\":" + kNewZmt + "}")} << 0
+        << QByteArray() << "";
+    QTest::addRow("no member of that type")
+        << QStringList{"--config-text", R"({"asudd":{"a":1}})"} << 3
+        << QByteArray("whmeter.en: (нет) -> true\n"
+                      "whmeter.name: (нет) -> \"new\"\n"
+                      "whmeter.id: (нет) -> 9\n"
+                      "whmeter.app_id: (нет) -> 4\n"
+                      "whmeter.psw: (нет) -> \"\"\n"
+                      "whmeter.psw_def: (нет) -> false\n")
+        << "";
+    QTest::addRow("empty stored text") << QStringList{"--config-text", ""} << 3 << QByteArray() << "";
+    QTest::addRow("erased area fails") << QStringList{"--erased"} << 1 << QByteArray()
+                                       << "Отсутствует файл конфигурации в устройстве";
+    QTest::addRow("stored text not an object") << QStringList{"--config-text", "[1]"} << 1 << QByteArray()
+                                               << "не является объектом JSON";
+}
+
+void TestVrs5ctlDevice::diffWithTheDevice()
+{
+    QFETCH(QStringList, device);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    QFETCH(QString, error);
+    SimProcess sim(device, path("diff.json"));
+    const CtlRun run = CtlRun::Start(deviceArgs("diff", sim.Path(), {path("zmt.vr5")}));
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    if (!output.isEmpty() || exitCode != 3)
+        QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(output));
+    else
+        QCOMPARE(run.out.count('\n'), 6);
+    QVERIFY(!commandCodes(sim.Dump()).contains(7));
 }
 
 void TestVrs5ctlDevice::writeMergesIntoTheStoredSet_data()
@@ -164,6 +267,152 @@ void TestVrs5ctlDevice::writeMergesIntoTheStoredSet()
     // The other member stays; the written one comes last.
     QCOMPARE(dump["config"].toObject()["text"].toString().toUtf8(),
              "{\"asudd\":" + kAsudd + ",\"whmeter\":" + kNewZmt + "}");
+}
+
+// The set the device held is on disk, named on standard error, before the
+// write; the backup is that set byte for byte.
+void TestVrs5ctlDevice::writeKeepsABackupFirst()
+{
+    SimProcess sim({"--config-text", QString::fromUtf8(kStoredSet)});
+    const CtlRun run = CtlRun::Start(deviceArgs("write", sim.Path(), {path("zmt.json")}));
+    QCOMPARE(run.exitCode, 0);
+    const QStringList backups = BackupLines(run.err);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(QFileInfo(backups.first()).absolutePath(), BackupFolder() + "/SIM00001");
+    QCOMPARE(DecodeConfig(FileBytes(backups.first()), kConfigKey), kStoredSet);
+    QVERIFY(run.err.indexOf("backup: ") < run.err.indexOf("Запуск: Запись конфигурации"));
+}
+
+void TestVrs5ctlDevice::unwritableBackupFolderStopsTheWrite()
+{
+    QDir(BackupFolder()).removeRecursively();
+    QVERIFY(QDir().mkpath(QFileInfo(BackupFolder()).absolutePath()));
+    {
+        QFile blocker(BackupFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    SimProcess sim({"--config-text", QString::fromUtf8(kStoredSet)}, path("blocked.json"));
+    const CtlRun run = CtlRun::Start(deviceArgs("write", sim.Path(), {path("zmt.json")}));
+    QFile::remove(BackupFolder());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("Не удалось создать папку резервных копий") && run.err.contains("устройство не изменено"),
+             qPrintable(run.err));
+    const QJsonObject dump = sim.Dump();
+    QVERIFY(!commandCodes(dump).contains(7));
+    QCOMPARE(dump["config"].toObject()["text"].toString().toUtf8(), kStoredSet);
+}
+
+// Into the backups folder (a damaged image whole, beside its set), or into
+// a file of one's own, which is not replaced without --force.
+void TestVrs5ctlDevice::backupCommand_data()
+{
+    QTest::addColumn<QStringList>("device");
+    QTest::addColumn<QStringList>("rest");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("lines");   // "backup: " lines
+    QTest::addColumn<QString>("error");
+
+    const QStringList stored{"--config-text", QString::fromUtf8(kStoredSet)};
+    QTest::addRow("into the backups folder") << stored << QStringList{} << 0 << 1 << "";
+    QTest::addRow("damaged image kept whole") << stored + QStringList{"--config-bad-crc"} << QStringList{} << 0 << 2
+                                              << "повреждён";
+    QTest::addRow("into a file") << stored << QStringList{"-o", "@set.vr5"} << 0 << 0 << "";
+    QTest::addRow("existing file refused") << stored << QStringList{"-o", "@zmt.json"} << 1 << 0 << "--force";
+    QTest::addRow("existing file replaced with --force")
+        << stored << QStringList{"-o", "@forced.vr5", "--force"} << 0 << 0 << "";
+    QTest::addRow("erased area") << QStringList{"--erased"} << QStringList{} << 1 << 0
+                                 << "Отсутствует файл конфигурации";
+    QTest::addRow("empty set") << QStringList{"--config-text", ""} << QStringList{} << 1 << 0 << "пустая";
+}
+
+void TestVrs5ctlDevice::backupCommand()
+{
+    QFETCH(QStringList, device);
+    QFETCH(QStringList, rest);
+    QFETCH(int, exitCode);
+    QFETCH(int, lines);
+    QFETCH(QString, error);
+    put("forced.vr5", "old");
+    const QByteArray zmtBefore = FileBytes(path("zmt.json"));
+    SimProcess sim(device);
+    const CtlRun run = CtlRun::Start(deviceArgs("backup", sim.Path(), inFolder(rest)));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    const QStringList backups = BackupLines(run.err);
+    QCOMPARE(backups.size(), lines);
+    for (const QString &file : backups) {
+        QVERIFY(file.startsWith(BackupFolder() + "/SIM00001/"));
+        if (file.endsWith(".vr5"))
+            QCOMPARE(DecodeConfig(FileBytes(file), kConfigKey), kStoredSet);
+        else
+            QCOMPARE(FileBytes(file).mid(4, kStoredSet.size()), kStoredSet);
+    }
+    if (rest.size() >= 2 && exitCode == 0)
+        QCOMPARE(DecodeConfig(FileBytes(inFolder(rest)[1]), kConfigKey), kStoredSet);
+    QCOMPARE(FileBytes(path("zmt.json")), zmtBefore);
+}
+
+// A write, then a restore of its backup: the device holds its old image
+// byte for byte again; declined, nothing changes.
+void TestVrs5ctlDevice::restoreBringsTheSetBack()
+{
+    SimProcess sim({"--config-text", QString::fromUtf8(kStoredSet)}, path("restore.json"));
+    const CtlRun write = CtlRun::Start(deviceArgs("write", sim.Path(), {path("zmt.json")}));
+    QCOMPARE(write.exitCode, 0);
+    const QString backup = BackupLines(write.err).value(0);
+    QVERIFY(!backup.isEmpty());
+
+    const CtlRun declined = CtlRun::Start(deviceArgs("restore", sim.Path(), {"--no", backup}));
+    QCOMPARE(declined.exitCode, 1);
+    QVERIFY2(declined.err.contains("Сейчас в устройстве: ПЛМ-3 (asudd), ЗМТ (whmeter)."), qPrintable(declined.err));
+    QVERIFY(!declined.err.contains("Запуск: Запись конфигурации"));
+    QVERIFY(BackupLines(declined.err).isEmpty());
+
+    const CtlRun restored = CtlRun::Start(deviceArgs("restore", sim.Path(), {"--yes", backup}));
+    QCOMPARE(restored.exitCode, 0);
+    QCOMPARE(BackupLines(restored.err).size(), 1);
+    const QJsonObject dump = sim.Dump();
+    QCOMPARE(dump["config"].toObject()["check"].toString(), "good");
+    QCOMPARE(dump["config"].toObject()["text"].toString().toUtf8(), kStoredSet);
+
+    const CtlRun notASet = CtlRun::Start(deviceArgs("restore", "/dev/null", {"--yes", path("unknown.json")}));
+    QCOMPARE(notASet.exitCode, 1);
+    QVERIFY(!notASet.err.contains("Подключение"));
+}
+
+// Ctrl-C in the middle of a write: the job stops after the chunk under
+// way, the last lines say that the stored set is incomplete and where the
+// backup is, and the tool disconnects.
+void TestVrs5ctlDevice::interruptStopsAWriteBetweenChunks()
+{
+    // Sixty chunks: the device's ready frames pace them to more than a second.
+    const QByteArray big = "{\"whmeter\":{\"name\":\"" + QByteArray(60000, 'n') + "\"}}";
+    put("big.json", big);
+    SimProcess sim({"--config-text", QString::fromUtf8(kStoredSet)}, path("stopped.json"));
+    QProcess p;
+    p.start(VRS5CTL_PATH, deviceArgs("write", sim.Path(), {path("big.json")}));
+    QVERIFY(p.waitForStarted());
+    p.closeWriteChannel();
+    QString err;
+    QVERIFY(QTest::qWaitFor([&] {
+        err += QString::fromUtf8(p.readAllStandardError());
+        return err.contains("Запуск: Запись конфигурации...");
+    }, 20000));
+    QTest::qWait(300);
+    // Still running, or the signal would go to the whole process group.
+    QVERIFY2(p.processId() > 0, qPrintable(err + p.readAllStandardError()));
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(15000));
+    err += QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains("Запись конфигурации отменена. Конфигурация в устройстве записана не полностью. "
+                          "Резервная копия прежней конфигурации: " + BackupLines(err).value(0)),
+             qPrintable(err));
+    QVERIFY2(err.contains("Прервано.") && err.contains("Отключено."), qPrintable(err));
+    const QJsonObject dump = sim.Dump();
+    const QList<int> codes = commandCodes(dump);
+    QVERIFY(codes.count(7) >= 1);
+    QVERIFY(!codes.contains(8));   // never verified: the job had stopped
 }
 
 void TestVrs5ctlDevice::writeRefusesABadFileBeforeConnecting_data()
@@ -279,7 +528,8 @@ void TestVrs5ctlDevice::terminalAsksAndShowsProgress()
     QVERIFY(p.readAllStandardOutput().contains("\"whmeter\""));
     // Image of 4 + text + 4 bytes, read in 1024-byte chunks.
     const QString shown = QString::fromUtf8(screen);
-    const QRegularExpression percent(QStringLiteral("\r +\\d+% \\(\\d+/%1\\)").arg(big.size() + 8));
+    const QRegularExpression percent(
+        QStringLiteral("\r +\\d+% [\\d\u00A0]+ из %1 байт").arg(QLocale(QLocale::Russian).toString(big.size() + 8)));
     QVERIFY2(shown.count(percent) >= 3, screen.constData());
     QVERIFY(screen.contains("Контрольная сумма файла конфигурации не воспадает!"));
 }
@@ -444,6 +694,8 @@ void TestVrs5ctlDevice::wrongCommandLines_data()
     QTest::addRow("zero tries") << QStringList{"info", "--port", "/dev/null", "--tries", "0"};
     QTest::addRow("delay not a number") << QStringList{"info", "--port", "/dev/null", "--delay", "soon"};
     QTest::addRow("ports with a port") << QStringList{"ports", "--port", "/dev/null"};
+    QTest::addRow("diff with a port and two files") << QStringList{"diff", "--port", "/dev/null", "a", "b"};
+    QTest::addRow("write takes no --force") << QStringList{"write", "--port", "/dev/null", "--force", "f.json"};
 }
 
 void TestVrs5ctlDevice::wrongCommandLines()

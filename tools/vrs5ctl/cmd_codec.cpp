@@ -5,16 +5,35 @@
 
 namespace vrs::ctl {
 
-// The decoded text, byte for byte, even when it is not JSON: this is the
-// tool for looking into a file that no longer opens.
+// The decoded text, byte for byte.  A file that does not decode to a JSON
+// object is refused, as the program refuses to open it; --raw still shows
+// what such a file decodes to, for looking into one that no longer opens.
 int cmdDecode(const QStringList &args)
 {
-    if (args.size() != 1)
+    bool raw = false;
+    QString input;
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--raw") && !raw)
+            raw = true;
+        else if (arg.startsWith(QLatin1String("--")) || !input.isNull())
+            return kShowUsage;
+        else
+            input = arg;
+    }
+    if (input.isNull())
         return kShowUsage;
     QByteArray bytes;
-    if (!readInput(args[0], &bytes))
+    if (!readInput(input, &bytes))
         return kExitFailed;
-    return writeStdout(DecodeConfig(bytes, kConfigKey)) ? kExitOk : kExitFailed;
+    const QByteArray text = DecodeConfig(bytes, kConfigKey);
+    if (raw)
+        return writeStdout(text) ? kExitOk : kExitFailed;
+    if (!DecodeConfigText(bytes)) {
+        fail(input, QStringLiteral("не является файлом конфигурации: расшифрованный текст не является "
+                                   "объектом JSON (--raw покажет его)"));
+        return kExitFailed;
+    }
+    return writeDocument(text) ? kExitOk : kExitFailed;
 }
 
 int cmdEncode(const QStringList &args)

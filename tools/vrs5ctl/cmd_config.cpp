@@ -27,9 +27,9 @@ int cmdRebuild(const QStringList &args)
     JsonValue root;
     JsonValue rebuilt;
     DeviceType type = dtNone;
-    if (!readConfigInput(input, &root) || !rebuildDocument(input, root, dtNone, &type, &rebuilt))
+    if (!readDocument(input, &root, &type, &rebuilt))
         return kExitFailed;
-    return writeStdout(compact ? PrintCompact(rebuilt) : PrintReadable(rebuilt)) ? kExitOk : kExitFailed;
+    return writeDocument(compact ? PrintCompact(rebuilt) : PrintReadable(rebuilt)) ? kExitOk : kExitFailed;
 }
 
 int cmdNew(const QStringList &args)

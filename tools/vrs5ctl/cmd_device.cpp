@@ -85,31 +85,31 @@ int cmdInfo(const QStringList &args)
 int cmdRead(const QStringList &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptAnswer | kOptType | kOptOutput, &a) || !a.files.isEmpty())
+    if (!parseDeviceArgs(args, kOptAnswer | kOptType | kOptOutput | kOptForce, &a) || !a.files.isEmpty())
         return kShowUsage;
     const DeviceType wanted = deviceTypeFromName(a.type);
     if (wanted == dtNone)
         return kShowUsage;
+    // Refused before the device is touched, and checked again when the
+    // read is done: the file may have appeared meanwhile.
+    if (!outputAllowed(a))
+        return kExitDeviceFailed;
     QString port;
     if (!resolvePort(a.ports.first(), &port))
         return kExitDeviceFailed;
-    DeviceSession session(a, port, wanted, pmReadConfig);
-    if (!session.Run([&] { return runTransfer(session); }))
+    QByteArray answer;
+    if (!readDeviceText(a, port, wanted, &answer))
         return kExitDeviceFailed;
-
-    const QByteArray answer = session.Controller().Result();
     if (answer.isEmpty()) {
         fail(QStringLiteral("В устройстве нет конфигурации."));
         return kExitDeviceFailed;
     }
-    const std::optional<JsonValue> set = Parse(answer);
-    if (!set || !set->isObject()) {
-        fail(QStringLiteral("Конфигурация, прочитанная из устройства, повреждена: она не является объектом JSON."));
+    JsonValue set;
+    if (!parseDeviceSet(answer, &set))
         return kExitDeviceFailed;
-    }
     // As the main window's read: a PLM read takes an NTRV or ZMT member when
     // the device has no PLM one, an NTRV read a ZMT member.
-    const DeviceType found = RecognizeDeviceType(*set, wanted);
+    const DeviceType found = RecognizeDeviceType(set, wanted);
     if (found == dtNone) {
         fail(QStringLiteral("В конфигурации устройства нет настроек %1.").arg(deviceTypeTitle(wanted)));
         return kExitDeviceFailed;
@@ -119,13 +119,15 @@ int cmdRead(const QStringList &args)
                  .arg(deviceTypeTitle(wanted), deviceTypeTitle(found)));
     JsonValue root;
     QString message;
-    if (!loadDocument(found, *set, &root, &message)) {
+    if (!loadDocument(found, set, &root, &message)) {
         fail(QStringLiteral("Настройки %1 из устройства не загружаются: %2").arg(deviceTypeTitle(found), message));
         return kExitDeviceFailed;
     }
     if (a.output.isEmpty())
-        return writeStdout(PrintReadable(root)) ? kExitOk : kExitDeviceFailed;
+        return writeDocument(PrintReadable(root)) ? kExitOk : kExitDeviceFailed;
     QString error;
+    if (!outputAllowed(a))
+        return kExitDeviceFailed;
     if (!WriteConfigFile(a.output, root, &error)) {
         fail(error);
         return kExitDeviceFailed;
@@ -145,15 +147,27 @@ int cmdWrite(const QStringList &args)
     JsonValue root;
     JsonValue rebuilt;
     DeviceType type = dtNone;
-    if (!readConfigInput(file, &root) || !rebuildDocument(file, root, dtNone, &type, &rebuilt))
-        return kExitDeviceFailed;
-    QStringList ports;
-    if (!resolvePorts(a, &ports))
+    if (!readDocument(file, &root, &type, &rebuilt))
         return kExitDeviceFailed;
     const QByteArray document = PrintCompact(rebuilt);
-    if (isBatch(a))
+    if (isBatch(a)) {
+        QStringList ports;
+        if (!resolvePorts(a, &ports))
+            return kExitDeviceFailed;
+        // Each port's session keeps that device's set before writing, as a
+        // write on its own does.
         return runBatch(a, ports, {type, pmWriteConfig, document, runTransfer, false});
-    DeviceSession session(a, ports.first(), type, pmWriteConfig, document);
+    }
+    return runConfigWrite(a, type, document, false);
+}
+
+int runConfigWrite(const DeviceArgs &args, DeviceType type, const QByteArray &document, bool replaceWholeSet)
+{
+    QString port;
+    if (!resolvePort(args.ports.first(), &port))
+        return kExitDeviceFailed;
+    DeviceSession session(args, port, type, pmWriteConfig, document);
+    session.Controller().SetReplaceWholeSet(replaceWholeSet);
     return session.Run([&] { return runTransfer(session); }) ? kExitOk : kExitDeviceFailed;
 }
 

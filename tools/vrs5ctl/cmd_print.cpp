@@ -4,8 +4,7 @@
 
 namespace vrs::ctl {
 
-// Exactly the bytes the printer gives, with no line break added, so that
-// the output can be compared with files and device texts.
+// The bytes the printer gives and one line break after them.
 int cmdPrint(const QStringList &args)
 {
     QString mode;
@@ -27,7 +26,7 @@ int cmdPrint(const QStringList &args)
     if (!readJsonObject(input, &root))
         return kExitFailed;
     const QByteArray text = mode == QLatin1String("--readable") ? PrintReadable(root) : PrintCompact(root);
-    return writeStdout(text) ? kExitOk : kExitFailed;
+    return writeDocument(text) ? kExitOk : kExitFailed;
 }
 
 } // namespace vrs::ctl

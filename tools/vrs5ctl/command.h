@@ -13,6 +13,10 @@ namespace vrs::ctl {
 // tell it from a wrong command line; the device commands use 1 for every
 // failure, as a run against a device fails for many reasons at once.
 enum ExitCode { kExitOk = 0, kExitUsage = 1, kExitFailed = 2, kExitDeviceFailed = 1 };
+// diff and check: the two sides differ, or the file would change when saved.
+// Kept apart from every failure so that a script can tell "differs" from
+// "could not compare".
+constexpr int kExitDiffer = 3;
 // Returned by a handler for a wrong command line: main prints the usage and
 // exits with kExitUsage.  Kept apart from the exit codes because a device
 // command's failure and a usage error share the number 1.
@@ -39,6 +43,10 @@ int cmdInfo(const QStringList &args);
 int cmdRead(const QStringList &args);
 int cmdWrite(const QStringList &args);
 int cmdFlash(const QStringList &args);
+int cmdDiff(const QStringList &args);
+int cmdCheck(const QStringList &args);
+int cmdBackup(const QStringList &args);
+int cmdRestore(const QStringList &args);
 
 // Shared helpers (io.cpp).
 
@@ -48,6 +56,9 @@ bool readInput(const QString &path, QByteArray *bytes);
 // Reads a JSON text that must hold an object.
 bool readJsonObject(const QString &path, JsonValue *out);
 bool writeStdout(const QByteArray &bytes);
+// A printed document (JSON text) with the line break that ends it, so that
+// a shell prompt or the next document starts on a line of its own.
+bool writeDocument(const QByteArray &text);
 // Prints "vrs5ctl: <file>: <reason>" on standard error.
 void fail(const QString &file, const QString &reason);
 void fail(const QString &message);
@@ -67,6 +78,9 @@ bool readConfigInput(const QString &path, JsonValue *root);
 // the reason naming the file and returns false.
 bool rebuildDocument(const QString &path, const JsonValue &root, DeviceType start,
                      DeviceType *type, JsonValue *rebuilt);
+// readConfigInput and rebuildDocument in one: the file's root object, its
+// type and what the program would save or send for it.
+bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonValue *rebuilt);
 // Loads a root object into a new document of the type and builds it again;
 // false with the document's message when the document refuses it.
 bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QString *message);

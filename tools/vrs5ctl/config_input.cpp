@@ -59,6 +59,11 @@ bool rebuildDocument(const QString &path, const JsonValue &root, DeviceType star
     return true;
 }
 
+bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonValue *rebuilt)
+{
+    return readConfigInput(path, root) && rebuildDocument(path, *root, dtNone, type, rebuilt);
+}
+
 bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QString *message)
 {
     std::unique_ptr<DeviceModel> model = CreateDeviceModel(type);

@@ -6,6 +6,11 @@
 
 namespace vrs::ctl {
 
+namespace {
+// A terminal over a slow line should not get a line per chunk.
+constexpr qint64 kRedrawMs = 250;
+}
+
 void putStderr(const QByteArray &bytes)
 {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
@@ -23,6 +28,7 @@ int progressPercent(int minimum, int position, int maximum)
 StderrConsole::StderrConsole()
     : m_showProgress(isatty(STDERR_FILENO) == 1)
 {
+    m_clock.start();
 }
 
 StderrConsole::~StderrConsole()
@@ -40,19 +46,21 @@ void StderrConsole::Progress(int minimum, int position, int maximum)
 {
     if (!m_showProgress)
         return;
-    const int percent = progressPercent(minimum, position, maximum);
-    if (percent < 0) {
+    if (maximum <= minimum) {
+        m_figures.Clear();
         ClearProgress();
         return;
     }
-    // Redraw only when the figure changes: a terminal over a slow line
-    // should not get a line per chunk.
-    if (m_progressShown && percent == m_lastPercent)
+    const qint64 now = m_clock.elapsed();
+    m_figures.Update(qint64(position) - minimum, qint64(maximum) - minimum, now);
+    const int percent = progressPercent(minimum, position, maximum);
+    if (m_progressShown && percent == m_lastPercent && now - m_lastDrawMs < kRedrawMs)
         return;
     m_lastPercent = percent;
+    m_lastDrawMs = now;
     m_progressShown = true;
-    putStderr(QByteArray("\r") + QByteArray::number(percent).rightJustified(3) + "% ("
-              + QByteArray::number(position) + '/' + QByteArray::number(maximum) + ")\x1b[K");
+    putStderr(QByteArray("\r") + QByteArray::number(percent).rightJustified(3) + "% " + m_figures.Text().toLocal8Bit()
+        + "\x1b[K");
 }
 
 void StderrConsole::ClearProgress()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "programmer/transfer_progress.h"
+
+#include <QElapsedTimer>
 #include <QString>
 
 namespace vrs::ctl {
@@ -19,11 +22,12 @@ public:
 };
 
 // Standard error of a run against one device: the lines as they are, and on
-// a terminal a percentage that is redrawn in place.
+// a terminal the progress (percentage, bytes, rate, time left) redrawn in
+// place.
 class StderrConsole : public Console {
 public:
     StderrConsole();
-    explicit StderrConsole(bool showProgress) : m_showProgress(showProgress) {}
+    explicit StderrConsole(bool showProgress) : m_showProgress(showProgress) { m_clock.start(); }
     ~StderrConsole() override;
 
     void Line(const QString &text) override;
@@ -34,6 +38,9 @@ private:
     bool m_showProgress = false;
     bool m_progressShown = false;
     int m_lastPercent = -1;
+    qint64 m_lastDrawMs = 0;
+    QElapsedTimer m_clock;
+    TransferProgress m_figures;
 };
 
 // Writes the bytes to standard error at once.

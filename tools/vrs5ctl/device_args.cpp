@@ -2,6 +2,8 @@
 
 #include "command.h"
 
+#include <QFileInfo>
+
 namespace vrs::ctl {
 
 namespace {
@@ -73,6 +75,8 @@ bool parseDeviceArgs(const QStringList &args, int allowed, DeviceArgs *out)
             out->answer = name == QLatin1String("--yes") ? TerminalPrompt::Preset::Yes : TerminalPrompt::Preset::No;
         } else if (name == QLatin1String("--type") && (allowed & kOptType)) {
             out->type = value;
+        } else if (name == QLatin1String("--force") && (allowed & kOptForce)) {
+            out->force = true;
         } else if (name == QLatin1String("-o") && (allowed & kOptOutput)) {
             if (value.isEmpty())
                 return false;
@@ -91,6 +95,14 @@ bool parseDeviceArgs(const QStringList &args, int allowed, DeviceArgs *out)
         return false;
     }
     return true;
+}
+
+bool outputAllowed(const DeviceArgs &args)
+{
+    if (args.output.isEmpty() || args.force || !QFileInfo::exists(args.output))
+        return true;
+    fail(args.output, QStringLiteral("файл уже существует; --force перезапишет его"));
+    return false;
 }
 
 } // namespace vrs::ctl

@@ -19,16 +19,21 @@ struct DeviceArgs {
     TerminalPrompt::Preset answer = TerminalPrompt::Preset::None;
     QString type;                 // --type
     QString output;               // -o
+    bool force = false;           // --force: -o may replace an existing file
     QStringList files;            // the rest
 };
 
 // Options each command takes besides --port, --tries and --delay.
 // kOptBatch: --port may be repeated, and --all-ports and --json are taken.
-enum DeviceOption { kOptAnswer = 1, kOptType = 2, kOptOutput = 4, kOptBatch = 16 };
+enum DeviceOption { kOptAnswer = 1, kOptType = 2, kOptOutput = 4, kOptForce = 8, kOptBatch = 16 };
 
 // False for a wrong command line (unknown or repeated option, missing or
 // malformed value, --yes with --no); the caller then shows the usage.
 // A message says what was wrong where the usage alone would not.
 bool parseDeviceArgs(const QStringList &args, int allowed, DeviceArgs *out);
+
+// Whether the -o file may be written: a file already there is refused
+// without --force, saying so (it may be the only copy of an edited set).
+bool outputAllowed(const DeviceArgs &args);
 
 } // namespace vrs::ctl

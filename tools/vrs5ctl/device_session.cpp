@@ -6,6 +6,7 @@
 #include "appsettings/app_folders.h"
 #include "appsettings/settings.h"
 #include "appsettings/settings_error.h"
+#include "config/json.h"
 #include "programmer/port_discovery.h"
 
 #include <QEventLoop>
@@ -19,6 +20,9 @@ namespace {
 // milliseconds; this long a quiet spell while connecting means nothing
 // is listening on the other end.
 constexpr int kConnectSilenceMs = 10000;
+// How long an interrupted job is given to stop at a chunk boundary: a chunk
+// and its answer at the slowest line rate, with room to spare.
+constexpr int kCancelWaitMs = 10000;
 
 // Lines of the flows that say what went wrong, for the summary of a run
 // that failed without a reason of its own.
@@ -78,9 +82,14 @@ DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, Device
         if (m_phase != Phase::Job)
             return;
         QTimer::singleShot(0, this, [this, success] {
-            QTimer::singleShot(0, this, [this, success] { Finish(success); });
+            QTimer::singleShot(0, this, [this, success] {
+                Finish(success && !m_interrupted, m_interrupted ? QStringLiteral("Прервано.") : QString());
+            });
         });
     });
+    // A line of its own that scripts can pick out.
+    connect(m_ctl.get(), &ProgrammerController::backupSaved, this,
+            [this](const QString &path) { m_console->Line(QStringLiteral("backup: ") + path); });
 }
 
 DeviceSession::~DeviceSession()
@@ -180,7 +189,16 @@ void DeviceSession::StartJob()
 
 void DeviceSession::Interrupted()
 {
+    m_interrupted = true;
     m_prompt.Cancel();
+    // A running job stops at its next chunk boundary, so the device is left
+    // in a state the last line can name; a job that does not come to an end
+    // is left behind, as is everything after a second interrupt.
+    if (m_phase == Phase::Job && m_ctl->JobRunning()) {
+        m_ctl->Cancel();
+        QTimer::singleShot(kCancelWaitMs, this, [this] { Finish(false, QStringLiteral("Прервано.")); });
+        return;
+    }
     Finish(false, QStringLiteral("Прервано."));
 }
 
@@ -220,6 +238,33 @@ void connectionSettings(const DeviceArgs &args, int *tries, int *delayMs)
     if (args.delayMs)
         *delayMs = *args.delayMs;
     *tries = qMax(1, *tries);
+}
+
+} // namespace vrs::ctl
+
+namespace vrs::ctl {
+
+bool readDeviceText(const DeviceArgs &args, const QString &port, DeviceType type, QByteArray *text)
+{
+    DeviceSession session(args, port, type, pmReadConfig);
+    if (!session.Run([&] {
+            session.Controller().RunTransfer();
+            return true;
+        }))
+        return false;
+    *text = session.Controller().Result();
+    return true;
+}
+
+bool parseDeviceSet(const QByteArray &text, JsonValue *set)
+{
+    std::optional<JsonValue> parsed = Parse(text);
+    if (!parsed || !parsed->isObject()) {
+        fail(QStringLiteral("Конфигурация, прочитанная из устройства, повреждена: она не является объектом JSON."));
+        return false;
+    }
+    *set = std::move(*parsed);
+    return true;
 }
 
 } // namespace vrs::ctl

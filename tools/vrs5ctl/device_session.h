@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/device_type.h"
+#include "config/json_value.h"
 #include "console.h"
 #include "device_args.h"
 #include "terminal_prompt.h"
@@ -84,6 +85,7 @@ private:
     Phase m_phase = Phase::Idle;
     int m_loaderRetries = 0;
     bool m_success = false;
+    bool m_interrupted = false;
     QString m_reason;
     QString m_lastError;
     QString m_detail;     // what the flow said about the reason
@@ -93,6 +95,18 @@ private:
 // A port name from the port list (any port, as with "Показывать все") or a
 // device path.  Prints why when the name is not listed.
 bool resolvePort(const QString &given, QString *port);
+
+// Runs a configuration read: the device's whole configuration set as its
+// text, empty when the device holds an empty one.  False when the read
+// failed or was declined (it has said why).
+bool readDeviceText(const DeviceArgs &args, const QString &port, DeviceType type, QByteArray *text);
+// The set read from a device as an object; false, saying why, for a text
+// that is not a JSON object.
+bool parseDeviceSet(const QByteArray &text, JsonValue *set);
+
+// write and restore: the document (or, replacing, the whole new set) into
+// the device after the set it holds has been kept.  Returns the exit code.
+int runConfigWrite(const DeviceArgs &args, DeviceType type, const QByteArray &document, bool replaceWholeSet);
 
 // Connection attempts and pause from the configurator's settings file,
 // overridden by the command line for this run.

@@ -77,4 +77,9 @@ bool writeStdout(const QByteArray &bytes)
     return true;
 }
 
+bool writeDocument(const QByteArray &text)
+{
+    return writeStdout(text + '\n');
+}
+
 } // namespace vrs::ctl

@@ -45,10 +45,14 @@ TLogForm::TLogForm(TProgLog &log, TProgSettings *settings, ProgrammerFileDialogs
         chkDoLoggong->setChecked(m_settings->MainForm().Log());
         connect(chkDoLoggong, &QCheckBox::toggled, this,
                 [this](bool on) { m_settings->MainForm().SetLog(on); });
+        chkReadyFrames->setChecked(m_settings->MainForm().LogReadyFrames());
+        connect(chkReadyFrames, &QCheckBox::toggled, this,
+                [this](bool on) { m_settings->MainForm().SetLogReadyFrames(on); });
     } else {
         // Without settings the log cannot be switched off.
         chkDoLoggong->setChecked(true);
         chkDoLoggong->setEnabled(false);
+        chkReadyFrames->setEnabled(false);
     }
     connect(btnClear, &QPushButton::clicked, &m_log, &TProgLog::Clear);
     connect(btnSave, &QPushButton::clicked, this, &TLogForm::Save);
@@ -78,6 +82,10 @@ void TLogForm::BuildControls()
     btnSave->setObjectName(QStringLiteral("btnSave"));
     chkDoLoggong = new QCheckBox(QStringLiteral("Вести &лог"), pnl1);
     chkDoLoggong->setObjectName(QStringLiteral("chkDoLoggong"));
+    chkReadyFrames = new QCheckBox(QStringLiteral("&Кадры готовности"), pnl1);
+    chkReadyFrames->setObjectName(QStringLiteral("chkReadyFrames"));
+    chkReadyFrames->setToolTip(QStringLiteral("Показывать в логе обмен кадрами готовности, пока устройство "
+                                              "и программа простаивают"));
     btnClose = new QPushButton(QStringLiteral("&Закрыть"), pnl1);
     btnClose->setObjectName(QStringLiteral("btnClose"));
 
@@ -87,6 +95,7 @@ void TLogForm::BuildControls()
     buttons->addWidget(btnSave);
     buttons->addSpacing(12);
     buttons->addWidget(chkDoLoggong);
+    buttons->addWidget(chkReadyFrames);
     buttons->addStretch(1);
     buttons->addWidget(btnClose);
 

@@ -36,6 +36,8 @@ public:
     QPushButton *btnClear = nullptr;
     QPushButton *btnSave = nullptr;
     QCheckBox *chkDoLoggong = nullptr;
+    // The idle exchange of ready frames, left out of the log unless ticked.
+    QCheckBox *chkReadyFrames = nullptr;
     QPushButton *btnClose = nullptr;
 
 signals:

@@ -1,10 +1,13 @@
 #include "programmer/gui/main_prog_frm.h"
 
+#include "programmer/gui/backup_choice.h"
 #include "programmer/gui/log_form.h"
 #include "programmer/gui/prog_file_dialogs.h"
 #include "programmer/port_discovery.h"
 #include "programmer/prog_settings.h"
 #include "programmer/programmer_controller.h"
+#include "config/config_file.h"
+#include "config/json.h"
 #include "ui/message_box_prompt.h"
 
 #include <QCheckBox>
@@ -62,6 +65,11 @@ TMainProgFrm::TMainProgFrm(DeviceType type, ProgrammerMode mode, const QByteArra
 
     m_controller = std::make_unique<ProgrammerController>(type, mode, document, &m_prompt);
     m_controller->SetLog(&m_log);
+    m_clock.start();
+    m_chooseBackup = [this](const QString &serial, const QList<BackupEntry> &backups) {
+        TfmBackupChoice choice(serial, backups, this);
+        return choice.exec() == QDialog::Accepted ? choice.ChosenPath() : QString();
+    };
     BindController();
     RefreshControlStates();
 }
@@ -94,6 +102,7 @@ void TMainProgFrm::BindController()
     connect(btnConnect, &QPushButton::clicked, c, &ProgrammerController::Connect);
     connect(btnDisconnect, &QPushButton::clicked, c, &ProgrammerController::Disconnect);
     connect(btnCommand, &QPushButton::clicked, this, &TMainProgFrm::OnCommand);
+    connect(btnCancel, &QPushButton::clicked, c, &ProgrammerController::Cancel);
     connect(cbbPort, &QComboBox::currentIndexChanged, this, &TMainProgFrm::OnPortChosen);
     connect(btnUpdateCom, &QToolButton::clicked, this, [this] {
         RefreshComList();
@@ -168,6 +177,7 @@ void TMainProgFrm::RefreshControlStates()
     btnConnect->setEnabled(c.ConnectEnabled());
     btnDisconnect->setEnabled(c.DisconnectEnabled());
     btnCommand->setEnabled(c.CommandEnabled());
+    btnCancel->setEnabled(c.CancelEnabled());
     pgcCon->setEnabled(c.PageEnabled());
     // A port switched under a live connection would only take effect on the
     // next connect, so the whole choice waits until the device is let go.
@@ -181,20 +191,84 @@ void TMainProgFrm::OnProgress(int minimum, int position, int maximum)
 {
     if (maximum <= minimum) {
         // An empty range would turn the bar into a busy indicator.
+        m_figures.Clear();
         pbMain->setRange(0, 100);
         pbMain->setValue(0);
+        pbMain->setFormat(QStringLiteral("%p%"));
         return;
     }
+    m_figures.Update(qint64(position) - minimum, qint64(maximum) - minimum, m_clock.elapsed());
     pbMain->setRange(minimum, maximum);
     pbMain->setValue(qBound(minimum, position, maximum));
+    pbMain->setFormat(QStringLiteral("%p%  ") + m_figures.Text());
 }
 
 void TMainProgFrm::OnCommand()
 {
     if (m_mode == pmFirmware)
         LoadFirmware();
+    else if (m_restore)
+        Restore();
     else
         m_controller->RunTransfer();
+}
+
+void TMainProgFrm::SetRestoreMode(const BackupStore &store)
+{
+    m_restore = true;
+    m_backups = store;
+    m_controller->SetBackupStore(store);
+    m_controller->SetReplaceWholeSet(true);
+    setWindowTitle(QStringLiteral("Восстановление конфигурации"));
+    btnCommand->setText(QStringLiteral("Вос&становить"));
+}
+
+void TMainProgFrm::SetBackupMode(const BackupStore &store)
+{
+    m_backup = true;
+    m_backups = store;
+    m_controller->SetTakeDamagedImage(true);
+    setWindowTitle(QStringLiteral("Резервная копия конфигурации"));
+    btnCommand->setText(QStringLiteral("&Сохранить копию"));
+}
+
+bool TMainProgFrm::KeepBackup()
+{
+    const QByteArray image = m_controller->LastImage();
+    BackupStore::Saved saved;
+    QString error;
+    if (!m_backups.Save(m_controller->SerialNumber(), image, &saved, &error)) {
+        ShowStatus(QStringLiteral("Ошибка: ") + error);
+        m_prompt.Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), error);
+        return false;
+    }
+    if (saved.IsEmpty()) {
+        ShowStatus(QStringLiteral("В устройстве пустая конфигурация: сохранять нечего."));
+        return false;
+    }
+    QString text = QStringLiteral("Резервная копия конфигурации устройства: ") + QDir::toNativeSeparators(saved.Shown());
+    if (!saved.damaged.isEmpty() && !saved.config.isEmpty())
+        text += QStringLiteral(" (повреждённый образ целиком: ") + QDir::toNativeSeparators(saved.damaged) + u')';
+    ShowStatus(text);
+    return true;
+}
+
+void TMainProgFrm::Restore()
+{
+    const QString serial = m_controller->SerialNumber();
+    QList<BackupEntry> backups = m_backups.List(serial);
+    const QString path = m_chooseBackup(serial, backups);
+    if (path.isEmpty())
+        return;
+    JsonValue set;
+    QString error;
+    if (!ReadConfigFile(path, &set, &error)) {
+        m_prompt.Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), error);
+        return;
+    }
+    ShowStatus(QStringLiteral("Восстановление из резервной копии: ") + QDir::toNativeSeparators(path));
+    m_controller->SetDocument(PrintCompact(set));
+    m_controller->RunTransfer();
 }
 
 void TMainProgFrm::LoadFirmware()
@@ -213,10 +287,20 @@ void TMainProgFrm::LoadFirmware()
 
 void TMainProgFrm::OnJobFinished(bool success)
 {
-    if (success)
+    // A backup is only done once the copy is on disk; the window then stays
+    // open, its status line naming the file.
+    if (success && m_backup)
+        success = KeepBackup();
+    if (success) {
         m_jobSucceeded = true;
+        // The bar stays full until the next job.
+        m_figures.Finish();
+        pbMain->setRange(0, 1);
+        pbMain->setValue(1);
+        pbMain->setFormat(m_figures.Text());
+    }
     // Closed from the event loop, not from inside the controller's job step.
-    if (success && m_mode == pmReadConfig)
+    if (success && m_mode == pmReadConfig && !m_backup)
         QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
 }
 

@@ -2,12 +2,16 @@
 
 #include "config/device_type.h"
 #include "programmer/gui/prompt_proxy.h"
+#include "programmer/backup_store.h"
 #include "programmer/port_list.h"
 #include "programmer/prog_log.h"
+#include "programmer/transfer_progress.h"
 
 #include <QByteArray>
 #include <QDialog>
+#include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -52,6 +56,19 @@ public:
     void SetPrompt(Prompt *prompt);
     void SetFileDialogs(ProgrammerFileDialogs *dialogs);
 
+    // Write mode as a restore: the command button offers the connected
+    // device's backups from the store, and the chosen set replaces the
+    // device's whole set after a question naming both sets' members.
+    void SetRestoreMode(const BackupStore &store);
+    // Read mode as a backup on demand: the command button reads the device's
+    // whole set, damaged or not, into the store; the window stays open and
+    // says where the backup went.
+    void SetBackupMode(const BackupStore &store);
+    // Picks one of a device's backups; the default is the choice dialog.
+    // Empty: nothing chosen.
+    using BackupChooser = std::function<QString(const QString &serial, const QList<BackupEntry> &backups)>;
+    void SetBackupChooser(BackupChooser chooser) { m_chooseBackup = std::move(chooser); }
+
     // The status line, also written to the log.
     void ShowStatus(const QString &text);
     // Fills the port list from the ports found now.
@@ -74,6 +91,7 @@ public:
     QPushButton *btnDisconnect = nullptr;
     QToolButton *btnLogView = nullptr;
     QPushButton *btnCommand = nullptr;
+    QPushButton *btnCancel = nullptr;
     QGroupBox *gbService = nullptr;
     QLabel *lblSN = nullptr;
     QLineEdit *edtSerialNumber = nullptr;
@@ -95,6 +113,9 @@ private:
     void OnJobFinished(bool success);
     void OnCommand();
     void LoadFirmware();
+    void Restore();
+    // Backup mode: keeps the image just read; false when it could not.
+    bool KeepBackup();
 
     ProgrammerMode m_mode;
     TProgSettings *m_settings;
@@ -109,6 +130,12 @@ private:
     PortList m_ports;
     bool m_shown = false;
     bool m_jobSucceeded = false;
+    bool m_restore = false;
+    bool m_backup = false;
+    BackupStore m_backups;
+    BackupChooser m_chooseBackup;
+    TransferProgress m_figures;
+    QElapsedTimer m_clock;
 };
 
 // Caption and command button text (with its mnemonic mark) of a mode.

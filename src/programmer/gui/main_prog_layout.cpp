@@ -68,12 +68,16 @@ void TMainProgFrm::BuildControls()
     btnLogView->setToolTip(QStringLiteral("Показать лог"));
     btnCommand = Named(new QPushButton(ProgrammerCommandText(m_mode), gbDirect), "btnCommand");
     btnCommand->setMinimumWidth(100);
+    btnCancel = Named(new QPushButton(QStringLiteral("Отм&ена"), gbDirect), "btnCancel");
+    btnCancel->setToolTip(QStringLiteral("Остановить задание после текущего блока данных"));
+    btnCancel->setEnabled(false);
     auto *direct = new QHBoxLayout(gbDirect);
     direct->addWidget(btnConnect);
     direct->addWidget(btnDisconnect);
     direct->addWidget(btnLogView);
     direct->addStretch(1);
     direct->addWidget(btnCommand);
+    direct->addWidget(btnCancel);
 
     gbService = Named(new QGroupBox(QStringLiteral(" Сервис "), this), "gbService");
     lblSN = Named(new QLabel(QStringLiteral("S/N:"), gbService), "lblSN");

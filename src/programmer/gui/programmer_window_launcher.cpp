@@ -15,6 +15,30 @@ std::optional<QByteArray> ProgrammerWindowLauncher::Run(DeviceType type, Program
                                                         const QByteArray &compactJson)
 {
     TMainProgFrm window(type, mode, compactJson, nullptr, m_owner);
+    Show(window);
+    if (mode != pmReadConfig || !window.JobSucceeded() || window.Result().isEmpty())
+        return std::nullopt;
+    return window.Result();
+}
+
+bool ProgrammerWindowLauncher::Backup()
+{
+    TMainProgFrm window(dtNone, pmReadConfig, QByteArray(), nullptr, m_owner);
+    window.SetBackupMode(BackupStore());
+    Show(window);
+    return window.JobSucceeded();
+}
+
+bool ProgrammerWindowLauncher::Restore()
+{
+    TMainProgFrm window(dtNone, pmWriteConfig, QByteArray(), nullptr, m_owner);
+    window.SetRestoreMode(BackupStore());
+    Show(window);
+    return window.JobSucceeded();
+}
+
+void ProgrammerWindowLauncher::Show(TMainProgFrm &window)
+{
     ProgrammerController::Timing timing = window.Controller().GetTiming();
     if (m_settings) {
         timing.connectTries = qMax(1, int(m_settings->ComConnectTryCount()));
@@ -24,9 +48,6 @@ std::optional<QByteArray> ProgrammerWindowLauncher::Run(DeviceType type, Program
     if (m_hook)
         m_hook(window);
     window.exec();
-    if (mode != pmReadConfig || !window.JobSucceeded() || window.Result().isEmpty())
-        return std::nullopt;
-    return window.Result();
 }
 
 } // namespace vrs

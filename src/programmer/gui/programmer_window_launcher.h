@@ -25,6 +25,10 @@ public:
     // read and checked; nothing otherwise.  Other modes give nothing.
     std::optional<QByteArray> Run(DeviceType type, ProgrammerMode mode,
                                   const QByteArray &compactJson) override;
+    // A read window in backup mode, and a write window in restore mode, over
+    // the default backups folder.
+    bool Backup() override;
+    bool Restore() override;
 
     // Called with every new window just before it is shown; lets a caller
     // put in its own prompt and file dialogs.
@@ -32,6 +36,9 @@ public:
     void SetWindowHook(WindowHook hook) { m_hook = std::move(hook); }
 
 private:
+    // Connection settings and the caller's hook, then the modal showing.
+    void Show(TMainProgFrm &window);
+
     QPointer<QWidget> m_owner;
     const TSettings *m_settings;
     WindowHook m_hook;

@@ -4,13 +4,30 @@
 
 namespace vrs {
 
-std::optional<QByteArray> UnavailableProgrammerLauncher::Run(DeviceType, ProgrammerMode,
-                                                             const QByteArray &)
+void UnavailableProgrammerLauncher::SayUnavailable()
 {
     FPrompt().Show(Prompt::Kind::Information, QStringLiteral("Программатор"),
                  QStringLiteral("Программатор в этой сборке недоступен: обмен с устройством "
                                 "не выполнялся."));
+}
+
+std::optional<QByteArray> UnavailableProgrammerLauncher::Run(DeviceType, ProgrammerMode,
+                                                             const QByteArray &)
+{
+    SayUnavailable();
     return std::nullopt;
+}
+
+bool UnavailableProgrammerLauncher::Backup()
+{
+    SayUnavailable();
+    return false;
+}
+
+bool UnavailableProgrammerLauncher::Restore()
+{
+    SayUnavailable();
+    return false;
 }
 
 } // namespace vrs

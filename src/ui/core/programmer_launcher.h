@@ -20,6 +20,12 @@ public:
     virtual ~ProgrammerLauncher() = default;
     virtual std::optional<QByteArray> Run(DeviceType type, ProgrammerMode mode,
                                           const QByteArray &compactJson) = 0;
+    // Keeps the connected device's whole set in its backups folder.
+    // Returns whether it was kept.
+    virtual bool Backup() = 0;
+    // Writes one of the connected device's backups back as its whole set.
+    // Returns whether it was done.
+    virtual bool Restore() = 0;
 };
 
 // Stands in while this build has no programmer: says so and transfers nothing.
@@ -31,8 +37,12 @@ public:
 
     std::optional<QByteArray> Run(DeviceType type, ProgrammerMode mode,
                                   const QByteArray &compactJson) override;
+    bool Backup() override;
+    bool Restore() override;
 
 private:
+    void SayUnavailable();
+
     std::function<Prompt &()> FPrompt;
 };
 
