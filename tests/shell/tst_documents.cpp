@@ -1,4 +1,4 @@
-#include "shell_fakes.h"
+#include "main_window_rig.h"
 
 #include "appsettings/settings.h"
 #include "config/config_file.h"
@@ -97,7 +97,7 @@ Q_DECLARE_METATYPE(vrs::Prompt::SaveAnswer)
 
 // What a user expects of documents and files: recent files, files given on
 // the command line or dropped, the keyboard, and a window that fits.
-class TestDocuments : public QObject {
+class TestDocuments : public QObject, private MainWindowRig {
     Q_OBJECT
 
 private slots:
@@ -145,39 +145,16 @@ private:
         return doc->findChild<QLineEdit *>(QStringLiteral("edName"))->text();
     }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    TfmMain *w = nullptr;
-    ScriptedPrompt *prompt = nullptr;
-    ScriptedFileDialogs *dialogs = nullptr;
-    RecordingLauncher *launcher = nullptr;
 };
 
 void TestDocuments::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    w = new TfmMain(std::make_unique<TSettings>(Path(QStringLiteral("settings.xml"))));
-    auto p = std::make_unique<ScriptedPrompt>();
-    prompt = p.get();
-    w->SetPrompt(std::move(p));
-    auto d = std::make_unique<ScriptedFileDialogs>();
-    dialogs = d.get();
-    w->SetFileDialogs(std::move(d));
-    auto l = std::make_unique<RecordingLauncher>();
-    launcher = l.get();
-    w->SetProgrammerLauncher(std::move(l));
-    w->RegisterDocumentType(ZmtDocumentType());
-    w->RegisterDocumentType(PlmDocumentType());
-    w->RegisterDocumentType(NtrvDocumentType());
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(CreateMainWindow({ZmtDocumentType(), PlmDocumentType(), NtrvDocumentType()}));
 }
 
 void TestDocuments::cleanup()
 {
-    delete w;
-    w = nullptr;
-    dir.reset();
+    DestroyMainWindow();
 }
 
 TfmConfZMT *TestDocuments::NewZmt()

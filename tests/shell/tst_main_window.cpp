@@ -1,4 +1,4 @@
-#include "shell_fakes.h"
+#include "main_window_rig.h"
 
 #include "appsettings/settings.h"
 #include "config/codec.h"
@@ -46,7 +46,7 @@ JsonValue ObjectWith(const QString &key)
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject, private MainWindowRig {
     Q_OBJECT
 
 private slots:
@@ -84,39 +84,17 @@ private:
     QAction *Action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
     QWidget *TabPanel() const { return w->findChild<QWidget *>(QStringLiteral("pTabs")); }
     QString DocName(TfmConfZMT *doc) const { return doc->Model().name(); }
-    QString Path(const QString &name) const { return dir->filePath(name); }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    TfmMain *w = nullptr;
-    ScriptedPrompt *prompt = nullptr;
-    ScriptedFileDialogs *dialogs = nullptr;
-    RecordingLauncher *launcher = nullptr;
 };
 
 void TestMainWindow::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    w = new TfmMain(std::make_unique<TSettings>(Path(QStringLiteral("settings.xml"))));
-    auto p = std::make_unique<ScriptedPrompt>();
-    prompt = p.get();
-    w->SetPrompt(std::move(p));
-    auto d = std::make_unique<ScriptedFileDialogs>();
-    dialogs = d.get();
-    w->SetFileDialogs(std::move(d));
-    auto l = std::make_unique<RecordingLauncher>();
-    launcher = l.get();
-    w->SetProgrammerLauncher(std::move(l));
-    w->RegisterDocumentType(ZmtDocumentType());
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(CreateMainWindow({ZmtDocumentType()}));
 }
 
 void TestMainWindow::cleanup()
 {
-    delete w;
-    w = nullptr;
-    dir.reset();
+    DestroyMainWindow();
 }
 
 TfmConfZMT *TestMainWindow::NewZmt()

@@ -1,7 +1,7 @@
 // NTRV documents in the main window: creating, saving and opening them, and
 // handing them to and from the programmer.
 #include "ntrv_window_driver.h"
-#include "shell_fakes.h"
+#include "main_window_rig.h"
 
 #include "appsettings/settings.h"
 #include "config/codec.h"
@@ -61,7 +61,7 @@ void Type(QWidget *control, const QString &keys)
 
 } // namespace
 
-class TestNtrvDocuments : public QObject {
+class TestNtrvDocuments : public QObject, private MainWindowRig {
     Q_OBJECT
 private slots:
     void init();
@@ -75,39 +75,17 @@ private slots:
 private:
     QAction *Action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
     TfmConfNTRV *NewNtrv();
-    QString Path(const QString &name) const { return dir->filePath(name); }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    TfmMain *w = nullptr;
-    ScriptedPrompt *prompt = nullptr;
-    ScriptedFileDialogs *dialogs = nullptr;
-    RecordingLauncher *launcher = nullptr;
 };
 
 void TestNtrvDocuments::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    w = new TfmMain(std::make_unique<TSettings>(Path(QStringLiteral("settings.xml"))));
-    auto p = std::make_unique<ScriptedPrompt>();
-    prompt = p.get();
-    w->SetPrompt(std::move(p));
-    auto d = std::make_unique<ScriptedFileDialogs>();
-    dialogs = d.get();
-    w->SetFileDialogs(std::move(d));
-    auto l = std::make_unique<RecordingLauncher>();
-    launcher = l.get();
-    w->SetProgrammerLauncher(std::move(l));
-    w->RegisterDocumentType(ZmtDocumentType());
-    w->RegisterDocumentType(NtrvDocumentType());
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(CreateMainWindow({ZmtDocumentType(), NtrvDocumentType()}));
 }
 
 void TestNtrvDocuments::cleanup()
 {
-    delete w;
-    w = nullptr;
-    dir.reset();
+    DestroyMainWindow();
 }
 
 TfmConfNTRV *TestNtrvDocuments::NewNtrv()
