@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appsettings/settings.h"
+#include "config/json_value.h"
 #include "shell/main_window.h"
 #include "shell_fakes.h"
 #include "ui/document_registry.h"
@@ -10,6 +11,22 @@
 
 #include <initializer_list>
 #include <memory>
+
+// A ZMT configuration root with the given name and identifier.
+inline vrs::JsonValue ZmtRoot(const QString &name, int id = 1)
+{
+    using vrs::JsonValue;
+    JsonValue body = JsonValue::object();
+    body.add(QStringLiteral("en"), true);
+    body.add(QStringLiteral("name"), name);
+    body.add(QStringLiteral("id"), id);
+    body.add(QStringLiteral("app_id"), 1);
+    body.add(QStringLiteral("psw"), QString());
+    body.add(QStringLiteral("psw_def"), false);
+    JsonValue root = JsonValue::object();
+    root.add(QStringLiteral("whmeter"), body);
+    return root;
+}
 
 // A main window whose user and programmer are scripted and whose settings
 // live in a temporary folder.  Test classes inherit it for its members.

@@ -44,20 +44,6 @@ using namespace vrs;
 
 namespace {
 
-JsonValue ZmtRoot(const QString &name)
-{
-    JsonValue body = JsonValue::object();
-    body.add(QStringLiteral("en"), true);
-    body.add(QStringLiteral("name"), name);
-    body.add(QStringLiteral("id"), 1);
-    body.add(QStringLiteral("app_id"), 1);
-    body.add(QStringLiteral("psw"), QString());
-    body.add(QStringLiteral("psw_def"), false);
-    JsonValue root = JsonValue::object();
-    root.add(QStringLiteral("whmeter"), body);
-    return root;
-}
-
 // The mnemonic letter of a menu text ("&Файл" gives "ф"), empty when none.
 QString Mnemonic(const QString &text)
 {

@@ -23,20 +23,6 @@ using namespace vrs;
 
 namespace {
 
-JsonValue ZmtRoot(const QString &name, int id)
-{
-    JsonValue body = JsonValue::object();
-    body.add(QStringLiteral("en"), true);
-    body.add(QStringLiteral("name"), name);
-    body.add(QStringLiteral("id"), id);
-    body.add(QStringLiteral("app_id"), 1);
-    body.add(QStringLiteral("psw"), QString());
-    body.add(QStringLiteral("psw_def"), false);
-    JsonValue root = JsonValue::object();
-    root.add(QStringLiteral("whmeter"), body);
-    return root;
-}
-
 JsonValue ObjectWith(const QString &key)
 {
     JsonValue root = JsonValue::object();
