@@ -1,11 +1,14 @@
 // vrs5ctl against several simulated devices at once: every device gets its
 // own run, one device's failure stays its own, and the summary tells which
 // port ended how.
+#include "backup_files.h"
 #include "ctl_process.h"
 #include "pty_terminal.h"
 #include "test_folder.h"
 #include "../programmer/firmware_builder.h"
 
+#include "config/codec.h"
+#include "config/config_file.h"
 #include "link/crc.h"
 
 #include <QJsonArray>
@@ -106,6 +109,7 @@ private slots:
     void writeIntoEveryDevice();
     void flashEveryDevice_data();
     void flashEveryDevice();
+    void backupEveryDevice();
     void faultyDevicesFailAlone();
     void unpluggedDeviceFailsAlone();
     void interruptEndsEveryDevice();
@@ -143,6 +147,16 @@ void TestVrs5ctlBatch::writeIntoEveryDevice()
         QVERIFY2(line.startsWith(a + ": ") || line.startsWith(b + ": ") || line.startsWith(c + ": "),
                  qPrintable(line));
     QVERIFY2(run.err.contains(c + ": Продолжить? → да (--yes)"), qPrintable(run.err));
+    // Each device's former set is kept under its own serial number; the
+    // erased one had none to keep.
+    const QList<QPair<QString, QByteArray>> kept{{a, withPlm}, {b, zmtOnly}};
+    for (const auto &[port, before] : kept) {
+        const QStringList backups = BackupLines(run.err, port + ": ");
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(QFileInfo(backups.first()).absolutePath(), BackupFolder() + (port == a ? "/A1" : "/B2"));
+        QCOMPARE(vrs::DecodeConfig(FileBytes(backups.first()), vrs::kConfigKey), before);
+    }
+    QVERIFY(BackupLines(run.err, c + ": ").isEmpty());
 
     const QByteArray written = "\"whmeter\":" + kNewZmt;
     QCOMPARE(storedText(devices.Dump(0)).toUtf8(), "{\"asudd\":" + kAsudd + "," + written + "}");
@@ -298,6 +312,46 @@ void TestVrs5ctlBatch::interruptEndsEveryDevice()
     QVERIFY2(err.contains(one + ": Отключено.") && err.contains(two + ": Отключено."), qPrintable(err));
 }
 
+// Each device's whole set goes to its own folder of the backups, a damaged
+// image whole beside it; an empty set or a port that does not open fails
+// that port alone.
+void TestVrs5ctlBatch::backupEveryDevice()
+{
+    Devices devices(m_dir.path());
+    const QByteArray first = "{\"asudd\":" + kAsudd + "}";
+    const QByteArray second = "{\"whmeter\":" + kZmt + "}";
+    const QString a = devices.Add({"--serial", "BK1", "--config-text", QString::fromUtf8(first)});
+    const QString b = devices.Add({"--serial", "BK2", "--config-text", QString::fromUtf8(second), "--config-bad-crc"});
+    const QString c = devices.Add({"--serial", "BK3", "--config-text", ""});
+    const QString missing = path("no-such-port");
+    const CtlRun run = CtlRun::Start(QStringList{"backup"} + devices.PortArgs() + QStringList{"--port", missing}
+                                     + kQuick);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = summaryLines(run.out);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], a + ": ok (S/N BK1)");
+    QCOMPARE(lines[1], b + ": ok (S/N BK2)");
+    QCOMPARE(lines[2], c + ": failed: В устройстве пустая конфигурация: сохранять нечего. (S/N BK3)");
+    QVERIFY2(lines[3].startsWith(missing + ": failed: "), qPrintable(lines[3]));
+
+    const QStringList ofA = BackupLines(run.err, a + ": ");
+    QCOMPARE(ofA.size(), 1);
+    QCOMPARE(QFileInfo(ofA.first()).absolutePath(), BackupFolder() + "/BK1");
+    QCOMPARE(vrs::DecodeConfig(FileBytes(ofA.first()), vrs::kConfigKey), first);
+    QStringList ofB = BackupLines(run.err, b + ": ");
+    ofB.sort();
+    QCOMPARE(ofB.size(), 2);
+    QVERIFY2(ofB[0].endsWith(".bin") && ofB[1].endsWith(".vr5"), qPrintable(ofB.join(' ')));
+    QCOMPARE(FileBytes(ofB[0]).mid(4, second.size()), second);
+    QCOMPARE(vrs::DecodeConfig(FileBytes(ofB[1]), vrs::kConfigKey), second);
+    QVERIFY2(run.err.contains(b + ": Образ конфигурации в устройстве повреждён"), qPrintable(run.err));
+    QVERIFY(BackupLines(run.err, c + ": ").isEmpty());
+    QVERIFY(!QFileInfo::exists(BackupFolder() + "/BK3"));
+    // A backup only reads.
+    QCOMPARE(storedText(devices.Dump(0)).toUtf8(), first);
+}
+
 // info over a device with a serial number, one without, and a port that
 // does not open; as text lines and as JSON.
 void TestVrs5ctlBatch::summary_data()
@@ -422,6 +476,8 @@ void TestVrs5ctlBatch::refusedBeforeAnyDeviceIsTouched_data()
                                   << "Порт «ttyNOSUCH» не найден";
     QTest::addRow("all ports and a port") << QStringList{"info", "--all-ports", "--port", "PORT1"}
                                           << "--all-ports и --port вместе не задаются";
+    QTest::addRow("backup into one file") << QStringList{"backup", "--port", "PORT1", "--port", "PORT2", "-o", "set.vr5"}
+                                          << "-o не задаётся для нескольких устройств";
     QTest::addRow("read takes one port") << QStringList{"read", "--type", "zmt", "--port", "PORT1", "--port", "PORT2"}
                                          << "usage: vrs5ctl read";
 }
@@ -436,7 +492,7 @@ void TestVrs5ctlBatch::refusedBeforeAnyDeviceIsTouched()
     for (QString &arg : args) {
         if (arg == "PORT1" || arg == "PORT2")
             arg = arg == "PORT1" ? one : two;
-        else if (arg.endsWith(".json") || arg.endsWith(".vff"))
+        else if (arg.endsWith(".json") || arg.endsWith(".vff") || arg.endsWith(".vr5"))
             arg = path(arg);
     }
     const CtlRun run = CtlRun::Start(args);

@@ -1,5 +1,6 @@
 // vrs5ctl's device commands against simulated devices run as programs: what
 // the tool reports and returns, and what the device holds afterwards.
+#include "backup_files.h"
 #include "ctl_process.h"
 #include "pty_terminal.h"
 #include "test_folder.h"
@@ -41,28 +42,6 @@ QList<int> commandCodes(const QJsonObject &dump, const QString &outcome = QStrin
 QStringList deviceArgs(const QString &command, const QString &port, const QStringList &rest)
 {
     return QStringList{command, "--port", port} + kQuick + rest;
-}
-
-// Where the tool keeps backups: the per-user data folder of the test's home.
-QString BackupFolder()
-{
-    return qEnvironmentVariable("XDG_DATA_HOME") + "/Veltrona Ltd/vrs5-configurator/backups";
-}
-
-// The "backup: PATH" lines of a run's standard error.
-QStringList BackupLines(const QString &err)
-{
-    QStringList paths;
-    for (const QString &line : err.split('\n'))
-        if (line.startsWith("backup: "))
-            paths << line.mid(8);
-    return paths;
-}
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -118,7 +118,13 @@ int runBatch(const DeviceArgs &args, const QStringList &ports, const BatchJob &b
             o.port = session->Port();
             o.serial = session->SerialNumber();
             o.ok = session->Succeeded();
-            if (!o.ok)
+            if (o.ok && batch.after) {
+                o.error = batch.after(*session);
+                o.ok = o.error.isEmpty();
+                if (!o.ok)
+                    session->Out().Line(o.error);
+            }
+            if (!o.ok && o.error.isEmpty())
                 o.error = session->FailureReason();
             else if (batch.withPacketSize)
                 o.packetSize = session->Controller().Collector().MaxPacketSize();

@@ -50,6 +50,10 @@ struct BatchJob {
     // The job of each session (see DeviceSession::Job); empty: none.
     std::function<bool(DeviceSession &)> job;
     bool withPacketSize = false;
+    // Run for each device whose job succeeded, once the device is
+    // disconnected and before the summary; a non-empty answer is why that
+    // device failed after all.  Its lines go to the session's console.
+    std::function<QString(DeviceSession &)> after;
 };
 int runBatch(const DeviceArgs &args, const QStringList &ports, const BatchJob &batch);
 

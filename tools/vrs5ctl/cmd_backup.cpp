@@ -1,6 +1,7 @@
 // backup and restore: a device's whole configuration set kept in a file,
 // and written back as it was.
 #include "command.h"
+#include "batch.h"
 #include "device_session.h"
 
 #include "config/codec.h"
@@ -29,44 +30,91 @@ bool writeSetFile(const QString &path, const QByteArray &text)
     return true;
 }
 
+// Why a read image is not worth keeping: an intact, empty set.
+QString emptySetError(const QByteArray &image)
+{
+    if (ConfigImageText(image).isEmpty() && ConfigImageCrcOk(image))
+        return QStringLiteral("В устройстве пустая конфигурация: сохранять нечего.");
+    return QString();
+}
+
+// Keeps the image the session read in the backups folder under the
+// device's serial number.  Returns why it could not, empty when kept.
+QString keepInBackups(DeviceSession &session, BackupStore::Saved *saved)
+{
+    const QByteArray image = session.Controller().LastImage();
+    QString error = emptySetError(image);
+    if (!error.isEmpty())
+        return error;
+    if (!BackupStore().Save(session.SerialNumber(), image, saved, &error))
+        return error;
+    return QString();
+}
+
+const QString kDamagedKept = QStringLiteral("Образ конфигурации в устройстве повреждён; он сохранён целиком: ");
+
+// The read of one device in a backup run; a damaged image is what a backup
+// must keep most of all.
+bool readWholeImage(DeviceSession &session)
+{
+    session.Controller().SetTakeDamagedImage(true);
+    session.Controller().RunTransfer();
+    return true;
+}
+
+// A backup of several devices at once: each one's set goes to its own
+// folder of the backups, named on that port's lines.
+int backupBatch(const DeviceArgs &a)
+{
+    if (!a.output.isEmpty()) {
+        fail(QStringLiteral("-o не задаётся для нескольких устройств: их копии ложатся в папку резервных копий."));
+        return kExitUsage;
+    }
+    QStringList ports;
+    if (!resolvePorts(a, &ports))
+        return kExitDeviceFailed;
+    BatchJob job{dtNone, pmReadConfig, QByteArray(), readWholeImage, false, {}};
+    job.after = [](DeviceSession &session) {
+        BackupStore::Saved saved;
+        const QString error = keepInBackups(session, &saved);
+        if (!saved.damaged.isEmpty())
+            session.Out().Line(kDamagedKept + saved.damaged);
+        for (const QString &path : {saved.config, saved.damaged})
+            if (!path.isEmpty())
+                session.Out().Line(QStringLiteral("backup: ") + path);
+        return error;
+    };
+    return runBatch(a, ports, job);
+}
+
 } // namespace
 
 int cmdBackup(const QStringList &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptOutput | kOptForce, &a) || !a.files.isEmpty() || (a.force && a.output.isEmpty()))
+    if (!parseDeviceArgs(args, kOptOutput | kOptForce | kOptBatch, &a) || !a.files.isEmpty()
+        || (a.force && a.output.isEmpty()))
         return kShowUsage;
+    if (isBatch(a))
+        return backupBatch(a);
     if (!outputAllowed(a))
         return kExitDeviceFailed;
     QString port;
     if (!resolvePort(a.ports.first(), &port))
         return kExitDeviceFailed;
     DeviceSession session(a, port, dtNone, pmReadConfig);
-    // A damaged image is what a backup must keep most of all.
-    session.Controller().SetTakeDamagedImage(true);
-    QString serial;
-    if (!session.Run([&] {
-            serial = session.Controller().SerialNumber();
-            session.Controller().RunTransfer();
-            return true;
-        }))
+    if (!session.Run([&] { return readWholeImage(session); }))
         return kExitDeviceFailed;
-    const QByteArray image = session.Controller().LastImage();
-    const QByteArray text = ConfigImageText(image);
-    if (text.isEmpty() && ConfigImageCrcOk(image)) {
-        fail(QStringLiteral("В устройстве пустая конфигурация: сохранять нечего."));
-        return kExitDeviceFailed;
-    }
 
     if (a.output.isEmpty()) {
         BackupStore::Saved saved;
-        QString error;
-        if (!BackupStore().Save(serial, image, &saved, &error)) {
+        const QString error = keepInBackups(session, &saved);
+        if (!error.isEmpty()) {
             fail(error);
             return kExitDeviceFailed;
         }
         if (!saved.damaged.isEmpty())
-            note(QStringLiteral("Образ конфигурации в устройстве повреждён; он сохранён целиком: ") + saved.damaged);
+            note(kDamagedKept + saved.damaged);
         QByteArray lines;
         for (const QString &path : {saved.config, saved.damaged})
             if (!path.isEmpty())
@@ -75,6 +123,12 @@ int cmdBackup(const QStringList &args)
         return kExitOk;
     }
 
+    const QByteArray image = session.Controller().LastImage();
+    if (const QString empty = emptySetError(image); !empty.isEmpty()) {
+        fail(empty);
+        return kExitDeviceFailed;
+    }
+    const QByteArray text = ConfigImageText(image);
     const std::optional<JsonValue> set = Parse(text);
     if (!set || !set->isObject()) {
         fail(QStringLiteral("Конфигурация в устройстве не является набором настроек (объектом JSON); "

@@ -67,7 +67,7 @@ int cmdInfo(const QStringList &args)
         return kExitDeviceFailed;
     // Write mode, so that the set-up asks for the packet size.
     if (isBatch(a))
-        return runBatch(a, ports, {dtNone, pmWriteConfig, QByteArray(), {}, true});
+        return runBatch(a, ports, {dtNone, pmWriteConfig, QByteArray(), {}, true, {}});
 
     DeviceSession session(a, ports.first(), dtNone, pmWriteConfig);
     QByteArray text;
@@ -156,7 +156,7 @@ int cmdWrite(const QStringList &args)
             return kExitDeviceFailed;
         // Each port's session keeps that device's set before writing, as a
         // write on its own does.
-        return runBatch(a, ports, {type, pmWriteConfig, document, runTransfer, false});
+        return runBatch(a, ports, {type, pmWriteConfig, document, runTransfer, false, {}});
     }
     return runConfigWrite(a, type, document, false);
 }
@@ -203,7 +203,7 @@ int cmdFlash(const QStringList &args)
         return s.Controller().LoadFirmware(bytes, &error);
     };
     if (isBatch(a))
-        return runBatch(a, ports, {dtNone, pmFirmware, QByteArray(), flash, false});
+        return runBatch(a, ports, {dtNone, pmFirmware, QByteArray(), flash, false, {}});
     DeviceSession session(a, ports.first(), dtNone, pmFirmware);
     return session.Run([&] { return flash(session); }) ? kExitOk : kExitDeviceFailed;
 }

@@ -25,8 +25,8 @@ const Command kCommands[] = {
     {"write", "PORTS [--yes|--no] FILE", "write a .vr5 file or JSON text into the device's set", cmdWrite},
     {"flash", "PORTS [--yes|--no] FILE.vff", "write a firmware image into the device", cmdFlash},
     {"diff", "A B | --port P FILE", "print each value that differs between two files, or between the device and FILE", cmdDiff},
-    {"backup", "--port P [-o OUT [--force]]",
-     "keep the device's whole configuration set in OUT, or in the backups folder", cmdBackup},
+    {"backup", "PORTS | --port P -o OUT [--force]",
+     "keep the device's whole configuration set in the backups folder, or in OUT", cmdBackup},
     {"restore", "--port P [--yes|--no] FILE", "write FILE's whole set back as the device's set", cmdRestore},
     {"check", "FILE", "print every value the program would change or drop when it saves FILE again", cmdCheck},
 };
@@ -64,10 +64,11 @@ QByteArray usage()
             "with (нет) for a value missing on that side; diff A B compares the files as\n"
             "they are, diff --port the device's value with the file's as a write sends it.\n"
             "\n"
-            "Several devices at once (info, write, flash): PORTS is --port P, repeated for\n"
-            "each device, or --all-ports for every port \"vrs5ctl ports\" lists.  All run at\n"
-            "the same time, each with its own connection; write and flash then need --yes\n"
-            "or --no.  Status lines are prefixed with their port, a terminal shows one\n"
+            "Several devices at once (info, write, flash, backup): PORTS is --port P,\n"
+            "repeated for each device, or --all-ports for every port \"vrs5ctl ports\"\n"
+            "lists.  All run at the same time, each with its own connection; write and\n"
+            "flash then need --yes or --no, backup writes into the backups folder (no -o).\n"
+            "Status lines are prefixed with their port, a terminal shows one\n"
             "progress row per port, and standard output gets one line per port at the end:\n"
             "  PORT: ok (S/N SERIAL)      PORT: failed: REASON (S/N SERIAL)\n"
             "  --json       that summary as a JSON array of {port, serial, ok, error}\n"
