@@ -8,7 +8,6 @@
 #include "ctl_process.h"
 #include "firmware_builder.h"
 
-#include "link/crc.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -117,7 +116,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < size; ++i)
         data[i] = char((i * 7) & 0xFF);
     fw.blocks.push_back({0x08000000u, data,
-                         vrs::Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()))});
+                         FirmwareBuilder::BlockChecksum(data)});
     const QString image = dir.filePath("image.vff");
     Put(image, fw.Build());
 

@@ -8,10 +8,9 @@
 #include "firmware_builder.h"
 
 #include "devsim/sim_device.h"
-#include "link/crc.h"
 #include "link/log_sink.h"
 #include "programmer/programmer_controller.h"
-#include "programmer/prompt.h"
+#include "ui/core/prompt.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -213,7 +212,7 @@ int main(int argc, char *argv[])
         for (int i = 0; i < size; ++i)
             data[i] = char((i * 7) & 0xFF);
         fw.blocks.push_back({0x08000000u, data,
-                             Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()))});
+                             FirmwareBuilder::BlockChecksum(data)});
         const QByteArray image = fw.Build();
         devsim::DeviceOptions o;
         o.packetSize = packet;

@@ -3,7 +3,6 @@
 #include "controller_session.h"
 #include "firmware_builder.h"
 
-#include "link/crc.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -183,7 +182,7 @@ void TstProgrammerController::flashing()
     for (int i = 0; i < blocks; ++i) {
         QByteArray data(3000 + i * 100, char('A' + i));
         fw.blocks.push_back({uint32_t(0x08000000 + 0x10000 * i), data,
-                             Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()))});
+                             FirmwareBuilder::BlockChecksum(data)});
     }
     if (withEntry)
         fw.executions = {0x08000200};
@@ -216,7 +215,7 @@ void TstProgrammerController::failedBlockStopsTheFlash()
     FirmwareBuilder fw;
     for (int i = 0; i < 3; ++i) {
         QByteArray data(500, char('a' + i));
-        const uint32_t crc = Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+        const uint32_t crc = FirmwareBuilder::BlockChecksum(data);
         fw.blocks.push_back({uint32_t(0x1000 * (i + 1)), data, i == 1 ? crc ^ 1 : crc});
     }
     Session s(DeviceOptions(), dtNone, pmFirmware);

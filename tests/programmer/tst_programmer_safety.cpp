@@ -38,8 +38,8 @@ QByteArray Firmware(int first, int second)
     FirmwareBuilder fw;
     const QByteArray a(first, '\x5A');
     const QByteArray b(second, '\x33');
-    fw.blocks.push_back({0x1000, a, Crc32(reinterpret_cast<const uint8_t *>(a.constData()), size_t(a.size()))});
-    fw.blocks.push_back({0x8000, b, Crc32(reinterpret_cast<const uint8_t *>(b.constData()), size_t(b.size()))});
+    fw.blocks.push_back({0x1000, a, FirmwareBuilder::BlockChecksum(a)});
+    fw.blocks.push_back({0x8000, b, FirmwareBuilder::BlockChecksum(b)});
     fw.executions = {0x1000};
     return fw.Build();
 }

@@ -9,7 +9,6 @@
 #include "config/json.h"
 #include "devices/zmt/gui/zmt_window.h"
 #include "devices/zmt/zmt_model.h"
-#include "link/crc.h"
 #include "programmer/prog_settings.h"
 #include "programmer/gui/backup_choice.h"
 #include "shell/compare_dialog.h"
@@ -161,7 +160,7 @@ void TstDeviceCommands::firmwareFromTheMainWindow()
     ListedDevice dev(devsim::DeviceOptions{});
     FirmwareBuilder fw;
     const QByteArray data(2500, '\x3C');
-    fw.blocks.push_back({0x08010000, data, Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()))});
+    fw.blocks.push_back({0x08010000, data, FirmwareBuilder::BlockChecksum(data)});
     const QString file = dir->filePath(QStringLiteral("image.vff"));
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));

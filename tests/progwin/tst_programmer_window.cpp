@@ -6,7 +6,6 @@
 
 #include "config/json.h"
 #include "devices/zmt/zmt_model.h"
-#include "link/crc.h"
 #include "programmer/backup_store.h"
 #include "programmer/config_image.h"
 #include "programmer/gui/log_form.h"
@@ -142,8 +141,7 @@ void TstProgrammerWindow::flashingThroughTheOpenDialog()
     QVERIFY(folder.isValid());
     FirmwareBuilder fw;
     const QByteArray data(2500, 'F');
-    fw.blocks.push_back({0x08004000, data, Crc32(reinterpret_cast<const uint8_t *>(data.constData()),
-                                                 size_t(data.size()))});
+    fw.blocks.push_back({0x08004000, data, FirmwareBuilder::BlockChecksum(data)});
     fw.executions = {0x08004100};
     const QString fileName = folder.filePath(QStringLiteral("image.vff"));
     QFile file(fileName);

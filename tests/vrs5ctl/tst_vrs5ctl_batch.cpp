@@ -9,7 +9,6 @@
 
 #include "config/codec.h"
 #include "config/config_file.h"
-#include "link/crc.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -180,7 +179,7 @@ void TestVrs5ctlBatch::flashEveryDevice()
     QFETCH(bool, goodChecksum);
     FirmwareBuilder fw;
     const QByteArray data(3000, 'F');
-    const uint32_t crc = vrs::Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+    const uint32_t crc = FirmwareBuilder::BlockChecksum(data);
     fw.blocks.push_back({0x08000000u, data, goodChecksum ? crc : crc ^ 1u});
     put("image.vff", fw.Build());
     Devices devices(m_dir.path());

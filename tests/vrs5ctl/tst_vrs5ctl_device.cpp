@@ -536,7 +536,7 @@ void TestVrs5ctlDevice::flash()
     for (int i = 0; i < blocks; ++i) {
         const QByteArray data(2500 + 300 * i, char('A' + i));
         fw.blocks.push_back({uint32_t(0x08000000 + 0x10000 * i), data,
-                             Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()))});
+                             FirmwareBuilder::BlockChecksum(data)});
     }
     QByteArray image = fw.Build();
     if (!validFile)
