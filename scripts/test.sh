@@ -27,6 +27,8 @@ else
   [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0
 fi
 cmake --build "$build"
+# The benchmarks are run by hand; building them here keeps them compiling.
+[ "$sanitize" -eq 1 ] || cmake --build "$build" --target benches
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"
