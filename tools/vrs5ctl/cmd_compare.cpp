@@ -34,11 +34,8 @@ int diffDevice(const DeviceArgs &a)
     DeviceType type = dtNone;
     if (!readDocument(file, &root, &type, &rebuilt))
         return kExitDeviceFailed;
-    QString port;
-    if (!resolvePort(a.ports.first(), &port))
-        return kExitDeviceFailed;
     QByteArray text;
-    if (!readDeviceText(a, port, type, &text))
+    if (!readDeviceText(a, type, &text))
         return kExitDeviceFailed;
     // A device that holds an empty set differs in every value of the file.
     JsonValue set = JsonValue::object();

@@ -94,11 +94,8 @@ int cmdRead(const QStringList &args)
     // read is done: the file may have appeared meanwhile.
     if (!outputAllowed(a))
         return kExitDeviceFailed;
-    QString port;
-    if (!resolvePort(a.ports.first(), &port))
-        return kExitDeviceFailed;
     QByteArray answer;
-    if (!readDeviceText(a, port, wanted, &answer))
+    if (!readDeviceText(a, wanted, &answer))
         return kExitDeviceFailed;
     if (answer.isEmpty()) {
         fail(QStringLiteral("В устройстве нет конфигурации."));

@@ -244,8 +244,11 @@ void connectionSettings(const DeviceArgs &args, int *tries, int *delayMs)
 
 namespace vrs::ctl {
 
-bool readDeviceText(const DeviceArgs &args, const QString &port, DeviceType type, QByteArray *text)
+bool readDeviceText(const DeviceArgs &args, DeviceType type, QByteArray *text)
 {
+    QString port;
+    if (!resolvePort(args.ports.first(), &port))
+        return false;
     DeviceSession session(args, port, type, pmReadConfig);
     if (!session.Run([&] {
             session.Controller().RunTransfer();

@@ -96,10 +96,11 @@ private:
 // device path.  Prints why when the name is not listed.
 bool resolvePort(const QString &given, QString *port);
 
-// Runs a configuration read: the device's whole configuration set as its
-// text, empty when the device holds an empty one.  False when the read
-// failed or was declined (it has said why).
-bool readDeviceText(const DeviceArgs &args, const QString &port, DeviceType type, QByteArray *text);
+// Runs a configuration read on the port of the command line: the device's
+// whole configuration set as its text, empty when the device holds an empty
+// one.  False when the port is not found or the read failed or was declined
+// (it has said why).
+bool readDeviceText(const DeviceArgs &args, DeviceType type, QByteArray *text);
 // The set read from a device as an object; false, saying why, for a text
 // that is not a JSON object.
 bool parseDeviceSet(const QByteArray &text, JsonValue *set);
