@@ -15,14 +15,14 @@ constexpr uint32_t kConfigAddress = 0;
 
 void ProgrammerController::RunTransfer()
 {
-    if (m_mode != pmReadConfig && m_mode != pmWriteConfig)
+    if (FMode != pmReadConfig && FMode != pmWriteConfig)
         return;
     if (!StartJob())
         return;
     auto task = std::make_unique<TReadTask>(
-        kReadConfigCode, kConfigAddress, m_collector->MaxPacketSize(), QStringLiteral("Чтение конфигурации"),
+        kReadConfigCode, kConfigAddress, FCollector->MaxPacketSize(), QStringLiteral("Чтение конфигурации"),
         [this](TProgTask *t, uint32_t, uint32_t pos, uint32_t mx) { Progress(t, pos, mx); });
-    m_collector->AddTask(std::move(task),
+    FCollector->AddTask(std::move(task),
                          [this](TProgTask *t, TaskState s, QString &text) { OnReadState(t, s, text); });
 }
 
@@ -31,18 +31,18 @@ void ProgrammerController::OnReadState(TProgTask *task, TaskState state, QString
     ResetProgress();
     if (state == tsFailed || state == tsDone) {
         if (state == tsDone)
-            m_image = static_cast<TReadTask *>(task)->Buffer();
+            FImage = static_cast<TReadTask *>(task)->Buffer();
         if (EndIfCancelled(&text))
             return;
     }
     if (state == tsFailed) {
         text = QStringLiteral("Не удалось прочитать файл. ") + text;
-        if (m_mode == pmWriteConfig)
+        if (FMode == pmWriteConfig)
             RunJobStep(jsReadFailed);
         else
             Finish(false);
     } else if (state == tsDone) {
-        m_work = static_cast<TReadTask *>(task)->Buffer();
+        FWork = static_cast<TReadTask *>(task)->Buffer();
         RunJobStep(jsCheckImage);
     }
 }
@@ -51,30 +51,30 @@ void ProgrammerController::CheckImage()
 {
     if (EndIfCancelled())
         return;
-    if (!ConfigImageCrcOk(m_work)) {
+    if (!ConfigImageCrcOk(FWork)) {
         ShowStatus(QStringLiteral("Ошибка проверки CRC"));
-        const bool take = m_mode == pmReadConfig && m_takeDamagedImage;
-        if (!take && (!m_prompt || !m_prompt->Ask(QStringLiteral("Предупреждение"),
+        const bool take = FMode == pmReadConfig && FTakeDamagedImage;
+        if (!take && (!FPrompt || !FPrompt->Ask(QStringLiteral("Предупреждение"),
                                          QStringLiteral("Контрольная сумма файла конфигурации не воспадает!\r\nПродолжить")))) {
-            m_work.clear();
+            FWork.clear();
             Finish(false);
             return;
         }
     }
-    const QByteArray text = ConfigImageText(m_work);
-    if (m_mode == pmReadConfig) {
-        m_work = text;
+    const QByteArray text = ConfigImageText(FWork);
+    if (FMode == pmReadConfig) {
+        FWork = text;
         Finish(true);
         return;
     }
     // Nothing goes to the device before the set it holds is safely kept.
-    if ((m_replaceWholeSet && !AskReplaceWholeSet(text)) || !KeepBackup()) {
-        m_work.clear();
+    if ((FReplaceWholeSet && !AskReplaceWholeSet(text)) || !KeepBackup()) {
+        FWork.clear();
         Finish(false);
         return;
     }
-    if (!m_replaceWholeSet)
-        m_document = MergeConfiguration(text, m_document, m_type);
+    if (!FReplaceWholeSet)
+        FDocument = MergeConfiguration(text, FDocument, FType);
     WriteDocument();
 }
 
@@ -82,7 +82,7 @@ void ProgrammerController::AskAfterFailedRead()
 {
     if (EndIfCancelled())
         return;
-    if (m_prompt && m_prompt->Ask(QStringLiteral("Предупреждение"),
+    if (FPrompt && FPrompt->Ask(QStringLiteral("Предупреждение"),
                                    QStringLiteral("Записанная конфигурация повреждена!\r\n"
                                                   "Запись текущей конфигурации сотрет другие записи!\r\n"
                                                   "Продолжить?"))) {
@@ -97,13 +97,13 @@ void ProgrammerController::WriteDocument()
 {
     // The write task reads its bytes from the work buffer while it runs;
     // nothing touches the buffer again until the task has ended.
-    m_work = BuildConfigImage(m_document);
-    m_deviceTouched = true;
+    FWork = BuildConfigImage(FDocument);
+    FDeviceTouched = true;
     auto task = std::make_unique<TWriteTask>(
-        kWriteConfigCode, reinterpret_cast<const uint8_t *>(m_work.constData()), uint32_t(m_work.size()),
-        kConfigAddress, m_collector->MaxPacketSize(), QStringLiteral("Запись конфигурации"),
+        kWriteConfigCode, reinterpret_cast<const uint8_t *>(FWork.constData()), uint32_t(FWork.size()),
+        kConfigAddress, FCollector->MaxPacketSize(), QStringLiteral("Запись конфигурации"),
         [this](TProgTask *t, uint32_t, uint32_t pos, uint32_t mx) { Progress(t, pos, mx); });
-    m_collector->AddTask(std::move(task),
+    FCollector->AddTask(std::move(task),
                          [this](TProgTask *, TaskState s, QString &text) { OnWriteState(s, text); });
 }
 
@@ -119,7 +119,7 @@ void ProgrammerController::OnWriteState(TaskState state, QString &text)
         Finish(false, NotWrittenText(reason));
     } else if (state == tsDone) {
         text = QStringLiteral("Конфигурация успещно записана. ") + text;
-        m_collector->AddTask(std::make_unique<TVerifyConfTask>(),
+        FCollector->AddTask(std::make_unique<TVerifyConfTask>(),
                              [this](TProgTask *, TaskState s, QString &text) { OnVerifyConfState(s, text); });
     }
 }
@@ -128,13 +128,13 @@ void ProgrammerController::OnVerifyConfState(TaskState state, QString &text)
 {
     if (state == tsFailed) {
         ResetProgress();
-        m_jobFailed = true;
+        FJobFailed = true;
         RunJobStep(jsVerifyFailed);
     } else if (state == tsDone) {
         // The verification's line is the last of the job: it says where the
         // old set went.
-        if (!m_backupPath.isEmpty())
-            text += QStringLiteral(" Резервная копия прежней конфигурации: ") + m_backupPath;
+        if (!FBackupPath.isEmpty())
+            text += QStringLiteral(" Резервная копия прежней конфигурации: ") + FBackupPath;
         Finish(true);
     }
 }
@@ -143,7 +143,7 @@ void ProgrammerController::AskAfterFailedVerify()
 {
     if (EndIfCancelled())
         return;
-    if (m_prompt && m_prompt->Ask(QStringLiteral("Ошибка"),
+    if (FPrompt && FPrompt->Ask(QStringLiteral("Ошибка"),
                                    QStringLiteral("Ошибка верификации конфигурации!\r\nПовторить запись?"))) {
         WriteDocument();
         return;

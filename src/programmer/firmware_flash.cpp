@@ -32,7 +32,7 @@ bool ProgrammerController::LoadFirmware(const QByteArray &bytes, QString *error)
 {
     // The blocks of a running flash are read from the image while the tasks
     // run, so a new image may only be taken while the queue is idle.
-    if (m_queueBusy) {
+    if (FQueueBusy) {
         if (error)
             *error = QStringLiteral("Дождитесь окончания текущей операции.");
         return false;
@@ -45,21 +45,21 @@ bool ProgrammerController::LoadFirmware(const QByteArray &bytes, QString *error)
             *error = message;
         return false;
     }
-    m_firmware = std::move(image);
+    FFirmware = std::move(image);
     ShowStatus(QStringLiteral("Файл успешно прочитан: блоков %1, точек вызова %2")
-                   .arg(m_firmware.blocks.size())
-                   .arg(m_firmware.executions.size()));
-    m_jobFailed = false;
+                   .arg(FFirmware.blocks.size())
+                   .arg(FFirmware.executions.size()));
+    FJobFailed = false;
     if (!StartJob()) {
         if (error)
             *error = QStringLiteral("Устройство не готово: подключитесь к нему заново.");
         return false;
     }
-    m_flashDone = 0;
-    m_flashTotal = 0;
-    for (const FirmwareBlock &block : m_firmware.blocks)
-        m_flashTotal += block.length;
-    if (m_firmware.blocks.empty()) {
+    FFlashDone = 0;
+    FFlashTotal = 0;
+    for (const FirmwareBlock &block : FFirmware.blocks)
+        FFlashTotal += block.length;
+    if (FFirmware.blocks.empty()) {
         ShowStatus(QStringLiteral("Нет блоков данных для записи"));
         Finish(false);
         return true;
@@ -72,18 +72,18 @@ bool ProgrammerController::LoadFirmware(const QByteArray &bytes, QString *error)
 // block stops the job, and nothing is left queued to run after it.
 void ProgrammerController::FlashBlock(size_t index)
 {
-    m_block = index;
-    const FirmwareBlock &block = m_firmware.blocks[index];
+    FBlock = index;
+    const FirmwareBlock &block = FFirmware.blocks[index];
     const int number = int(index) + 1;
-    const auto *data = reinterpret_cast<const uint8_t *>(m_firmware.bytes.constData()) + block.dataOffset;
+    const auto *data = reinterpret_cast<const uint8_t *>(FFirmware.bytes.constData()) + block.dataOffset;
     auto write = std::make_unique<TWriteTask>(
-        kWriteFirmwareCode, data, block.length, block.address, m_collector->MaxPacketSize(),
+        kWriteFirmwareCode, data, block.length, block.address, FCollector->MaxPacketSize(),
         QStringLiteral("запись блока данных %1").arg(number),
         [this](TProgTask *t, uint32_t, uint32_t pos, uint32_t mx) { Progress(t, pos, mx); });
-    m_deviceTouched = true;
-    m_collector->AddTask(std::move(write), [this, index](TProgTask *, TaskState state, QString &text) {
+    FDeviceTouched = true;
+    FCollector->AddTask(std::move(write), [this, index](TProgTask *, TaskState state, QString &text) {
         if (state == tsFailed) {
-            m_jobFailed = true;
+            FJobFailed = true;
             if (!EndIfCancelled(&text)) {
                 ResetProgress();
                 Finish(false, NotWrittenText(text));
@@ -96,8 +96,8 @@ void ProgrammerController::FlashBlock(size_t index)
 
 void ProgrammerController::VerifyBlock(size_t index)
 {
-    const FirmwareBlock &block = m_firmware.blocks[index];
-    m_collector->AddTask(
+    const FirmwareBlock &block = FFirmware.blocks[index];
+    FCollector->AddTask(
         std::make_unique<TVerifyTask>(block.address, block.length, block.checksum,
                                       QStringLiteral("верификация блока данных %1").arg(int(index) + 1)),
         [this, index](TProgTask *, TaskState state, QString &text) { OnBlockVerified(index, state, text); });
@@ -106,21 +106,21 @@ void ProgrammerController::VerifyBlock(size_t index)
 void ProgrammerController::OnBlockVerified(size_t index, TaskState state, const QString &text)
 {
     if (state == tsFailed) {
-        m_jobFailed = true;
+        FJobFailed = true;
         ResetProgress();
         Finish(false, NotWrittenText(text));
         return;
     }
-    if (state != tsDone || m_jobFailed)
+    if (state != tsDone || FJobFailed)
         return;
-    m_flashDone += m_firmware.blocks[index].length;
+    FFlashDone += FFirmware.blocks[index].length;
     if (EndIfCancelled())
         return;
-    if (index + 1 < m_firmware.blocks.size()) {
+    if (index + 1 < FFirmware.blocks.size()) {
         FlashBlock(index + 1);
         return;
     }
-    m_collector->AddTask(std::make_unique<TSetExecutionPointTask>(m_firmware.ExecutionPoint()),
+    FCollector->AddTask(std::make_unique<TSetExecutionPointTask>(FFirmware.ExecutionPoint()),
                          [this](TProgTask *, TaskState s, QString &text) {
                              if (s == tsFailed) {
                                  ResetProgress();

@@ -20,46 +20,46 @@ ProgrammerController::ProgrammerController(DeviceType type, ProgrammerMode mode,
                                            const QByteArray &documentJson, Prompt *prompt,
                                            TDAO::ProviderFactory createProvider, QObject *parent)
     : QObject(parent)
-    , m_type(type)
-    , m_mode(mode)
-    , m_prompt(prompt)
-    , m_collector(std::make_unique<TTaskCollector>(std::move(createProvider)))
+    , FType(type)
+    , FMode(mode)
+    , FPrompt(prompt)
+    , FCollector(std::make_unique<TTaskCollector>(std::move(createProvider)))
 {
-    if (m_mode == pmWriteConfig)
-        m_document = documentJson;
+    if (FMode == pmWriteConfig)
+        FDocument = documentJson;
 
-    m_stateTimer.setSingleShot(true);
-    connect(&m_stateTimer, &QTimer::timeout, this, [this] { Dispatch(ConnEvent::Timer); });
+    FStateTimer.setSingleShot(true);
+    connect(&FStateTimer, &QTimer::timeout, this, [this] { Dispatch(ConnEvent::Timer); });
 
-    m_collector->SetPortNameSource([this] { return m_portName; });
-    m_collector->SetOnLog([this](QObject *, const QString &text) { ShowStatus(text); });
-    m_collector->SetOnQueueStart([this](QObject *) {
-        m_queueBusy = true;
+    FCollector->SetPortNameSource([this] { return FPortName; });
+    FCollector->SetOnLog([this](QObject *, const QString &text) { ShowStatus(text); });
+    FCollector->SetOnQueueStart([this](QObject *) {
+        FQueueBusy = true;
         Refresh();
     });
-    m_collector->SetOnQueueFinish([this](QObject *) {
-        m_queueBusy = false;
+    FCollector->SetOnQueueFinish([this](QObject *) {
+        FQueueBusy = false;
         Refresh();
     });
-    m_collector->SetOnLinkStateChange([this](QObject *, TLinkState state) { OnLinkState(state); });
+    FCollector->SetOnLinkStateChange([this](QObject *, TLinkState state) { OnLinkState(state); });
 }
 
 ProgrammerController::~ProgrammerController()
 {
     Disconnect();
-    m_stateTimer.stop();
+    FStateTimer.stop();
     // Nothing may call back into a half-destroyed controller.
-    m_collector->SetOnLog({});
-    m_collector->SetOnQueueStart({});
-    m_collector->SetOnQueueFinish({});
-    m_collector->SetOnLinkStateChange({});
-    m_collector.reset();
+    FCollector->SetOnLog({});
+    FCollector->SetOnQueueStart({});
+    FCollector->SetOnQueueFinish({});
+    FCollector->SetOnLinkStateChange({});
+    FCollector.reset();
 }
 
 void ProgrammerController::SetLog(LogSink *log)
 {
-    m_log = log;
-    m_collector->SetTrafficLog(log);
+    FLog = log;
+    FCollector->SetTrafficLog(log);
 }
 
 // --- Buttons and enabling -------------------------------------------------
@@ -76,19 +76,19 @@ void ProgrammerController::Disconnect()
 
 bool ProgrammerController::ConnectEnabled() const
 {
-    return !m_portName.isEmpty() && m_state == ConnState::Idle && LinkState() == lsDisconnected;
+    return !FPortName.isEmpty() && FState == ConnState::Idle && LinkState() == lsDisconnected;
 }
 
 bool ProgrammerController::DisconnectEnabled() const
 {
     // Whatever the connection is doing, the user can end it: a silent port,
     // a set-up that hangs, a device that never enters its loader.
-    return m_state != ConnState::Idle;
+    return FState != ConnState::Idle;
 }
 
 bool ProgrammerController::CommandEnabled() const
 {
-    return m_state == ConnState::Ready && LinkState() == lsConnected && !m_queueBusy;
+    return FState == ConnState::Ready && LinkState() == lsConnected && !FQueueBusy;
 }
 
 bool ProgrammerController::PortListEnabled() const
@@ -98,14 +98,14 @@ bool ProgrammerController::PortListEnabled() const
 
 bool ProgrammerController::IsConnecting() const
 {
-    return m_state != ConnState::Idle && !IsReady();
+    return FState != ConnState::Idle && !IsReady();
 }
 
 // --- The connection's state machine ------------------------------------------
 
 void ProgrammerController::Dispatch(ConnEvent event)
 {
-    const ConnTransition t = ConnTable(m_state, event);
+    const ConnTransition t = ConnTable(FState, event);
     if (t.action == ConnAction::Ignore)
         return;
     Perform(t.action, t.next);
@@ -115,24 +115,24 @@ void ProgrammerController::Dispatch(ConnEvent event)
 void ProgrammerController::Enter(ConnState state)
 {
     // The timer of the state left behind goes with it.
-    m_stateTimer.stop();
+    FStateTimer.stop();
     if (state != ConnState::Running)
-        m_jobTag = jsNone;
-    m_state = state;
+        FJobTag = jsNone;
+    FState = state;
     switch (state) {
     case ConnState::Opening:
         // Bytes already waiting on the port arrive before the attempt is judged.
-        m_stateTimer.start(0);
+        FStateTimer.start(0);
         break;
     case ConnState::AttemptPause:
-        m_stateTimer.start(qMax(0, m_timing.connectDelayMs));
+        FStateTimer.start(qMax(0, FTiming.connectDelayMs));
         break;
     case ConnState::LoaderDrop:
         // Not from inside the packet size task's callback.
-        m_stateTimer.start(qMax(0, m_timing.jobDelayMs));
+        FStateTimer.start(qMax(0, FTiming.jobDelayMs));
         break;
     case ConnState::LoaderWait:
-        m_stateTimer.start(qMax(0, m_timing.loaderRetryMs));
+        FStateTimer.start(qMax(0, FTiming.loaderRetryMs));
         break;
     default:
         break;
@@ -167,8 +167,8 @@ void ProgrammerController::Perform(ConnAction action, ConnState next)
         return;
     case ConnAction::DropForLoader:
         Enter(next);
-        m_collector->Disconnect();
-        m_collector->ResetLink();
+        FCollector->Disconnect();
+        FCollector->ResetLink();
         return;
     case ConnAction::Reconnect:
         ShowStatus(QStringLiteral("Enable writting"));
@@ -197,17 +197,17 @@ void ProgrammerController::StartConnect()
     Enter(ConnState::Opening);
     // Whatever is still open goes first; the new connection starts at the
     // device's rate.
-    m_collector->Disconnect();
-    m_collector->SetBaudRate(kConnectBaudRate);
-    m_attempt = 0;
+    FCollector->Disconnect();
+    FCollector->SetBaudRate(kConnectBaudRate);
+    FAttempt = 0;
     Attempt();
 }
 
 void ProgrammerController::Attempt()
 {
-    ++m_attempt;
+    ++FAttempt;
     try {
-        m_collector->Connect();
+        FCollector->Connect();
     } catch (...) {
         // A port that refuses is reported by the link; the next attempt may do better.
     }
@@ -221,7 +221,7 @@ void ProgrammerController::JudgeAttempt()
         Enter(ConnState::Listening);
         return;
     }
-    if (m_attempt < qMax(1, m_timing.connectTries)) {
+    if (FAttempt < qMax(1, FTiming.connectTries)) {
         Enter(ConnState::AttemptPause);
         return;
     }
@@ -234,7 +234,7 @@ void ProgrammerController::CloseLink(ConnState next)
     // The user's choice: the job ends without an error box.
     Finish(false);
     Enter(next);
-    m_collector->Disconnect();
+    FCollector->Disconnect();
 }
 
 void ProgrammerController::LoseLink()
@@ -242,8 +242,8 @@ void ProgrammerController::LoseLink()
     Finish(false, NotWrittenText(QStringLiteral("Ошибка: %1.").arg(TTaskCollector::LineLostText())));
     Enter(ConnState::Idle);
     // The next connection sets the device up again on a fresh link.
-    m_collector->ResetLink();
-    m_queueBusy = false;
+    FCollector->ResetLink();
+    FQueueBusy = false;
     emit linkLost();
 }
 
@@ -251,11 +251,11 @@ void ProgrammerController::OnLinkState(TLinkState state)
 {
     // The controller's own disconnections change the state first: a link
     // going down in a state that still expects it is a loss.
-    const bool expected = m_state == ConnState::Idle || m_state == ConnState::Opening
-                          || m_state == ConnState::LoaderWait || m_state == ConnState::AttemptPause;
+    const bool expected = FState == ConnState::Idle || FState == ConnState::Opening
+                          || FState == ConnState::LoaderWait || FState == ConnState::AttemptPause;
     switch (state) {
     case lsConnecting:
-        m_queueBusy = false;
+        FQueueBusy = false;
         ShowStatus(QStringLiteral("Подключение..."));
         break;
     case lsConnected:
@@ -264,8 +264,8 @@ void ProgrammerController::OnLinkState(TLinkState state)
         break;
     case lsDisconnecting:
         if (expected) {
-            m_serialNumber.clear();
-            emit serialNumberChanged(m_serialNumber);
+            FSerialNumber.clear();
+            emit serialNumberChanged(FSerialNumber);
             ShowStatus(QStringLiteral("Отключение..."));
         } else {
             ShowStatus(QStringLiteral("Переподключение..."));
@@ -273,7 +273,7 @@ void ProgrammerController::OnLinkState(TLinkState state)
         break;
     case lsDisconnected:
         // The queue was emptied without a finish notice.
-        m_queueBusy = false;
+        FQueueBusy = false;
         if (expected)
             ShowStatus(QStringLiteral("Отключено."));
         else
@@ -286,14 +286,14 @@ void ProgrammerController::OnLinkState(TLinkState state)
 
 void ProgrammerController::QueueSetUp()
 {
-    m_collector->AddTask(std::make_unique<TGetSerialTask>(),
+    FCollector->AddTask(std::make_unique<TGetSerialTask>(),
                          [this](TProgTask *t, TaskState s, QString &text) { OnSerialState(t, s, text); });
-    if (m_mode == pmReadConfig) {
-        m_collector->SetMaxPacketSize(1024);
+    if (FMode == pmReadConfig) {
+        FCollector->SetMaxPacketSize(1024);
         Enter(ConnState::Ready);
         return;
     }
-    m_collector->AddTask(std::make_unique<TGetPackMaxSizeTask>(),
+    FCollector->AddTask(std::make_unique<TGetPackMaxSizeTask>(),
                          [this](TProgTask *t, TaskState s, QString &text) { OnPacketSizeState(t, s, text); });
 }
 
@@ -307,8 +307,8 @@ void ProgrammerController::OnSerialState(TProgTask *task, TaskState state, QStri
         text = QStringLiteral("Не удалось Прочитать серийный номер устройства. ") + text;
         break;
     case tsDone:
-        m_serialNumber = QString::fromUtf8(static_cast<TGetSerialTask *>(task)->SerialNumber());
-        emit serialNumberChanged(m_serialNumber);
+        FSerialNumber = QString::fromUtf8(static_cast<TGetSerialTask *>(task)->SerialNumber());
+        emit serialNumberChanged(FSerialNumber);
         break;
     default:
         break;
@@ -327,8 +327,8 @@ void ProgrammerController::OnPacketSizeState(TProgTask *task, TaskState state, Q
         Dispatch(ConnEvent::SetUpFailed);
         break;
     case tsDone:
-        m_collector->SetMaxPacketSize(static_cast<TGetPackMaxSizeTask *>(task)->PacketSize());
-        text = QStringLiteral("Подключено к \"%1\".").arg(m_portName);
+        FCollector->SetMaxPacketSize(static_cast<TGetPackMaxSizeTask *>(task)->PacketSize());
+        text = QStringLiteral("Подключено к \"%1\".").arg(FPortName);
         Dispatch(ConnEvent::SetUpDone);
         break;
     default:
@@ -341,18 +341,18 @@ void ProgrammerController::OnPacketSizeState(TProgTask *task, TaskState state, Q
 
 void ProgrammerController::ShowStatus(const QString &text)
 {
-    m_lastStatus = text;
-    if (m_log)
-        m_log->WriteLog(text);
+    FLastStatus = text;
+    if (FLog)
+        FLog->WriteLog(text);
     emit statusChanged(text);
 }
 
 void ProgrammerController::ResetProgress()
 {
     // After a job that ended well the bar stays full until the next job.
-    if (m_progressKept)
+    if (FProgressKept)
         return;
-    m_progressTotal = 0;
+    FProgressTotal = 0;
     emit progressChanged(0, 0, 0);
 }
 
@@ -360,16 +360,16 @@ void ProgrammerController::RunJobStep(JobStep step)
 {
     // The step belongs to the running job: a job that has ended, or a
     // connection that is gone, takes its timer with it.
-    if (m_state != ConnState::Running)
+    if (FState != ConnState::Running)
         return;
-    m_jobTag = step;
-    m_stateTimer.start(qMax(0, m_timing.jobDelayMs));
+    FJobTag = step;
+    FStateTimer.start(qMax(0, FTiming.jobDelayMs));
 }
 
 void ProgrammerController::OnJobTimer()
 {
-    const JobStep step = m_jobTag;
-    m_jobTag = jsNone;
+    const JobStep step = FJobTag;
+    FJobTag = jsNone;
     switch (step) {
     case jsCheckImage: CheckImage(); break;
     case jsVerifyFailed: AskAfterFailedVerify(); break;
@@ -383,7 +383,7 @@ bool ProgrammerController::StartJob()
     if (!CommandEnabled())
         return false;
     Dispatch(ConnEvent::JobStart);
-    if (m_state != ConnState::Running)
+    if (FState != ConnState::Running)
         return false;
     ClearJobMarks();
     return true;
@@ -393,18 +393,18 @@ void ProgrammerController::Finish(bool success, const QString &failure)
 {
     // A job ends once: a lost link ends whatever was still running, and the
     // task that failed with it reports as well.
-    if (m_state != ConnState::Running)
+    if (FState != ConnState::Running)
         return;
     Dispatch(ConnEvent::JobEnd);
     if (success)
         KeepProgressFull();
     emit jobFinished(success);
-    if (!success && !failure.isEmpty() && m_prompt) {
+    if (!success && !failure.isEmpty() && FPrompt) {
         // Never from inside a task's callback.
         const QPointer<ProgrammerController> self(this);
         QTimer::singleShot(0, this, [self, failure] {
-            if (self && self->m_prompt)
-                self->m_prompt->Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), failure);
+            if (self && self->FPrompt)
+                self->FPrompt->Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), failure);
         });
     }
 }
@@ -412,14 +412,14 @@ void ProgrammerController::Finish(bool success, const QString &failure)
 QString ProgrammerController::NotWrittenText(const QString &reason) const
 {
     QString what;
-    if (m_mode == pmFirmware) {
-        const size_t count = m_firmware.blocks.size();
+    if (FMode == pmFirmware) {
+        const size_t count = FFirmware.blocks.size();
         what = count > 1 ? QStringLiteral("Прошивка не записана: блок данных %1 из %2 и следующие за ним не записаны "
                                           "или не проверены. Запишите прошивку заново.")
-                               .arg(m_block + 1)
+                               .arg(FBlock + 1)
                                .arg(count)
                          : QStringLiteral("Прошивка не записана. Запишите прошивку заново.");
-    } else if (m_mode == pmWriteConfig) {
+    } else if (FMode == pmWriteConfig) {
         what = QStringLiteral("Конфигурация не записана в устройство.");
     } else {
         return QString();

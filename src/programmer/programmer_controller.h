@@ -54,16 +54,16 @@ public:
     // Disconnects as the Disconnect button does.
     ~ProgrammerController() override;
 
-    DeviceType Type() const { return m_type; }
-    ProgrammerMode Mode() const { return m_mode; }
-    TTaskCollector &Collector() { return *m_collector; }
-    void SetTiming(const Timing &timing) { m_timing = timing; }
-    const Timing &GetTiming() const { return m_timing; }
+    DeviceType Type() const { return FType; }
+    ProgrammerMode Mode() const { return FMode; }
+    TTaskCollector &Collector() { return *FCollector; }
+    void SetTiming(const Timing &timing) { FTiming = timing; }
+    const Timing &GetTiming() const { return FTiming; }
     // Status lines and traffic go here as well as to statusChanged; null: none.
     void SetLog(LogSink *log);
 
-    void SetPortName(const QString &name) { m_portName = name; }
-    const QString &PortName() const { return m_portName; }
+    void SetPortName(const QString &name) { FPortName = name; }
+    const QString &PortName() const { return FPortName; }
 
     // The buttons.
     void Connect();
@@ -79,53 +79,53 @@ public:
     // Backups, restore and cancel (programmer_job.cpp).
     // Before a configuration write the set the device holds is kept here;
     // a write whose backup cannot be kept does not start.
-    void SetBackupStore(const BackupStore &store) { m_backups = store; }
-    const BackupStore &Backups() const { return m_backups; }
+    void SetBackupStore(const BackupStore &store) { FBackups = store; }
+    const BackupStore &Backups() const { return FBackups; }
     // Where the last write's backup went; empty when none was kept.
-    const QString &BackupPath() const { return m_backupPath; }
+    const QString &BackupPath() const { return FBackupPath; }
     // Write mode: the document text is the device's whole new set, written
     // as it is after a question naming what it replaces (restore), instead
     // of being merged into the stored set.
-    void SetReplaceWholeSet(bool replace) { m_replaceWholeSet = replace; }
+    void SetReplaceWholeSet(bool replace) { FReplaceWholeSet = replace; }
     // Write mode: what the next write sends, chosen once the device is known
     // (a restore picks among that device's backups).
-    void SetDocument(const QByteArray &documentJson) { m_document = documentJson; }
+    void SetDocument(const QByteArray &documentJson) { FDocument = documentJson; }
     // Read mode: an image that fails its CRC check is taken without a
     // question (a backup keeps it whole).
-    void SetTakeDamagedImage(bool take) { m_takeDamagedImage = take; }
+    void SetTakeDamagedImage(bool take) { FTakeDamagedImage = take; }
     // The last configuration image read, as read, damaged or not.
-    const QByteArray &LastImage() const { return m_image; }
+    const QByteArray &LastImage() const { return FImage; }
     // Stops the running job at the next chunk boundary, or before its next
     // step; the last status line says what state the device is left in.
     void Cancel();
-    bool JobRunning() const { return m_state == ConnState::Running; }
-    bool CancelEnabled() const { return JobRunning() && !m_cancelRequested; }
+    bool JobRunning() const { return FState == ConnState::Running; }
+    bool CancelEnabled() const { return JobRunning() && !FCancelRequested; }
 
     // What the controls may do now.
     bool ConnectEnabled() const;
     bool DisconnectEnabled() const;
     bool CommandEnabled() const;
-    bool PageEnabled() const { return !m_queueBusy; }
+    bool PageEnabled() const { return !FQueueBusy; }
     bool PortListEnabled() const;
 
-    ConnState State() const { return m_state; }
+    ConnState State() const { return FState; }
     // Whether the current state's timer is running.
-    bool StateTimerActive() const { return m_stateTimer.isActive(); }
+    bool StateTimerActive() const { return FStateTimer.isActive(); }
     // Every button, timer, link and set-up event comes through here; tests
     // may feed any event in any state.
     void Dispatch(ConnEvent event);
     // Set up and able to run a job (or running one).
-    bool IsReady() const { return m_state == ConnState::Ready || m_state == ConnState::Running; }
+    bool IsReady() const { return FState == ConnState::Ready || FState == ConnState::Running; }
     // Between Connect and the end of the set-up.
     bool IsConnecting() const;
-    bool QueueBusy() const { return m_queueBusy; }
-    TLinkState LinkState() const { return m_collector->LinkState(); }
-    const QString &SerialNumber() const { return m_serialNumber; }
-    const QString &LastStatus() const { return m_lastStatus; }
+    bool QueueBusy() const { return FQueueBusy; }
+    TLinkState LinkState() const { return FCollector->LinkState(); }
+    const QString &SerialNumber() const { return FSerialNumber; }
+    const QString &LastStatus() const { return FLastStatus; }
     // After a read: the device's configuration set, empty when nothing was read.
-    const QByteArray &Result() const { return m_work; }
+    const QByteArray &Result() const { return FWork; }
     // The document text a write sends (the merged set after a merge).
-    const QByteArray &DocumentBuffer() const { return m_document; }
+    const QByteArray &DocumentBuffer() const { return FDocument; }
 
 signals:
     void statusChanged(const QString &text);
@@ -200,40 +200,40 @@ private:
     QString NotWrittenText(const QString &reason) const;
     void Refresh();
 
-    DeviceType m_type;
-    ProgrammerMode m_mode;
-    Prompt *m_prompt;
-    LogSink *m_log = nullptr;
-    Timing m_timing;
-    QString m_portName;
+    DeviceType FType;
+    ProgrammerMode FMode;
+    Prompt *FPrompt;
+    LogSink *FLog = nullptr;
+    Timing FTiming;
+    QString FPortName;
 
-    std::unique_ptr<TTaskCollector> m_collector;
-    ConnState m_state = ConnState::Idle;
-    QTimer m_stateTimer;        // owned by the current state, stopped on leaving it
-    JobStep m_jobTag = jsNone;  // the step the timer runs while Running
-    int m_attempt = 0;
+    std::unique_ptr<TTaskCollector> FCollector;
+    ConnState FState = ConnState::Idle;
+    QTimer FStateTimer;        // owned by the current state, stopped on leaving it
+    JobStep FJobTag = jsNone;  // the step the timer runs while Running
+    int FAttempt = 0;
 
-    bool m_queueBusy = false;   // the collector's queue, as it last reported
-    bool m_jobFailed = false;   // a block of the running flash failed
-    size_t m_block = 0;         // the block the running flash is at
+    bool FQueueBusy = false;   // the collector's queue, as it last reported
+    bool FJobFailed = false;   // a block of the running flash failed
+    size_t FBlock = 0;         // the block the running flash is at
 
-    QString m_serialNumber;
-    QString m_lastStatus;
-    QByteArray m_document;   // write mode: what gets written
-    QByteArray m_work;       // image read / text handed back / image written
-    FirmwareImage m_firmware;
+    QString FSerialNumber;
+    QString FLastStatus;
+    QByteArray FDocument;   // write mode: what gets written
+    QByteArray FWork;       // image read / text handed back / image written
+    FirmwareImage FFirmware;
 
-    BackupStore m_backups;
-    QString m_backupPath;
-    QByteArray m_image;               // the last image read
-    bool m_replaceWholeSet = false;
-    bool m_takeDamagedImage = false;
-    bool m_cancelRequested = false;
-    bool m_deviceTouched = false;     // the job has started writing into the device
-    bool m_progressKept = false;      // a job ended well: the bar stays full
-    uint32_t m_progressTotal = 0;     // of the transfer under way
-    uint64_t m_flashDone = 0;         // firmware: bytes of the blocks verified
-    uint64_t m_flashTotal = 0;
+    BackupStore FBackups;
+    QString FBackupPath;
+    QByteArray FImage;               // the last image read
+    bool FReplaceWholeSet = false;
+    bool FTakeDamagedImage = false;
+    bool FCancelRequested = false;
+    bool FDeviceTouched = false;     // the job has started writing into the device
+    bool FProgressKept = false;      // a job ended well: the bar stays full
+    uint32_t FProgressTotal = 0;     // of the transfer under way
+    uint64_t FFlashDone = 0;         // firmware: bytes of the blocks verified
+    uint64_t FFlashTotal = 0;
 };
 
 } // namespace vrs

@@ -49,19 +49,19 @@ uint32_t ChunkOf(TProgTask *task)
 
 void ProgrammerController::ClearJobMarks()
 {
-    m_cancelRequested = false;
-    m_deviceTouched = false;
-    m_backupPath.clear();
-    m_image.clear();
-    m_progressKept = false;
+    FCancelRequested = false;
+    FDeviceTouched = false;
+    FBackupPath.clear();
+    FImage.clear();
+    FProgressKept = false;
     ResetProgress();
 }
 
 void ProgrammerController::KeepProgressFull()
 {
-    const int total = int(qMax<uint64_t>(1, m_mode == pmFirmware ? m_flashTotal : m_progressTotal));
+    const int total = int(qMax<uint64_t>(1, FMode == pmFirmware ? FFlashTotal : FProgressTotal));
     emit progressChanged(0, total, total);
-    m_progressKept = true;
+    FProgressKept = true;
 }
 
 void ProgrammerController::Progress(TProgTask *task, uint32_t position, uint32_t total)
@@ -69,11 +69,11 @@ void ProgrammerController::Progress(TProgTask *task, uint32_t position, uint32_t
     // The task reports the offset of the chunk it has just had confirmed;
     // the figure shown counts that chunk, so the last one reaches the total.
     const uint64_t done = qMin<uint64_t>(uint64_t(position) + ChunkOf(task), total);
-    if (m_mode == pmFirmware) {
-        emit progressChanged(0, int(m_flashDone + done), int(m_flashTotal));
+    if (FMode == pmFirmware) {
+        emit progressChanged(0, int(FFlashDone + done), int(FFlashTotal));
         return;
     }
-    m_progressTotal = total;
+    FProgressTotal = total;
     emit progressChanged(0, int(done), int(total));
 }
 
@@ -81,14 +81,14 @@ void ProgrammerController::Cancel()
 {
     if (!CancelEnabled())
         return;
-    m_cancelRequested = true;
+    FCancelRequested = true;
     ShowStatus(QStringLiteral("Отмена: задание остановится после текущего блока данных..."));
-    if (TProgTask *task = m_collector->CurrentTask())
+    if (TProgTask *task = FCollector->CurrentTask())
         task->RequestStop();
     // A step waiting on the job timer (a question to come) ends here.
-    if (m_stateTimer.isActive() && m_jobTag != jsNone) {
-        m_stateTimer.stop();
-        m_jobTag = jsNone;
+    if (FStateTimer.isActive() && FJobTag != jsNone) {
+        FStateTimer.stop();
+        FJobTag = jsNone;
         EndIfCancelled();
     }
     Refresh();
@@ -96,23 +96,23 @@ void ProgrammerController::Cancel()
 
 bool ProgrammerController::EndIfCancelled(QString *text)
 {
-    if (!m_cancelRequested || !JobRunning())
+    if (!FCancelRequested || !JobRunning())
         return false;
     QString state;
-    if (m_mode == pmFirmware) {
-        state = m_deviceTouched
+    if (FMode == pmFirmware) {
+        state = FDeviceTouched
             ? QStringLiteral("Обновление прошивки отменено. В устройстве может не быть рабочей прошивки: оно "
                              "остаётся в режиме загрузчика, запустите обновление снова.")
             : QStringLiteral("Обновление прошивки отменено. Устройство не изменено.");
-    } else if (m_mode == pmReadConfig) {
+    } else if (FMode == pmReadConfig) {
         state = QStringLiteral("Чтение конфигурации отменено. Устройство не изменено.");
-    } else if (!m_deviceTouched) {
+    } else if (!FDeviceTouched) {
         state = QStringLiteral("Запись конфигурации отменена. Устройство не изменено.");
     } else {
         state = QStringLiteral("Запись конфигурации отменена. Конфигурация в устройстве записана не полностью.");
-        state += m_backupPath.isEmpty()
+        state += FBackupPath.isEmpty()
             ? QStringLiteral(" Резервной копии прежней конфигурации нет.")
-            : QStringLiteral(" Резервная копия прежней конфигурации: ") + m_backupPath;
+            : QStringLiteral(" Резервная копия прежней конфигурации: ") + FBackupPath;
     }
     if (text)
         *text = state;
@@ -121,7 +121,7 @@ bool ProgrammerController::EndIfCancelled(QString *text)
     ResetProgress();
     // Once the device has been written to, the state it is left in is worth
     // a box of its own, as for a write that failed.
-    Finish(false, m_deviceTouched && m_mode != pmReadConfig ? state : QString());
+    Finish(false, FDeviceTouched && FMode != pmReadConfig ? state : QString());
     return true;
 }
 
@@ -129,30 +129,30 @@ bool ProgrammerController::KeepBackup()
 {
     BackupStore::Saved saved;
     QString error;
-    if (!m_backups.Save(m_serialNumber, m_image, &saved, &error)) {
+    if (!FBackups.Save(FSerialNumber, FImage, &saved, &error)) {
         const QString text = error + QStringLiteral(" Запись отменена: устройство не изменено.");
         ShowStatus(QStringLiteral("Ошибка: ") + text);
-        if (m_prompt)
-            m_prompt->Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), text);
+        if (FPrompt)
+            FPrompt->Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), text);
         return false;
     }
     if (saved.IsEmpty()) {
         ShowStatus(QStringLiteral("Резервная копия не нужна: конфигурация в устройстве пуста."));
         return true;
     }
-    m_backupPath = saved.Shown();
-    ShowStatus(QStringLiteral("Резервная копия конфигурации устройства: ") + m_backupPath);
-    emit backupSaved(m_backupPath);
+    FBackupPath = saved.Shown();
+    ShowStatus(QStringLiteral("Резервная копия конфигурации устройства: ") + FBackupPath);
+    emit backupSaved(FBackupPath);
     return true;
 }
 
 bool ProgrammerController::AskReplaceWholeSet(const QByteArray &storedText)
 {
-    return m_prompt
-        && m_prompt->Ask(QStringLiteral("Восстановление конфигурации"),
+    return FPrompt
+        && FPrompt->Ask(QStringLiteral("Восстановление конфигурации"),
                          QStringLiteral("Вся конфигурация устройства будет заменена.\r\n"
                                         "Сейчас в устройстве: %1.\r\nБудет записано: %2.\r\nПродолжить?")
-                             .arg(MemberList(storedText), MemberList(m_document)));
+                             .arg(MemberList(storedText), MemberList(FDocument)));
 }
 
 } // namespace vrs
