@@ -126,7 +126,7 @@ int runBatch(const DeviceArgs &args, const QStringList &ports, const BatchJob &b
             }
             if (!o.ok && o.error.isEmpty())
                 o.error = session->FailureReason();
-            else if (batch.withPacketSize)
+            if (o.ok && batch.withPacketSize)
                 o.packetSize = session->Controller().Collector().MaxPacketSize();
             outcomes.push_back(std::move(o));
         }
