@@ -4,6 +4,7 @@
 // slave by its path, cuts the device's frames out with the link's receiver,
 // and lets a test wait for them on the shared event loop.
 
+#include "../support/frame_bytes.h"
 #include "link/frame.h"
 
 #include <QByteArray>
@@ -21,14 +22,6 @@
 #include <memory>
 
 namespace vrs::devsim::test {
-
-inline QByteArray Frame(uint8_t command, const QByteArray &data = QByteArray())
-{
-    QByteArray out(data.size() + 10, '\0');
-    WriteFrame(reinterpret_cast<uint8_t *>(out.data()), command,
-               reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
-    return out;
-}
 
 inline QByteArray U32(uint32_t value)
 {

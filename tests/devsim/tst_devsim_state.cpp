@@ -10,7 +10,6 @@
 
 using namespace vrs;
 using namespace vrs::devsim;
-using vrs::devsim::test::Frame;
 using vrs::devsim::test::U32;
 
 namespace {

@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(rig.events, QStringList({"queue start", "task проба 1", "log Запуск: проба..."}));
         QVERIFY(rig.device.WaitForFrames(2));
         QVERIFY2(timer.elapsed() >= 45, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(rig.device.Frames().at(1), ScriptedDevice::Frame(5, QByteArray(1, 5)));
+        QCOMPARE(rig.device.Frames().at(1), Frame(5, QByteArray(1, 5)));
     }
 
     void readyFrameSendsRequestAtOnce()
@@ -55,7 +55,7 @@ private slots:
         ProbeTask *task = rig.Add("проба");
         rig.device.SendReady();
         QVERIFY(rig.device.WaitForFrames(2, 1000));
-        QCOMPARE(rig.device.Frames().at(1), ScriptedDevice::Frame(5, QByteArray(1, 5)));
+        QCOMPARE(rig.device.Frames().at(1), Frame(5, QByteArray(1, 5)));
         QCOMPARE(task->Attempts(), 1u);
     }
 
@@ -259,7 +259,7 @@ private slots:
         rig.collector.Connect();
         rig.device.SendReady();
         QVERIFY(rig.WaitFor("log Готово: A."));
-        QCOMPARE(rig.device.Frames().first(), ScriptedDevice::Frame(5, QByteArray(1, 5)));
+        QCOMPARE(rig.device.Frames().first(), Frame(5, QByteArray(1, 5)));
     }
 
     void disconnectDropsTasksSilently()

@@ -3,6 +3,7 @@
 // A scripted device on the master end of a pseudo-terminal: it collects the
 // frames the host sends and lets the test answer them.
 
+#include "../support/frame_bytes.h"
 #include "link/crc.h"
 #include "link/frame.h"
 
@@ -23,13 +24,6 @@ public:
         QObject::connect(&m_notifier, &QSocketNotifier::activated, &m_notifier, [this] { Poll(); });
     }
 
-    static QByteArray Frame(uint8_t command, const QByteArray &data = QByteArray())
-    {
-        QByteArray frame(data.size() + 10, '\0');
-        auto *out = reinterpret_cast<uint8_t *>(frame.data());
-        vrs::WriteFrame(out, command, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
-        return frame;
-    }
     static QByteArray Ready() { return Frame(0); }
     static QByteArray U32(uint32_t value)
     {

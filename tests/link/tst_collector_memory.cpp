@@ -1,5 +1,6 @@
 // The collector over an in-memory line: every byte scripted, nothing waits
 // for a port.
+#include "../support/frame_bytes.h"
 #include "link/crc.h"
 #include "link/memory_provider.h"
 #include "link/task_collector.h"
@@ -12,14 +13,6 @@
 using namespace vrs;
 
 namespace {
-
-QByteArray Frame(uint8_t command, const QByteArray &data = QByteArray())
-{
-    QByteArray out(data.size() + 10, '\0');
-    WriteFrame(reinterpret_cast<uint8_t *>(out.data()), command,
-               reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
-    return out;
-}
 
 const QByteArray kReady = Frame(0);
 

@@ -240,7 +240,7 @@ private slots:
         auto link = SerialLink();
         LinkProbe probe(*link);
         link->SetConnectionName(pty.SlavePath());
-        const QByteArray frame = ScriptedDevice::Frame(3, ScriptedDevice::U32(512));
+        const QByteArray frame = Frame(3, ScriptedDevice::U32(512));
         QVERIFY(link->Connect());
         pty.Write(frame.left(6));
         QTRY_COMPARE(link->FillLevel(), 6);

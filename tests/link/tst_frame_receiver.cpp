@@ -1,3 +1,4 @@
+#include "../support/frame_bytes.h"
 #include "link/crc.h"
 #include "link/frame.h"
 #include "link/log_sink.h"
@@ -10,13 +11,6 @@
 using namespace vrs;
 
 namespace {
-
-QByteArray Frame(uint8_t command, const QByteArray &data = QByteArray())
-{
-    std::vector<uint8_t> out(size_t(data.size()) + 10);
-    WriteFrame(out.data(), command, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
-    return QByteArray(reinterpret_cast<const char *>(out.data()), int(out.size()));
-}
 
 // A frame with any Length field and the payload as given; the CRC is right
 // unless spoiled.

@@ -1,3 +1,4 @@
+#include "../support/frame_bytes.h"
 #include "link/frame.h"
 #include "link/tasks.h"
 
@@ -16,13 +17,6 @@ QByteArray Bytes(std::initializer_list<uint8_t> bytes)
     for (uint8_t b : bytes)
         out.append(char(b));
     return out;
-}
-
-QByteArray Frame(uint8_t command, const QByteArray &data)
-{
-    std::vector<uint8_t> out(size_t(data.size()) + 10);
-    WriteFrame(out.data(), command, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
-    return QByteArray(reinterpret_cast<const char *>(out.data()), int(out.size()));
 }
 
 QByteArray Build(TProgTask &task)

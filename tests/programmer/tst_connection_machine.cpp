@@ -1,6 +1,7 @@
 // The programmer connection's state table, driven through a real controller
 // over an in-memory line: every event in every state, and the timer that
 // only the current state may own.
+#include "../support/frame_bytes.h"
 #include "support/scripted_prompt.h"
 
 #include "link/frame.h"
@@ -21,14 +22,6 @@ namespace {
 
 using S = ConnState;
 using E = ConnEvent;
-
-QByteArray Frame(uint8_t command, const QByteArray &data = QByteArray())
-{
-    QByteArray out(data.size() + 10, '\0');
-    WriteFrame(reinterpret_cast<uint8_t *>(out.data()), command,
-               reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
-    return out;
-}
 
 const QByteArray kReady = Frame(0);
 
