@@ -111,14 +111,8 @@ int main(int argc, char *argv[])
     const QString site = dir.filePath("site.json");
     Put(site, R"({"whmeter":{"en":true,"name":"Щит 4","id":4,"app_id":1,"psw":"","psw_def":true}})");
 
-    FirmwareBuilder fw;
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = char((i * 7) & 0xFF);
-    fw.blocks.push_back({0x08000000u, data,
-                         FirmwareBuilder::BlockChecksum(data)});
     const QString image = dir.filePath("image.vff");
-    Put(image, fw.Build());
+    Put(image, FirmwareBuilder::PatternImage(0x08000000u, size));
 
     const QStringList stored{"--config-text", R"({"asudd":{"a":1}})", "--packet-size", "1024"};
     std::printf("%d devices at %d baud, median of %d runs; seconds from start to exit of vrs5ctl\n", devices,

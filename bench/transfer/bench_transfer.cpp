@@ -207,13 +207,7 @@ int main(int argc, char *argv[])
             }));
     }
     for (uint32_t packet : packets) {
-        FirmwareBuilder fw;
-        QByteArray data(size, '\0');
-        for (int i = 0; i < size; ++i)
-            data[i] = char((i * 7) & 0xFF);
-        fw.blocks.push_back({0x08000000u, data,
-                             FirmwareBuilder::BlockChecksum(data)});
-        const QByteArray image = fw.Build();
+        const QByteArray image = FirmwareBuilder::PatternImage(0x08000000u, size);
         devsim::DeviceOptions o;
         o.packetSize = packet;
         Row("flash firmware", packet, Measure(o, dtNone, pmFirmware, {}, [&](ProgrammerController &c) {
