@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "app/command_line.h"
 #include "app/demo_device.h"
 #include "appsettings/app_folders.h"
 #include "appsettings/settings.h"
@@ -73,13 +74,7 @@ int RunConfigurator(QApplication &app)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.veltrona.Vrs5Configurator")));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Конфигуратор ВРС-5"));
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("demo"),
-                      QStringLiteral("Start a simulated device with a configuration of every type "
-                                     "and list it in the port list, for this run.")});
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Configuration files (.vr5) to open."),
-                                 QStringLiteral("[files...]"));
+    DeclareCommandLine(parser);
     parser.process(app);
 
     // The programmer's own settings come first and are written back last,

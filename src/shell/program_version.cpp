@@ -1,19 +1,12 @@
 #include "shell/program_version.h"
 
-#include <QStringList>
-
-#ifndef VRS_VERSION
-#define VRS_VERSION "0.0.0"
-#endif
+#include "vrs_version.h"
 
 namespace vrs {
 
 QString ProgramVersion()
 {
-    QStringList parts = QString::fromLatin1(VRS_VERSION).split(QLatin1Char('.'));
-    while (parts.size() < 4)
-        parts << QStringLiteral("0");
-    return parts.mid(0, 4).join(QLatin1Char('.'));
+    return QString::fromLatin1(kProgramVersion);
 }
 
 QString ProgramDescription()

@@ -82,8 +82,8 @@ void TestDevsimProcess::commandLine_data()
            "--config-bad-crc --erased --ready-interval --baud --answer-delay --drop-every "
            "--drop --junk --split --split-pause --silent-after --answer-repeats --dump "
            "--register --description --verbose";
-    QTest::addRow("unknown option") << QStringList{"--frobnicate"} << 2 << "frobnicate";
-    QTest::addRow("bad number") << QStringList{"--baud", "fast"} << 2 << "--baud";
+    QTest::addRow("unknown option") << QStringList{"--frobnicate"} << 1 << "frobnicate";
+    QTest::addRow("bad number") << QStringList{"--baud", "fast"} << 1 << "--baud";
 }
 
 void TestDevsimProcess::commandLine()

@@ -1,5 +1,7 @@
 #include "device_options.h"
 
+#include "cli/program_options.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 
@@ -101,7 +103,8 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
         "from its own memory."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
-    QList<QCommandLineOption> declared{help};
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
+    QList<QCommandLineOption> declared{help, version};
     for (const OptionDeclaration &option : kOptions)
         declared << QCommandLineOption(QString::fromLatin1(option.name),
                                        QString::fromUtf8(option.description),
@@ -109,15 +112,17 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
     parser.addOptions(declared);
 
     if (!parser.parse(arguments)) {
-        *text = parser.errorText();
+        *text = cli::ParseError(parser);
         return ParseResult::Error;
     }
     if (parser.isSet(help)) {
-        *text = parser.helpText();
+        *text = cli::HelpWithUsage(parser, QStringLiteral("Usage: vrs5-devsim [options]"));
         return ParseResult::Help;
     }
+    if (parser.isSet(version))
+        return ParseResult::Version;
     if (!parser.positionalArguments().isEmpty()) {
-        *text = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+        *text = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first());
         return ParseResult::Error;
     }
 
@@ -154,7 +159,7 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
     const int configSources = int(isSet("config-json")) + int(isSet("config-text"))
                               + int(isSet("erased"));
     if (configSources > 1)
-        return fail(QStringLiteral("Give only one of --config-json, --config-text, --erased"));
+        return fail(QStringLiteral("give only one of --config-json, --config-text, --erased"));
     if (isSet("config-json")) {
         QFile file(value("config-json"));
         if (!file.open(QIODevice::ReadOnly))
@@ -164,7 +169,7 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
     if (isSet("config-text"))
         o.configText = value("config-text").toUtf8();
     if (o.configText && uint64_t(o.configText->size()) >= 0x300000u)
-        return fail(QStringLiteral("The configuration text must be shorter than 3145728 bytes"));
+        return fail(QStringLiteral("the configuration text must be shorter than 3145728 bytes"));
     o.configBadCrc = isSet("config-bad-crc");
     if (o.configBadCrc && !o.configText)
         return fail(QStringLiteral("--config-bad-crc needs --config-json or --config-text"));

@@ -43,10 +43,10 @@ struct DeviceOptions {
     bool verbose = false;
 };
 
-enum class ParseResult { Ok, Help, Error };
+enum class ParseResult { Ok, Help, Version, Error };
 
 // Parses the command line (arguments[0] is the program).  On Error the text
-// says what is wrong; on Help it is the help text.
+// says in one line what is wrong; on Help it is the help text.
 ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *options,
                                QString *text);
 

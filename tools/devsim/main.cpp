@@ -4,6 +4,8 @@
 #include "signal_watcher.h"
 #include "sim_device.h"
 
+#include "cli/program_options.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -37,10 +39,10 @@ int main(int argc, char **argv)
     case ParseResult::Help:
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
+    case ParseResult::Version:
+        return vrs::cli::PrintVersion("vrs5-devsim");
     case ParseResult::Error:
-        PrintError(text);
-        PrintError(QStringLiteral("see --help"));
-        return 2;
+        return vrs::cli::UsageError("vrs5-devsim", text);
     case ParseResult::Ok:
         break;
     }
