@@ -21,5 +21,8 @@ QByteArray PrintCompact(const JsonValue &value);
 // deeper than 512 containers.  Text stays Unicode: characters that the old
 // 8-bit code page could not hold are kept, not lost.
 std::optional<JsonValue> Parse(const QByteArray &utf8);
+// As Parse, but the value must be the whole text, whitespace aside: where a
+// text typed by a user is read as JSON, "10.0.0.5" is not the number 10.
+std::optional<JsonValue> ParseWhole(const QByteArray &utf8);
 
 } // namespace vrs

@@ -1,6 +1,7 @@
 #include "json_diff.h"
 
 #include "json.h"
+#include "json_path.h"
 
 #include <QSet>
 
@@ -9,26 +10,6 @@
 namespace vrs {
 
 namespace {
-
-// A key that would read as path syntax is written as a quoted element.
-QString MemberPath(const QString &base, const QString &key)
-{
-    static const QString kSyntax = QStringLiteral(".[]\"");
-    bool plain = !key.isEmpty();
-    for (QChar c : key)
-        if (kSyntax.contains(c))
-            plain = false;
-    if (plain)
-        return base.isEmpty() ? key : base + QLatin1Char('.') + key;
-    QString quoted = key;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return base + QStringLiteral("[\"") + quoted + QStringLiteral("\"]");
-}
-
-QString ElementPath(const QString &base, size_t index)
-{
-    return base + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
-}
 
 bool IsContainer(const JsonValue &v)
 {
@@ -74,12 +55,12 @@ public:
                     continue;
                 seen.insert(key);
                 const JsonValue *v = &present->items()[i];
-                Compare(MemberPath(path, key), left ? v : nullptr, right ? v : nullptr);
+                Compare(JsonMemberPath(path, key), left ? v : nullptr, right ? v : nullptr);
             }
         } else {
             for (size_t i = 0; i < present->size(); ++i) {
                 const JsonValue *v = &present->items()[i];
-                Compare(ElementPath(path, i), left ? v : nullptr, right ? v : nullptr);
+                Compare(JsonElementPath(path, i), left ? v : nullptr, right ? v : nullptr);
             }
         }
     }
@@ -111,14 +92,14 @@ private:
             if (seen.contains(key))
                 continue;
             seen.insert(key);
-            Compare(MemberPath(path, key), &left.items()[i], right.find(key));
+            Compare(JsonMemberPath(path, key), &left.items()[i], right.find(key));
         }
         for (size_t i = 0; i < right.size(); ++i) {
             const QString &key = right.keys()[i];
             if (seen.contains(key))
                 continue;
             seen.insert(key);
-            Compare(MemberPath(path, key), nullptr, &right.items()[i]);
+            Compare(JsonMemberPath(path, key), nullptr, &right.items()[i]);
         }
     }
 
@@ -130,7 +111,7 @@ private:
         }
         const size_t n = std::max(left.size(), right.size());
         for (size_t i = 0; i < n; ++i)
-            Compare(ElementPath(path, i), i < left.size() ? &left.items()[i] : nullptr,
+            Compare(JsonElementPath(path, i), i < left.size() ? &left.items()[i] : nullptr,
                     i < right.size() ? &right.items()[i] : nullptr);
     }
 

@@ -21,6 +21,12 @@ public:
     Parser(const char *begin, const char *end) : p(begin), e(end) {}
 
     bool value(JsonValue &out, int depth);
+    // Whether only whitespace is left after what was read.
+    bool atEnd()
+    {
+        skipSpace();
+        return p == e;
+    }
 
 private:
     void skipSpace()
@@ -386,7 +392,9 @@ bool Parser::object(JsonValue &out, int depth)
 
 } // namespace
 
-std::optional<JsonValue> Parse(const QByteArray &utf8)
+namespace {
+
+std::optional<JsonValue> ParseText(const QByteArray &utf8, bool whole)
 {
     const char *p = utf8.constData();
     const char *e = p + utf8.size();
@@ -396,9 +404,21 @@ std::optional<JsonValue> Parse(const QByteArray &utf8)
         ++p;
     Parser parser(p, e);
     JsonValue root;
-    if (!parser.value(root, 0))
+    if (!parser.value(root, 0) || (whole && !parser.atEnd()))
         return std::nullopt;
     return root;
+}
+
+} // namespace
+
+std::optional<JsonValue> Parse(const QByteArray &utf8)
+{
+    return ParseText(utf8, false);
+}
+
+std::optional<JsonValue> ParseWhole(const QByteArray &utf8)
+{
+    return ParseText(utf8, true);
 }
 
 } // namespace vrs

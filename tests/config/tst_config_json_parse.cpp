@@ -14,6 +14,8 @@ private slots:
     void refused();
     void nestingLimit();
     void roundTrip();
+    void wholeText_data();
+    void wholeText();
 };
 
 // Each accepted text is checked through its compact print, whose rules are
@@ -158,6 +160,32 @@ void TestJsonParse::roundTrip()
     QVERIFY(compact);
     QCOMPARE(*compact, root);
     QCOMPARE(readable->find("asudd")->items().front().find("name")->string(), item.find("name")->string());
+}
+
+// ParseWhole refuses what Parse would read only the start of.  compact is
+// empty where ParseWhole refuses.
+void TestJsonParse::wholeText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("compact");
+    QTest::addRow("number") << QByteArray("4") << QByteArray("4");
+    QTest::addRow("space around") << QByteArray(" \"a\" \r\n") << QByteArray(R"("a")");
+    QTest::addRow("object") << QByteArray(R"({"ip":"10.0.0.5"})") << QByteArray(R"({"ip":"10.0.0.5"})");
+    QTest::addRow("address is no number") << QByteArray("10.0.0.5") << QByteArray();
+    QTest::addRow("word after a string") << QByteArray(R"("a" b)") << QByteArray();
+    QTest::addRow("literal run on") << QByteArray("truex") << QByteArray();
+    QTest::addRow("text after the object") << QByteArray(R"({"a":1} garbage {)") << QByteArray();
+    QTest::addRow("bare word") << QByteArray("internet") << QByteArray();
+}
+
+void TestJsonParse::wholeText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, compact);
+    const std::optional<JsonValue> v = ParseWhole(text);
+    QCOMPARE(bool(v), !compact.isEmpty());
+    if (v)
+        QCOMPARE(PrintCompact(*v), compact);
 }
 
 QTEST_APPLESS_MAIN(TestJsonParse)
