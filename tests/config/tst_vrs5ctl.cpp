@@ -57,19 +57,19 @@ void TestVrs5ctl::run_data()
 
     QTest::addRow("help") << QStringList{"--help"} << QByteArray() << 0 << QByteArray() << "";
     QTest::addRow("command help") << QStringList{"decode", "--help"} << QByteArray() << 0 << QByteArray() << "";
-    QTest::addRow("no command") << QStringList{} << QByteArray() << 1 << QByteArray() << "Usage:";
+    QTest::addRow("no command") << QStringList{} << QByteArray() << 1 << QByteArray() << "no command given";
     QTest::addRow("unknown command") << QStringList{"frobnicate"} << QByteArray() << 1 << QByteArray()
                                      << "frobnicate";
     QTest::addRow("decode without file") << QStringList{"decode"} << QByteArray() << 1 << QByteArray()
-                                         << "usage: vrs5ctl decode";
+                                         << "decode takes one FILE";
     QTest::addRow("encode one argument") << QStringList{"encode", "@doc.json"} << QByteArray() << 1
-                                         << QByteArray() << "usage: vrs5ctl encode";
+                                         << QByteArray() << "encode takes IN and OUT";
     QTest::addRow("print without layout") << QStringList{"print", "@doc.json"} << QByteArray() << 1
-                                          << QByteArray() << "usage: vrs5ctl print";
+                                          << QByteArray() << "print takes one layout";
     QTest::addRow("print two layouts") << QStringList{"print", "--compact", "--readable", "@doc.json"}
-                                       << QByteArray() << 1 << QByteArray() << "usage";
+                                       << QByteArray() << 1 << QByteArray() << "print takes one layout";
     QTest::addRow("print unknown option") << QStringList{"print", "--pretty", "@doc.json"} << QByteArray()
-                                          << 1 << QByteArray() << "usage";
+                                          << 1 << QByteArray() << "print takes no --pretty";
 
     // Every printed document ends with a line break.
     QTest::addRow("decode") << QStringList{"decode", "@doc.vr5"} << QByteArray() << 0 << kReadable + '\n' << "";
@@ -137,7 +137,8 @@ void TestVrs5ctl::run()
     else
         QCOMPARE(out, output);
     QVERIFY2(err.contains(error), qPrintable(err));
-    if (exitCode == 2)
+    // A wrong command line and bad input are each told in one line.
+    if (exitCode == 1 || exitCode == 2)
         QCOMPARE(err.count('\n'), 1);
     if (exitCode == 0)
         QVERIFY2(err.isEmpty(), qPrintable(err));

@@ -463,7 +463,7 @@ void TestVrs5ctlBatch::refusedBeforeAnyDeviceIsTouched_data()
 {
     QTest::addColumn<QStringList>("args");   // PORT1 and PORT2 stand for the devices' ports
     QTest::addColumn<QString>("error");
-    const QString answers = "нужен --yes или --no";
+    const QString answers = "needs --yes or --no";
     QTest::addRow("write without an answer") << QStringList{"write", "--port", "PORT1", "--port", "PORT2", "zmt.json"}
                                              << answers;
     QTest::addRow("flash without an answer") << QStringList{"flash", "--port", "PORT1", "--port", "PORT2", "x.vff"}
@@ -474,11 +474,11 @@ void TestVrs5ctlBatch::refusedBeforeAnyDeviceIsTouched_data()
     QTest::addRow("unknown port") << QStringList{"write", "--yes", "--port", "PORT1", "--port", "ttyNOSUCH", "zmt.json"}
                                   << "Порт «ttyNOSUCH» не найден";
     QTest::addRow("all ports and a port") << QStringList{"info", "--all-ports", "--port", "PORT1"}
-                                          << "--all-ports и --port вместе не задаются";
+                                          << "--all-ports and --port exclude each other";
     QTest::addRow("backup into one file") << QStringList{"backup", "--port", "PORT1", "--port", "PORT2", "-o", "set.vr5"}
-                                          << "-o не задаётся для нескольких устройств";
+                                          << "backup on several devices takes no -o";
     QTest::addRow("read takes one port") << QStringList{"read", "--type", "zmt", "--port", "PORT1", "--port", "PORT2"}
-                                         << "usage: vrs5ctl read";
+                                         << "--port given twice";
 }
 
 void TestVrs5ctlBatch::refusedBeforeAnyDeviceIsTouched()

@@ -88,11 +88,11 @@ void TestVrs5ctlConfig::rebuild_data()
     QTest::addRow("missing file") << QStringList{"rebuild", "@missing.vr5"} << QByteArray() << 2 << QByteArray()
                                   << "missing.vr5: cannot open";
     QTest::addRow("no file") << QStringList{"rebuild", "--compact"} << QByteArray() << 1 << QByteArray()
-                             << "usage: vrs5ctl rebuild";
+                             << "rebuild takes one FILE";
     QTest::addRow("two files") << QStringList{"rebuild", "@zmt.json", "@zmt.vr5"} << QByteArray() << 1
-                               << QByteArray() << "usage: vrs5ctl rebuild";
+                               << QByteArray() << "rebuild takes one FILE";
     QTest::addRow("unknown option") << QStringList{"rebuild", "--pretty", "@zmt.json"} << QByteArray() << 1
-                                    << QByteArray() << "usage: vrs5ctl rebuild";
+                                    << QByteArray() << "rebuild takes no --pretty";
 }
 
 void TestVrs5ctlConfig::rebuild()
@@ -108,7 +108,7 @@ void TestVrs5ctlConfig::rebuild()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, output);
     QVERIFY2(run.err.contains(error), qPrintable(run.err));
-    if (exitCode == 2)
+    if (exitCode == 1 || exitCode == 2)
         QCOMPARE(run.err.count('\n'), 1);
 }
 
@@ -194,7 +194,7 @@ void TestVrs5ctlConfig::compare_data()
     QTest::addRow("diff: missing file fails") << QStringList{"diff", "@missing.vr5", "@zmt.json"} << 1
                                               << QByteArray() << "missing.vr5";
     QTest::addRow("diff: one file") << QStringList{"diff", "@zmt.json"} << 1 << QByteArray()
-                                    << "usage: vrs5ctl diff";
+                                    << "diff takes two files";
 
     QTest::addRow("check: a file the program saved") << QStringList{"check", "@zmt.vr5"} << 0 << QByteArray()
                                                      << "";
@@ -226,7 +226,7 @@ void TestVrs5ctlConfig::compare_data()
     QTest::addRow("check: document refuses it") << QStringList{"check", "@wrong-member.json"} << 2
                                                 << QByteArray() << "(ЗМТ)";
     QTest::addRow("check: two files") << QStringList{"check", "@zmt.json", "@zmt.vr5"} << 1 << QByteArray()
-                                      << "usage: vrs5ctl check";
+                                      << "check takes one FILE";
 }
 
 void TestVrs5ctlConfig::compare()

@@ -665,25 +665,35 @@ void TestVrs5ctlDevice::portsListsRegisteredDevices()
 void TestVrs5ctlDevice::wrongCommandLines_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addRow("no port") << QStringList{"info"};
-    QTest::addRow("read without type") << QStringList{"read", "--port", "/dev/null"};
-    QTest::addRow("read unknown type") << QStringList{"read", "--port", "/dev/null", "--type", "vrs"};
-    QTest::addRow("yes and no") << QStringList{"write", "--port", "/dev/null", "--yes", "--no", "f.json"};
-    QTest::addRow("write without file") << QStringList{"write", "--port", "/dev/null"};
-    QTest::addRow("zero tries") << QStringList{"info", "--port", "/dev/null", "--tries", "0"};
-    QTest::addRow("delay not a number") << QStringList{"info", "--port", "/dev/null", "--delay", "soon"};
-    QTest::addRow("ports with a port") << QStringList{"ports", "--port", "/dev/null"};
-    QTest::addRow("diff with a port and two files") << QStringList{"diff", "--port", "/dev/null", "a", "b"};
-    QTest::addRow("write takes no --force") << QStringList{"write", "--port", "/dev/null", "--force", "f.json"};
+    QTest::addColumn<QString>("error");
+    QTest::addRow("no port") << QStringList{"info"} << "info needs --port or --all-ports";
+    QTest::addRow("read without type") << QStringList{"read", "--port", "/dev/null"} << "read needs --type";
+    QTest::addRow("read unknown type") << QStringList{"read", "--port", "/dev/null", "--type", "vrs"}
+                                       << "unknown type \"vrs\"";
+    QTest::addRow("yes and no") << QStringList{"write", "--port", "/dev/null", "--yes", "--no", "f.json"}
+                                << "--yes and --no exclude each other";
+    QTest::addRow("write without file") << QStringList{"write", "--port", "/dev/null"} << "write takes one FILE";
+    QTest::addRow("zero tries") << QStringList{"info", "--port", "/dev/null", "--tries", "0"}
+                                << "--tries takes a whole number from 1 to 255, not \"0\"";
+    QTest::addRow("delay not a number") << QStringList{"info", "--port", "/dev/null", "--delay", "soon"}
+                                        << "--delay takes a whole number";
+    QTest::addRow("ports with a port") << QStringList{"ports", "--port", "/dev/null"} << "ports takes no --port";
+    QTest::addRow("diff with a port and two files") << QStringList{"diff", "--port", "/dev/null", "a", "b"}
+                                                    << "diff --port takes one FILE";
+    QTest::addRow("write takes no --force") << QStringList{"write", "--port", "/dev/null", "--force", "f.json"}
+                                            << "write takes no --force";
 }
 
+// One line that says what is wrong, and nothing tried on a device.
 void TestVrs5ctlDevice::wrongCommandLines()
 {
     QFETCH(QStringList, args);
+    QFETCH(QString, error);
     const CtlRun run = CtlRun::Start(args);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("usage: vrs5ctl " + args.first()), qPrintable(run.err));
-    QVERIFY(!run.err.contains("Подключение"));
+    QVERIFY2(run.err.startsWith("vrs5ctl: " + error) && run.err.endsWith("; see vrs5ctl --help\n")
+                 && run.err.count('\n') == 1,
+             qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestVrs5ctlDevice)

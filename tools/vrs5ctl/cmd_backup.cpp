@@ -1,6 +1,7 @@
 // backup and restore: a device's whole configuration set kept in a file,
 // and written back as it was.
 #include "command.h"
+#include "command_line.h"
 #include "batch.h"
 #include "device_session.h"
 
@@ -66,10 +67,9 @@ bool readWholeImage(DeviceSession &session)
 // folder of the backups, named on that port's lines.
 int backupBatch(const DeviceArgs &a)
 {
-    if (!a.output.isEmpty()) {
-        fail(QStringLiteral("-o не задаётся для нескольких устройств: их копии ложатся в папку резервных копий."));
-        return kExitUsage;
-    }
+    if (!a.output.isEmpty())
+        return usageError(QStringLiteral("backup on several devices takes no -o: each set goes into the "
+                                         "backups folder"));
     QStringList ports;
     if (!resolvePorts(a, &ports))
         return kExitDeviceFailed;
@@ -89,12 +89,15 @@ int backupBatch(const DeviceArgs &a)
 
 } // namespace
 
-int cmdBackup(const QStringList &args)
+int cmdBackup(const CommandArgs &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptOutput | kOptForce | kOptBatch, &a) || !a.files.isEmpty()
-        || (a.force && a.output.isEmpty()))
-        return kShowUsage;
+    if (!readDeviceArgs(args, &a))
+        return kExitUsage;
+    if (!a.files.isEmpty())
+        return usageError(QStringLiteral("backup takes no arguments; -o names the file"));
+    if (a.force && a.output.isEmpty())
+        return usageError(QStringLiteral("--force goes with -o"));
     if (isBatch(a))
         return backupBatch(a);
     if (!outputAllowed(a))
@@ -142,11 +145,13 @@ int cmdBackup(const QStringList &args)
     return kExitOk;
 }
 
-int cmdRestore(const QStringList &args)
+int cmdRestore(const CommandArgs &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptAnswer, &a) || a.files.size() != 1)
-        return kShowUsage;
+    if (!readDeviceArgs(args, &a))
+        return kExitUsage;
+    if (a.files.size() != 1)
+        return usageError(QStringLiteral("restore takes one FILE"));
     const QString &file = a.files.first();
     // The whole set goes back as it is; it must at least be a configuration.
     JsonValue root;

@@ -1,4 +1,5 @@
 #include "command.h"
+#include "command_line.h"
 
 #include "config/codec.h"
 #include "config/config_file.h"
@@ -8,20 +9,12 @@ namespace vrs::ctl {
 // The decoded text, byte for byte.  A file that does not decode to a JSON
 // object is refused, as the program refuses to open it; --raw still shows
 // what such a file decodes to, for looking into one that no longer opens.
-int cmdDecode(const QStringList &args)
+int cmdDecode(const CommandArgs &args)
 {
-    bool raw = false;
-    QString input;
-    for (const QString &arg : args) {
-        if (arg == QLatin1String("--raw") && !raw)
-            raw = true;
-        else if (arg.startsWith(QLatin1String("--")) || !input.isNull())
-            return kShowUsage;
-        else
-            input = arg;
-    }
-    if (input.isNull())
-        return kShowUsage;
+    if (args.positional().size() != 1)
+        return usageError(QStringLiteral("decode takes one FILE"));
+    const bool raw = args.isSet(QStringLiteral("raw"));
+    const QString &input = args.positional().first();
     QByteArray bytes;
     if (!readInput(input, &bytes))
         return kExitFailed;
@@ -36,15 +29,15 @@ int cmdDecode(const QStringList &args)
     return writeDocument(text) ? kExitOk : kExitFailed;
 }
 
-int cmdEncode(const QStringList &args)
+int cmdEncode(const CommandArgs &args)
 {
-    if (args.size() != 2)
-        return kShowUsage;
+    if (args.positional().size() != 2)
+        return usageError(QStringLiteral("encode takes IN and OUT"));
     JsonValue root;
-    if (!readJsonObject(args[0], &root))
+    if (!readJsonObject(args.positional()[0], &root))
         return kExitFailed;
     QString error;
-    if (!WriteConfigFile(args[1], root, &error)) {
+    if (!WriteConfigFile(args.positional()[1], root, &error)) {
         fail(error);
         return kExitFailed;
     }

@@ -1,13 +1,12 @@
 // diff and check: what differs between two configurations, and what the
 // program would change in a file when it saves it again.
 #include "command.h"
+#include "command_line.h"
 #include "device_session.h"
 
 #include "config/config_file.h"
 #include "config/json.h"
 #include "config/json_diff.h"
-
-#include <algorithm>
 
 namespace vrs::ctl {
 
@@ -50,36 +49,42 @@ int diffDevice(const DeviceArgs &a)
 
 } // namespace
 
-int cmdDiff(const QStringList &args)
+int cmdDiff(const CommandArgs &args)
 {
-    const bool device = std::any_of(args.begin(), args.end(),
-                                    [](const QString &arg) { return arg.startsWith(QLatin1String("--port")); });
-    if (device) {
+    const QStringList &files = args.positional();
+    if (args.isSet(QStringLiteral("port"))) {
         DeviceArgs a;
-        if (!parseDeviceArgs(args, kOptAnswer, &a) || a.files.size() != 1)
-            return kShowUsage;
+        if (!readDeviceArgs(args, &a))
+            return kExitUsage;
+        if (files.size() != 1)
+            return usageError(QStringLiteral("diff --port takes one FILE"));
         return diffDevice(a);
     }
-    if (args.size() != 2 || args[0].startsWith(QLatin1String("--")) || args[1].startsWith(QLatin1String("--"))
-        || (args[0] == QLatin1String("-") && args[1] == QLatin1String("-")))
-        return kShowUsage;
+    // The device options make sense only against a device.
+    for (const char *option : {"yes", "no", "tries", "delay"})
+        if (args.isSet(QLatin1String(option)))
+            return usageError(QStringLiteral("diff A B takes no --%1; it goes with --port").arg(QLatin1String(option)));
+    if (files.size() != 2)
+        return usageError(QStringLiteral("diff takes two files, A and B"));
+    if (files[0] == QLatin1String("-") && files[1] == QLatin1String("-"))
+        return usageError(QStringLiteral("diff reads only one of A and B from standard input"));
     JsonValue left;
     JsonValue right;
-    if (!readConfigInput(args[0], &left) || !readConfigInput(args[1], &right))
+    if (!readConfigInput(files[0], &left) || !readConfigInput(files[1], &right))
         return kExitDeviceFailed;
     return printDifferences(DiffJson(left, right), kExitDeviceFailed);
 }
 
 // Each value the document would change or drop: the file against what the
 // program itself would save after opening it.
-int cmdCheck(const QStringList &args)
+int cmdCheck(const CommandArgs &args)
 {
-    if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
-        return kShowUsage;
+    if (args.positional().size() != 1)
+        return usageError(QStringLiteral("check takes one FILE"));
     JsonValue root;
     JsonValue rebuilt;
     DeviceType type = dtNone;
-    if (!readDocument(args[0], &root, &type, &rebuilt))
+    if (!readDocument(args.positional().first(), &root, &type, &rebuilt))
         return kExitFailed;
     return printDifferences(DiffJson(root, rebuilt), kExitFailed);
 }

@@ -1,4 +1,5 @@
 #include "command.h"
+#include "command_line.h"
 
 #include "config/config_file.h"
 #include "config/json.h"
@@ -10,45 +11,28 @@ namespace vrs::ctl {
 
 // What the program would save after opening the file: a quick way to see
 // whether a hand-edited or old file still loads, and what becomes of it.
-int cmdRebuild(const QStringList &args)
+int cmdRebuild(const CommandArgs &args)
 {
-    bool compact = false;
-    QString input;
-    for (const QString &arg : args) {
-        if (arg == QLatin1String("--compact") && !compact)
-            compact = true;
-        else if ((arg.startsWith(QLatin1String("--")) || !input.isNull()))
-            return kShowUsage;
-        else
-            input = arg;
-    }
-    if (input.isNull())
-        return kShowUsage;
+    if (args.positional().size() != 1)
+        return usageError(QStringLiteral("rebuild takes one FILE"));
+    const bool compact = args.isSet(QStringLiteral("compact"));
     JsonValue root;
     JsonValue rebuilt;
     DeviceType type = dtNone;
-    if (!readDocument(input, &root, &type, &rebuilt))
+    if (!readDocument(args.positional().first(), &root, &type, &rebuilt))
         return kExitFailed;
     return writeDocument(compact ? PrintCompact(rebuilt) : PrintReadable(rebuilt)) ? kExitOk : kExitFailed;
 }
 
-int cmdNew(const QStringList &args)
+int cmdNew(const CommandArgs &args)
 {
-    bool force = false;
-    QStringList rest;
-    for (const QString &arg : args) {
-        if (arg == QLatin1String("--force"))
-            force = true;
-        else if (arg.startsWith(QLatin1String("--")))
-            return kShowUsage;
-        else
-            rest << arg;
-    }
+    const QStringList &rest = args.positional();
     if (rest.size() != 2)
-        return kShowUsage;
+        return usageError(QStringLiteral("new takes a type and OUT"));
     const DeviceType type = deviceTypeFromName(rest[0]);
     if (type == dtNone)
-        return kShowUsage;
+        return usageError(unknownTypeText(rest[0]));
+    const bool force = args.isSet(QStringLiteral("force"));
     const QString &out = rest[1];
     // A new default document over an edited one would lose the edits.
     if (!force && QFileInfo::exists(out)) {

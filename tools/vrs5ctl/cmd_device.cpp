@@ -1,5 +1,6 @@
 // The device commands: the programmer's flows, run from the command line.
 #include "command.h"
+#include "command_line.h"
 #include "batch.h"
 #include "device_session.h"
 
@@ -22,14 +23,11 @@ bool runTransfer(DeviceSession &session)
 
 } // namespace
 
-int cmdPorts(const QStringList &args)
+int cmdPorts(const CommandArgs &args)
 {
-    bool all = false;
-    for (const QString &arg : args) {
-        if (arg != QLatin1String("--all") || all)
-            return kShowUsage;
-        all = true;
-    }
+    if (!args.positional().isEmpty())
+        return usageError(QStringLiteral("ports takes no arguments"));
+    const bool all = args.isSet(QStringLiteral("all"));
     const PortList list = RefreshPortList(all, QString());
     if (list.IsEmpty()) {
         fail(QString::fromUtf8(kNoPortsText)
@@ -46,22 +44,25 @@ namespace {
 
 // Questions of several devices cannot be asked on one terminal, so a batch
 // of a command that asks needs its answers given beforehand.
-bool answersGivenForBatch(const DeviceArgs &a)
+bool answersGivenForBatch(const CommandArgs &args, const DeviceArgs &a)
 {
     if (!isBatch(a) || a.answer != TerminalPrompt::Preset::None)
         return true;
-    fail(QStringLiteral("Для нескольких устройств сразу нужен --yes или --no: их вопросы нельзя задать "
-                        "на одном терминале."));
+    usageError(QStringLiteral("%1 on several devices needs --yes or --no: their questions cannot be asked "
+                              "on one terminal")
+                   .arg(QLatin1String(args.command().name)));
     return false;
 }
 
 } // namespace
 
-int cmdInfo(const QStringList &args)
+int cmdInfo(const CommandArgs &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptBatch, &a) || !a.files.isEmpty())
-        return kShowUsage;
+    if (!readDeviceArgs(args, &a))
+        return kExitUsage;
+    if (!a.files.isEmpty())
+        return usageError(QStringLiteral("info takes no arguments"));
     QStringList ports;
     if (!resolvePorts(a, &ports))
         return kExitDeviceFailed;
@@ -82,14 +83,20 @@ int cmdInfo(const QStringList &args)
     return ok && writeStdout(text) ? kExitOk : kExitDeviceFailed;
 }
 
-int cmdRead(const QStringList &args)
+int cmdRead(const CommandArgs &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptAnswer | kOptType | kOptOutput | kOptForce, &a) || !a.files.isEmpty())
-        return kShowUsage;
+    if (!readDeviceArgs(args, &a))
+        return kExitUsage;
+    if (!a.files.isEmpty())
+        return usageError(QStringLiteral("read takes no arguments; -o names the file"));
+    if (a.type.isEmpty())
+        return usageError(QStringLiteral("read needs --type"));
     const DeviceType wanted = deviceTypeFromName(a.type);
     if (wanted == dtNone)
-        return kShowUsage;
+        return usageError(unknownTypeText(a.type));
+    if (a.force && a.output.isEmpty())
+        return usageError(QStringLiteral("--force goes with -o"));
     // Refused before the device is touched, and checked again when the
     // read is done: the file may have appeared meanwhile.
     if (!outputAllowed(a))
@@ -132,12 +139,14 @@ int cmdRead(const QStringList &args)
     return kExitOk;
 }
 
-int cmdWrite(const QStringList &args)
+int cmdWrite(const CommandArgs &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptAnswer | kOptBatch, &a) || a.files.size() != 1)
-        return kShowUsage;
-    if (!answersGivenForBatch(a))
+    if (!readDeviceArgs(args, &a))
+        return kExitUsage;
+    if (a.files.size() != 1)
+        return usageError(QStringLiteral("write takes one FILE"));
+    if (!answersGivenForBatch(args, a))
         return kExitUsage;
     const QString &file = a.files.first();
     // The file is checked whole before the device is touched.
@@ -168,13 +177,16 @@ int runConfigWrite(const DeviceArgs &args, DeviceType type, const QByteArray &do
     return session.Run([&] { return runTransfer(session); }) ? kExitOk : kExitDeviceFailed;
 }
 
-int cmdFlash(const QStringList &args)
+int cmdFlash(const CommandArgs &args)
 {
     DeviceArgs a;
-    if (!parseDeviceArgs(args, kOptAnswer | kOptBatch, &a) || a.files.size() != 1
-        || a.files.first() == QLatin1String("-"))
-        return kShowUsage;
-    if (!answersGivenForBatch(a))
+    if (!readDeviceArgs(args, &a))
+        return kExitUsage;
+    if (a.files.size() != 1)
+        return usageError(QStringLiteral("flash takes one FILE.vff"));
+    if (a.files.first() == QLatin1String("-"))
+        return usageError(QStringLiteral("flash reads no firmware from standard input"));
+    if (!answersGivenForBatch(args, a))
         return kExitUsage;
     const QString &file = a.files.first();
     // A file that fails its checks is refused before connecting, so the

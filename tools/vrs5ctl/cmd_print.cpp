@@ -1,31 +1,22 @@
 #include "command.h"
+#include "command_line.h"
 
 #include "config/json.h"
 
 namespace vrs::ctl {
 
 // The bytes the printer gives and one line break after them.
-int cmdPrint(const QStringList &args)
+int cmdPrint(const CommandArgs &args)
 {
-    QString mode;
-    QString input;
-    for (const QString &arg : args) {
-        if (arg == QLatin1String("--readable") || arg == QLatin1String("--compact")) {
-            if (!mode.isEmpty())
-                return kShowUsage;
-            mode = arg;
-        } else if (arg.startsWith(QLatin1String("--")) || !input.isNull()) {
-            return kShowUsage;
-        } else {
-            input = arg;
-        }
-    }
-    if (mode.isEmpty() || input.isNull())
-        return kShowUsage;
+    const bool readable = args.isSet(QStringLiteral("readable"));
+    if (readable == args.isSet(QStringLiteral("compact")))
+        return usageError(QStringLiteral("print takes one layout, --readable or --compact"));
+    if (args.positional().size() != 1)
+        return usageError(QStringLiteral("print takes one IN"));
     JsonValue root;
-    if (!readJsonObject(input, &root))
+    if (!readJsonObject(args.positional().first(), &root))
         return kExitFailed;
-    const QByteArray text = mode == QLatin1String("--readable") ? PrintReadable(root) : PrintCompact(root);
+    const QByteArray text = readable ? PrintReadable(root) : PrintCompact(root);
     return writeDocument(text) ? kExitOk : kExitFailed;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace vrs::ctl {
 
 // Exit codes.  The file commands keep 2 for bad input so that scripts can
@@ -17,36 +19,43 @@ enum ExitCode { kExitOk = 0, kExitUsage = 1, kExitFailed = 2, kExitDeviceFailed 
 // Kept apart from every failure so that a script can tell "differs" from
 // "could not compare".
 constexpr int kExitDiffer = 3;
-// Returned by a handler for a wrong command line: main prints the usage and
-// exits with kExitUsage.  Kept apart from the exit codes because a device
-// command's failure and a usage error share the number 1.
-constexpr int kShowUsage = -1;
 
-// One sub-command.  A handler gets the arguments after the command name and
-// returns the exit code or kShowUsage.
+class CommandArgs;
+
+// One sub-command.  A handler gets the parsed command line and returns the
+// exit code; a wrong command line it finds it reports with usageError().
 // To add a command, write its handler in a cmd_*.cpp file, declare it below
-// and add a row to the table in main.cpp.
+// and add a row to the table in commands.cpp.
 struct Command {
     const char *name;
     const char *synopsis;   // arguments, as shown in the usage text
     const char *summary;    // one line
-    int (*run)(const QStringList &args);
+    // The options it takes, by name ("port... tries delay"); "..." marks
+    // one that may be given more than once.  The global ones come on top.
+    const char *options;
+    int (*run)(const CommandArgs &args);
 };
 
-int cmdDecode(const QStringList &args);
-int cmdEncode(const QStringList &args);
-int cmdPrint(const QStringList &args);
-int cmdRebuild(const QStringList &args);
-int cmdNew(const QStringList &args);
-int cmdPorts(const QStringList &args);
-int cmdInfo(const QStringList &args);
-int cmdRead(const QStringList &args);
-int cmdWrite(const QStringList &args);
-int cmdFlash(const QStringList &args);
-int cmdDiff(const QStringList &args);
-int cmdCheck(const QStringList &args);
-int cmdBackup(const QStringList &args);
-int cmdRestore(const QStringList &args);
+// Every command, in the order the help lists them.
+const std::vector<Command> &allCommands();
+// What "vrs5ctl --help" prints.
+QString mainHelp();
+
+int cmdDecode(const CommandArgs &args);
+int cmdEncode(const CommandArgs &args);
+int cmdPrint(const CommandArgs &args);
+int cmdRebuild(const CommandArgs &args);
+int cmdNew(const CommandArgs &args);
+int cmdSet(const CommandArgs &args);
+int cmdPorts(const CommandArgs &args);
+int cmdInfo(const CommandArgs &args);
+int cmdRead(const CommandArgs &args);
+int cmdWrite(const CommandArgs &args);
+int cmdFlash(const CommandArgs &args);
+int cmdDiff(const CommandArgs &args);
+int cmdCheck(const CommandArgs &args);
+int cmdBackup(const CommandArgs &args);
+int cmdRestore(const CommandArgs &args);
 
 // Shared helpers (io.cpp).
 
@@ -70,8 +79,9 @@ QString displayName(const QString &path);
 
 // The root object of a ".vr5" file or of a JSON text: the file is decoded
 // first, and only when that gives no object are its bytes read as JSON.
-// On failure prints one line naming the file.
-bool readConfigInput(const QString &path, JsonValue *root);
+// On failure prints one line naming the file.  *isConfigFile (when given)
+// tells whether it was a ".vr5" file.
+bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile = nullptr);
 // Recognises the document type of a root object as opening a file does,
 // loads it into a new document of that type and builds it again, so the
 // result is what the program itself would save or send.  On failure prints
@@ -86,6 +96,8 @@ bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonVa
 bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QString *message);
 // "plm", "ntrv", "zmt" to the device type; dtNone for anything else.
 DeviceType deviceTypeFromName(const QString &name);
+// "unknown type "X": plm, ntrv or zmt", for a usage error.
+QString unknownTypeText(const QString &name);
 // The name a service engineer knows the type by: "ПЛМ-3", "НТРВ-3", "ЗМТ".
 QString deviceTypeTitle(DeviceType type);
 

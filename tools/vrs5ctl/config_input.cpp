@@ -17,15 +17,19 @@ QString shown(const QString &path)
 
 } // namespace
 
-bool readConfigInput(const QString &path, JsonValue *root)
+bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile)
 {
     QByteArray bytes;
     if (!readInput(path, &bytes))
         return false;
     if (std::optional<JsonValue> decoded = DecodeConfigText(bytes)) {
         *root = std::move(*decoded);
+        if (isConfigFile)
+            *isConfigFile = true;
         return true;
     }
+    if (isConfigFile)
+        *isConfigFile = false;
     std::optional<JsonValue> parsed = Parse(bytes);
     if (!parsed) {
         fail(QStringLiteral("Файл «%1» не является файлом конфигурации или текстом JSON").arg(shown(path)));
@@ -89,6 +93,11 @@ DeviceType deviceTypeFromName(const QString &name)
     if (name == QLatin1String("zmt"))
         return dtZMT;
     return dtNone;
+}
+
+QString unknownTypeText(const QString &name)
+{
+    return QStringLiteral("unknown type \"%1\": plm, ntrv or zmt").arg(name);
 }
 
 QString deviceTypeTitle(DeviceType type)

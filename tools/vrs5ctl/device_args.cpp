@@ -1,6 +1,7 @@
 #include "device_args.h"
 
 #include "command.h"
+#include "command_line.h"
 
 #include <QFileInfo>
 
@@ -8,13 +9,16 @@ namespace vrs::ctl {
 
 namespace {
 
-bool parseNumber(const QString &name, const QString &text, int minimum, int maximum, std::optional<int> *out)
+bool readNumber(const CommandArgs &args, const QString &name, int minimum, int maximum, std::optional<int> *out)
 {
+    if (!args.isSet(name))
+        return true;
+    const QString text = args.value(name);
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < minimum || value > maximum) {
-        fail(QStringLiteral("%1: ожидается целое число от %2 до %3, задано «%4»")
-                 .arg(name).arg(minimum).arg(maximum).arg(text));
+        usageError(QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\"")
+                       .arg(name).arg(minimum).arg(maximum).arg(text));
         return false;
     }
     *out = value;
@@ -23,75 +27,43 @@ bool parseNumber(const QString &name, const QString &text, int minimum, int maxi
 
 } // namespace
 
-bool parseDeviceArgs(const QStringList &args, int allowed, DeviceArgs *out)
+bool readDeviceArgs(const CommandArgs &args, DeviceArgs *out)
 {
-    QStringList seen;
-    for (int i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        QString value;
-        bool hasValue = false;
-        if (name.startsWith(QLatin1String("--")) && name.contains(QLatin1Char('='))) {
-            value = name.mid(name.indexOf(QLatin1Char('=')) + 1);
-            name = name.left(name.indexOf(QLatin1Char('=')));
-            hasValue = true;
-        }
-        if (name == QLatin1String("-") || !name.startsWith(QLatin1Char('-'))) {
-            out->files << name;
-            continue;
-        }
-        const bool repeats = name == QLatin1String("--port") && (allowed & kOptBatch);
-        if (seen.contains(name) && !repeats)
-            return false;
-        seen << name;
-
-        const bool takesValue = name == QLatin1String("--port") || name == QLatin1String("--tries")
-            || name == QLatin1String("--delay") || (name == QLatin1String("--type") && (allowed & kOptType))
-            || (name == QLatin1String("-o") && (allowed & kOptOutput));
-        if (takesValue && !hasValue) {
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-        } else if (!takesValue && hasValue) {
-            return false;
-        }
-
-        if (name == QLatin1String("--port")) {
-            if (value.isEmpty())
-                return false;
-            out->ports << value;
-        } else if ((allowed & kOptBatch) && name == QLatin1String("--all-ports")) {
-            out->allPorts = true;
-        } else if ((allowed & kOptBatch) && name == QLatin1String("--json")) {
-            out->json = true;
-        } else if (name == QLatin1String("--tries")) {
-            if (!parseNumber(name, value, 1, 255, &out->tries))
-                return false;
-        } else if (name == QLatin1String("--delay")) {
-            if (!parseNumber(name, value, 0, 65535, &out->delayMs))
-                return false;
-        } else if ((allowed & kOptAnswer) && (name == QLatin1String("--yes") || name == QLatin1String("--no"))) {
-            if (out->answer != TerminalPrompt::Preset::None)
-                return false;
-            out->answer = name == QLatin1String("--yes") ? TerminalPrompt::Preset::Yes : TerminalPrompt::Preset::No;
-        } else if (name == QLatin1String("--type") && (allowed & kOptType)) {
-            out->type = value;
-        } else if (name == QLatin1String("--force") && (allowed & kOptForce)) {
-            out->force = true;
-        } else if (name == QLatin1String("-o") && (allowed & kOptOutput)) {
-            if (value.isEmpty())
-                return false;
-            out->output = value;
-        } else {
-            return false;
-        }
+    const QString command = QString::fromLatin1(args.command().name);
+    out->ports = args.values(QStringLiteral("port"));
+    out->allPorts = args.isSet(QStringLiteral("all-ports"));
+    out->json = args.isSet(QStringLiteral("json"));
+    out->type = args.value(QStringLiteral("type"));
+    out->output = args.value(QStringLiteral("o"));
+    out->force = args.isSet(QStringLiteral("force"));
+    out->files = args.positional();
+    if (!readNumber(args, QStringLiteral("tries"), 1, 255, &out->tries)
+        || !readNumber(args, QStringLiteral("delay"), 0, 65535, &out->delayMs))
+        return false;
+    if (args.isSet(QStringLiteral("yes")) && args.isSet(QStringLiteral("no"))) {
+        usageError(QStringLiteral("--yes and --no exclude each other"));
+        return false;
+    }
+    if (args.isSet(QStringLiteral("yes")))
+        out->answer = TerminalPrompt::Preset::Yes;
+    else if (args.isSet(QStringLiteral("no")))
+        out->answer = TerminalPrompt::Preset::No;
+    if (out->ports.contains(QString())) {
+        usageError(QStringLiteral("--port needs a port name"));
+        return false;
+    }
+    if (args.isSet(QStringLiteral("o")) && out->output.isEmpty()) {
+        usageError(QStringLiteral("-o needs a file name"));
+        return false;
     }
     if (out->allPorts && !out->ports.isEmpty()) {
-        fail(QStringLiteral("--all-ports и --port вместе не задаются"));
+        usageError(QStringLiteral("--all-ports and --port exclude each other"));
         return false;
     }
     if (out->ports.isEmpty() && !out->allPorts) {
-        fail((allowed & kOptBatch) ? QStringLiteral("не указан порт (--port или --all-ports)")
-                                   : QStringLiteral("не указан порт (--port)"));
+        const bool batch = QByteArray(args.command().options).contains("all-ports");
+        usageError(QStringLiteral("%1 needs %2").arg(command, batch ? QStringLiteral("--port or --all-ports")
+                                                                    : QStringLiteral("--port")));
         return false;
     }
     return true;

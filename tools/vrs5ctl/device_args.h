@@ -20,17 +20,15 @@ struct DeviceArgs {
     QString type;                 // --type
     QString output;               // -o
     bool force = false;           // --force: -o may replace an existing file
-    QStringList files;            // the rest
+    QStringList files;            // the arguments
 };
 
-// Options each command takes besides --port, --tries and --delay.
-// kOptBatch: --port may be repeated, and --all-ports and --json are taken.
-enum DeviceOption { kOptAnswer = 1, kOptType = 2, kOptOutput = 4, kOptForce = 8, kOptBatch = 16 };
+class CommandArgs;
 
-// False for a wrong command line (unknown or repeated option, missing or
-// malformed value, --yes with --no); the caller then shows the usage.
-// A message says what was wrong where the usage alone would not.
-bool parseDeviceArgs(const QStringList &args, int allowed, DeviceArgs *out);
+// The device options of a parsed command line, checked: numbers in range,
+// a port named, not --yes with --no.  A wrong one is reported in one line
+// and gives false; the caller then exits with kExitUsage.
+bool readDeviceArgs(const CommandArgs &args, DeviceArgs *out);
 
 // Whether the -o file may be written: a file already there is refused
 // without --force, saying so (it may be the only copy of an edited set).

@@ -1,0 +1,134 @@
+#include "command.h"
+#include "command_line.h"
+
+#include "programmer/backup_store.h"
+
+#include <QDir>
+
+namespace vrs::ctl {
+
+namespace {
+
+// The user's own folder as "~": so the help, and the manual page made from
+// it at build time, name the folder as every user has it.
+QString shortened(const QString &path)
+{
+    const QString home = QDir::homePath();
+    return path.startsWith(home + u'/') ? QStringLiteral("~") + path.mid(home.size()) : path;
+}
+
+} // namespace
+
+const std::vector<Command> &allCommands()
+{
+    static const std::vector<Command> commands = {
+        {"decode", "[--raw] FILE", "write the decoded JSON text of a .vr5 file to standard output (--raw: any text)",
+         "raw", cmdDecode},
+        {"encode", "IN OUT", "write the JSON object in IN as the .vr5 file OUT", "", cmdEncode},
+        {"print", "--readable|--compact IN", "print the JSON object in IN in a layout", "readable compact", cmdPrint},
+        {"rebuild", "[--compact] FILE", "load a .vr5 file or JSON text as its document and print it as saved",
+         "compact", cmdRebuild},
+        {"new", "[--force] plm|ntrv|zmt OUT", "write a new default configuration as the .vr5 file OUT", "force",
+         cmdNew},
+        {"set", "FILE PATH=VALUE... [-o OUT [--force]]",
+         "set values of a configuration by their paths as diff prints them; FILE is rewritten unless -o", "o force",
+         cmdSet},
+        {"ports", "[--all]", "list the serial ports the programmer offers (--all: every port)", "all", cmdPorts},
+        {"info", "PORTS", "connect and print the device's serial number and packet size",
+         "port... all-ports json tries delay", cmdInfo},
+        {"read", "--port P --type plm|ntrv|zmt [-o OUT [--force]] [--yes|--no]",
+         "read the device's configuration into OUT (.vr5) or to standard output",
+         "port type o force yes no tries delay", cmdRead},
+        {"write", "PORTS [--yes|--no] FILE", "write a .vr5 file or JSON text into the device's set",
+         "port... all-ports json yes no tries delay", cmdWrite},
+        {"flash", "PORTS [--yes|--no] FILE.vff", "write a firmware image into the device",
+         "port... all-ports json yes no tries delay", cmdFlash},
+        {"diff", "A B | --port P FILE", "print each value that differs between two files, or between the device and FILE",
+         "port yes no tries delay", cmdDiff},
+        {"backup", "PORTS | --port P -o OUT [--force]",
+         "keep the device's whole configuration set in the backups folder, or in OUT",
+         "port... all-ports json o force tries delay", cmdBackup},
+        {"restore", "--port P [--yes|--no] FILE", "write FILE's whole set back as the device's set",
+         "port yes no tries delay", cmdRestore},
+        {"check", "FILE", "print every value the program would change or drop when it saves FILE again", "",
+         cmdCheck},
+    };
+    return commands;
+}
+
+QString mainHelp()
+{
+    QString text = QStringLiteral(
+        "Usage: vrs5ctl COMMAND [OPTION]... [ARG]...\n"
+        "  or:  vrs5ctl COMMAND --help\n"
+        "  or:  vrs5ctl --help|--version\n"
+        "Edit, check and compare configuration files (.vr5) of PLM-3, NTRV-3 and ZMT\n"
+        "devices, and read, write and flash devices over the VRS-5 USB adapter.\n"
+        "\nCommands:\n");
+    for (const Command &c : allCommands()) {
+        const QString line = QStringLiteral("  %1 %2").arg(QLatin1String(c.name), QLatin1String(c.synopsis));
+        text += line.leftJustified(34);
+        text += line.size() >= 34 ? QStringLiteral("\n") + QString(35, u' ') : QStringLiteral(" ");
+        text += QString::fromUtf8(c.summary) + u'\n';
+    }
+    text += QStringLiteral(
+        "\nIN and FILE of the file commands, and FILE of write, may be \"-\" for standard input.\n"
+        "\n"
+        "set takes the paths diff prints and each VALUE as JSON, a bare word as a\n"
+        "string: set FILE asudd.eth.ip=10.0.0.5 'whmeter.name=\"Щит 3\"' ntrv.table[2].d_out=4.\n"
+        "The result must open as its document with every value as given; otherwise\n"
+        "no file is touched.\n"
+        "\n"
+        "Device commands (info, read, write, flash, backup, restore, diff --port):\n"
+        "  --port P     a port name from \"vrs5ctl ports --all\" or a device path\n"
+        "  --tries N    connection attempts for this run (default: the configurator's\n"
+        "               settings, else 5); also how many times a device that does not\n"
+        "               answer the packet-size query (not in its loader) is tried again\n"
+        "  --delay MS   pause between attempts for this run (default: settings, else 1000)\n"
+        "  --yes, --no  answer every question of the flow; without them the questions\n"
+        "               are asked on the terminal, and answered no when there is none\n"
+        "Status lines go to standard error, with the progress when it is a terminal.\n"
+        "Ctrl-C stops a running job after the data block under way and says what\n"
+        "the device holds; a second Ctrl-C ends the tool at once.\n"
+        "Before write and restore change the device, the set it holds is kept in\n"
+        "the backups folder (BACKUPS/<serial number>/<date-time>.vr5); the line\n"
+        "\"backup: PATH\" on standard error names the file.  BACKUPS is\n"
+        "  %BACKUPS%\n"
+        "\n"
+        "diff and check print one line per value, \"path: old -> new\", e.g.\n"
+        "  asudd.gprs.apn: \"internet\" -> \"m2m\"\n"
+        "with (нет) for a value missing on that side; diff A B compares the files as\n"
+        "they are, diff --port the device's value with the file's as a write sends it.\n"
+        "\n"
+        "Several devices at once (info, write, flash, backup): PORTS is --port P,\n"
+        "repeated for each device, or --all-ports for every port \"vrs5ctl ports\"\n"
+        "lists.  All run at the same time, each with its own connection; write and\n"
+        "flash then need --yes or --no, backup writes into the backups folder (no -o).\n"
+        "Status lines are prefixed with their port, a terminal shows one\n"
+        "progress row per port, and standard output gets one line per port at the\n"
+        "end, \"PORT: ok (S/N SERIAL)\" or \"PORT: failed: REASON (S/N SERIAL)\".\n"
+        "  --json       that summary as a JSON array of {port, serial, ok, error}\n"
+        "               (also for a single port)\n"
+        "\n"
+        "Exit status:\n"
+        "  decode, encode, print, rebuild, new, set\n"
+        "                    0 done, 1 wrong arguments, 2 unreadable or invalid\n"
+        "                    input, or the output could not be written\n"
+        "  ports, info, read, write, flash, backup, restore\n"
+        "                    0 done (on every port), 1 wrong arguments or failed (on\n"
+        "                    any port: no port found, no connection, the job failed,\n"
+        "                    was declined or interrupted, nothing to read, a file\n"
+        "                    refused before the device was touched)\n"
+        "  diff              0 equal, 3 different, 1 wrong arguments or failed\n"
+        "  check             0 nothing would change, 3 something would, 1 wrong\n"
+        "                    arguments, 2 not a configuration\n"
+        "\n"
+        "Options:\n"
+        "%GLOBAL%"
+        "\"vrs5ctl COMMAND --help\" lists the options of a command.\n");
+    text.replace(QStringLiteral("%GLOBAL%"), globalOptionsHelp());
+    text.replace(QStringLiteral("%BACKUPS%"), shortened(BackupStore::DefaultFolder()));
+    return text;
+}
+
+} // namespace vrs::ctl
