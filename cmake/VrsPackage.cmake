@@ -1,15 +1,18 @@
 # The Debian package: `cpack -G DEB` in a Release build folder.  Its
 # dependencies on Qt and the C++ runtime are read from the programs by
 # dpkg-shlibdeps, so they follow whatever the build linked.
-set(CPACK_PACKAGE_NAME vrs5-configurator)
+set(CPACK_PACKAGE_NAME ${VRS_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "Veltrona Ltd")
-set(CPACK_PACKAGE_CONTACT "Veltrona Ltd service <service@veltrona.invalid>")
+set(CPACK_PACKAGE_CONTACT ${VRS_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configurator of VRS-5 family roadside devices")
+# No line may start with a dot (a control line of the field), nor be longer
+# than 80 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "Creates and edits configurations of PLM-3, NTRV-3 and ZMT devices, keeps them in\n"
-       ".vr5 files, writes them into a device and reads them back over the VRS-5 USB\n"
-       "adapter, and loads firmware.  Includes vrs5ctl (command line) and vrs5-devsim\n"
-       "(simulated device, used by vrs5-configurator --demo).")
+       "Creates and edits configurations of PLM-3, NTRV-3 and ZMT devices, keeps\n"
+       "them in configuration files (*.vr5), writes them into a device and reads\n"
+       "them back over the VRS-5 USB adapter, and loads firmware.  Includes vrs5ctl\n"
+       "(command line) and vrs5-devsim (simulated device, used by\n"
+       "vrs5-configurator --demo).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -2,12 +2,16 @@
 # Installs the build dependencies on Debian 12 when any of them is missing.
 # Sourced by run.sh and test.sh; does nothing when everything is there.
 set -euo pipefail
-# librsvg2-bin renders the icon's PNG sizes at build time; desktop-file-utils
-# and appstream validate what is installed; dpkg-dev and file let CPack read
-# the Debian package's dependencies off the programs; qt6-translations-l10n
-# gives Qt's own dialogs and buttons their Russian texts.
+# librsvg2-bin renders the icon's PNG sizes at build time; help2man makes the
+# manual pages from the programs' help; desktop-file-utils and appstream
+# validate what is installed, man-db renders the manual pages, lintian checks
+# the Debian package, bash-completion and git run the completion and the
+# textconv of vrs5ctl in the tests; dpkg-dev and file let CPack read the
+# Debian package's dependencies off the programs; qt6-translations-l10n gives
+# Qt's own dialogs and buttons their Russian texts.
 VRS_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-              librsvg2-bin desktop-file-utils appstream dpkg-dev file qt6-translations-l10n)
+              librsvg2-bin help2man desktop-file-utils appstream man-db lintian bash-completion git
+              dpkg-dev file qt6-translations-l10n)
 # Checked builds (fuzz.sh, test.sh --sanitize) add clang and its sanitizer runtimes.
 read -r -a extra <<< "${VRS_EXTRA_PACKAGES:-}"
 VRS_PACKAGES+=("${extra[@]}")

@@ -31,6 +31,17 @@ inline QString PngIconPath(const QString &size)
     return QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size, AppId());
 }
 
+// The programs, each with its manual page.
+inline QStringList Programs()
+{
+    return {QStringLiteral("vrs5ctl"), QStringLiteral("vrs5-devsim"), QStringLiteral("vrs5-configurator")};
+}
+
+inline QString ManPagePath(const QString &program)
+{
+    return QStringLiteral("usr/share/man/man1/%1.1.gz").arg(program);
+}
+
 inline std::vector<InstalledFile> ExpectedFiles()
 {
     std::vector<InstalledFile> files = {
@@ -43,9 +54,14 @@ inline std::vector<InstalledFile> ExpectedFiles()
         {QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(AppId()), false},
         {UdevRulePath(), false},
         {QStringLiteral("usr/share/vrs5-configurator/demo/vrs5-demo.vff"), false},
+        {QStringLiteral("usr/share/bash-completion/completions/vrs5ctl"), false},
+        {QStringLiteral("usr/share/doc/vrs5-configurator/copyright"), false},
+        {QStringLiteral("usr/share/doc/vrs5-configurator/changelog.gz"), false},
     };
     for (const QString &size : IconSizes())
         files.push_back({PngIconPath(size), false});
+    for (const QString &program : Programs())
+        files.push_back({ManPagePath(program), false});
     return files;
 }
 

@@ -7,6 +7,8 @@
 #include "programmer/firmware_image.h"
 #include "programmer/port_list.h"
 
+#include "vrs_version.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +60,8 @@ private slots:
     void mimeTypeKnowsTheProgramsFiles();
     void udevRuleMatchesTheAdapter();
     void demoFirmwareIsAcceptedByTheProgrammer();
+    void manPagesRender_data();
+    void manPagesRender();
 
 private:
     QString Installed(const QString &relative) const { return m_root.filePath(relative); }
@@ -208,6 +212,47 @@ void TestInstall::demoFirmwareIsAcceptedByTheProgrammer()
                                 &image, &error),
              qPrintable(error));
     QVERIFY(!image.blocks.empty());
+}
+
+void TestInstall::manPagesRender_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("shows");   // besides NAME, FILES, EXAMPLES and the version
+    QTest::addRow("vrs5ctl") << "vrs5ctl"
+                             << QStringList{"vrs5ctl - command-line tool", "vrs5ctl COMMAND --help", "--port P",
+                                            "Exit status:", "git config diff.vr5.textconv"};
+    QTest::addRow("vrs5-devsim") << "vrs5-devsim"
+                                 << QStringList{"vrs5-devsim - simulated", "--register", "EXIT STATUS"};
+    QTest::addRow("vrs5-configurator") << "vrs5-configurator"
+                                       << QStringList{"vrs5-configurator - configurator", "--demo", "EXIT STATUS"};
+}
+
+// Rendered the way lintian checks them, with every warning of groff on: any
+// warning fails.  The page is the program's own help with the sections of
+// its include file.
+void TestInstall::manPagesRender()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, shows);
+    const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
+    if (man.isEmpty())
+        QSKIP("man is not installed (scripts/deps.sh installs man-db)");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+    env.insert(QStringLiteral("MANROFFSEQ"), QString());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(man, {"--warnings=w", "-E", "UTF-8", "-l", "-Tutf8", Installed(ManPagePath(program))});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString warnings = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+    // Bold and underline come as overstrikes.
+    const QString page = QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression(".\\x08"));
+    const QStringList always{"NAME", "FILES", "EXAMPLES", "SEE ALSO", QString::fromLatin1(vrs::kProgramVersion)};
+    for (const QString &text : shows + always)
+        QVERIFY2(page.contains(text), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

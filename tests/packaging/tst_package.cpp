@@ -17,6 +17,7 @@ private slots:
     void dependsOnWhatTheProgramsLink_data();
     void dependsOnWhatTheProgramsLink();
     void reloadsUdevRulesOnInstall();
+    void lintianFindsNothing();
 
 private:
     QString DpkgDeb(const QStringList &args)
@@ -79,6 +80,18 @@ void TestPackage::reloadsUdevRulesOnInstall()
 {
     const QString script = DpkgDeb({"--info", m_deb, "postinst"});
     QVERIFY2(script.contains(QStringLiteral("udevadm control --reload-rules")), qPrintable(script));
+}
+
+// No error and no warning; what is left are informational tags (README).
+void TestPackage::lintianFindsNothing()
+{
+    const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+    if (lintian.isEmpty())
+        QSKIP("lintian is not installed (scripts/deps.sh installs it)");
+    const ToolRun run = RunTool(lintian, {"--fail-on", "error,warning", m_deb});
+    QVERIFY2(run.Ok(), qPrintable(run.output));
+    const QRegularExpression tag(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption);
+    QVERIFY2(!tag.match(run.output).hasMatch(), qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(TestPackage)
