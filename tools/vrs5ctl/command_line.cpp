@@ -6,6 +6,8 @@
 
 #include <QCommandLineParser>
 
+#include <optional>
+
 namespace vrs::ctl {
 
 namespace {
