@@ -34,6 +34,8 @@ struct Command {
     // one that may be given more than once.  The global ones come on top.
     const char *options;
     int (*run)(const CommandArgs &args);
+    // What "COMMAND --help" says beyond the summary; empty for most.
+    const char *details = "";
 };
 
 // Every command, in the order the help lists them.

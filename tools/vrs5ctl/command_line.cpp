@@ -158,7 +158,10 @@ QString commandHelp(const Command &command)
     QString text = QStringLiteral("Usage: vrs5ctl %1 %2\n").arg(QLatin1String(command.name), QLatin1String(command.synopsis));
     QString summary = QString::fromUtf8(command.summary);
     summary[0] = summary[0].toUpper();
-    text += summary + QStringLiteral(".\n\nOptions:\n");
+    text += summary + QStringLiteral(".\n");
+    if (*command.details)
+        text += QLatin1Char('\n') + QString::fromUtf8(command.details);
+    text += QStringLiteral("\nOptions:\n");
     for (const CommandOption &o : optionsOf(command))
         if (!o.spec->global)
             text += optionLine(*o.spec, o.repeatable);

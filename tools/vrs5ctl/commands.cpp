@@ -9,6 +9,17 @@ namespace vrs::ctl {
 
 namespace {
 
+const char kSetDetails[] =
+    "PATH is a path as diff prints it (asudd.eth.ip, whmeter.name,\n"
+    "ntrv.table[2].d_out); VALUE is JSON, and what is no JSON text is text:\n"
+    "  vrs5ctl set site.vr5 asudd.eth.ip=10.0.0.5 'asudd.name=Перекрёсток 3'\n"
+    "  vrs5ctl set meter.vr5 whmeter.id=42 'whmeter.name=\"123\"'\n"
+    "The values are set in order where the file's document type has them; the\n"
+    "result must open as its document with every value as given, the rest of the\n"
+    "file staying as it was.  Otherwise no file is touched and the exit status is\n"
+    "2, with one line naming the path.  FILE is replaced through a temporary file;\n"
+    "-o writes OUT instead, from a .vr5 file, a JSON text or \"-\" (standard input).\n";
+
 // The user's own folder as "~": so the help, and the manual page made from
 // it at build time, name the folder as every user has it.
 QString shortened(const QString &path)
@@ -32,7 +43,7 @@ const std::vector<Command> &allCommands()
          cmdNew},
         {"set", "FILE PATH=VALUE... [-o OUT [--force]]",
          "set values of a configuration by their paths as diff prints them; FILE is rewritten unless -o", "o force",
-         cmdSet},
+         cmdSet, kSetDetails},
         {"ports", "[--all]", "list the serial ports the programmer offers (--all: every port)", "all", cmdPorts},
         {"info", "PORTS", "connect and print the device's serial number and packet size",
          "port... all-ports json tries delay", cmdInfo},
@@ -75,9 +86,7 @@ QString mainHelp()
         "\nIN and FILE of the file commands, and FILE of write, may be \"-\" for standard input.\n"
         "\n"
         "set takes the paths diff prints and each VALUE as JSON, a bare word as a\n"
-        "string: set FILE asudd.eth.ip=10.0.0.5 'whmeter.name=\"Щит 3\"' ntrv.table[2].d_out=4.\n"
-        "The result must open as its document with every value as given; otherwise\n"
-        "no file is touched.\n"
+        "string (asudd.eth.ip=10.0.0.5); \"vrs5ctl set --help\" says more.\n"
         "\n"
         "Device commands (info, read, write, flash, backup, restore, diff --port):\n"
         "  --port P     a port name from \"vrs5ctl ports --all\" or a device path\n"
