@@ -17,8 +17,8 @@ const char kSetDetails[] =
     "The values are set in order where the file's document type has them; the\n"
     "result must open as its document with every value as given, the rest of the\n"
     "file staying as it was.  Otherwise no file is touched and the exit status is\n"
-    "2, with one line naming the path.  FILE is replaced through a temporary file;\n"
-    "-o writes OUT instead, from a .vr5 file, a JSON text or \"-\" (standard input).\n";
+    "2, with one line naming the path.  FILE is replaced through a temporary file,\n"
+    "or with -o the result goes to OUT, from a .vr5 file, a JSON text or \"-\".\n";
 
 // The user's own folder as "~": so the help, and the manual page made from
 // it at build time, name the folder as every user has it.
