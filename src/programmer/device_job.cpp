@@ -112,7 +112,7 @@ void TDeviceJob::Break(bool lost)
         return;
     const QString box = lost ? NotWrittenText(QStringLiteral("Ошибка: %1.").arg(TTaskCollector::LineLostText()))
                              : QString();
-    End(JobResult::Failed, FHost.JobLastStatus(), box);
+    End(JobResult::Failed, FLastLine, box);
 }
 
 void TDeviceJob::StepEnded(bool success, QString *line, const QString &box)
@@ -124,7 +124,7 @@ void TDeviceJob::StepEnded(bool success, QString *line, const QString &box)
                                   : (success ? row.onSuccess : row.onFailure);
     // The line the collector shows next, when the step ends inside a task's
     // callback, is the job's last.
-    const QString closing = line && !line->isEmpty() ? *line : FHost.JobLastStatus();
+    const QString closing = line && !line->isEmpty() ? *line : FLastLine;
     switch (next) {
     case EndCancelled:
         EndWithCancel(line);
@@ -174,8 +174,11 @@ void TDeviceJob::Queue(std::unique_ptr<TProgTask> task,
     if (FCancelAsked)
         task->RequestStop();
     FHost.JobCollector().AddTask(std::move(task), [this, onState](TProgTask *t, TaskState s, QString &text) {
-        if (!Ended())
-            onState(t, s, text);
+        if (Ended())
+            return;
+        onState(t, s, text);
+        if (!text.isEmpty())
+            FLastLine = text;
     });
 }
 
@@ -195,6 +198,12 @@ void TDeviceJob::ShowProgress(qint64 done, qint64 total)
 {
     FProgressTotal = total;
     FHost.JobProgress(int(done), int(total));
+}
+
+void TDeviceJob::Status(const QString &text)
+{
+    FLastLine = text;
+    FHost.JobStatus(text);
 }
 
 void TDeviceJob::ResetProgress()

@@ -36,7 +36,6 @@ public:
     virtual Prompt *JobPrompt() = 0;
     virtual QString JobSerialNumber() const = 0;
     virtual void JobStatus(const QString &text) = 0;
-    virtual const QString &JobLastStatus() const = 0;
     // Bytes done of the total of the transfer under way.
     virtual void JobProgress(int position, int maximum) = 0;
     // The bar starts empty (unless a job that ended well keeps it full).
@@ -44,8 +43,9 @@ public:
     // The job's next step is to run from the job timer.
     virtual void JobPause() = 0;
     virtual void JobBackupSaved(const QString &path) = 0;
-    // closing: the job's last status line; box: an error box to show after
-    // a failure, empty for none.
+    // closing: the job's last status line (its own or its tasks', not the
+    // connection's); box: an error box to show after a failure, empty for
+    // none.
     virtual void JobEnded(JobResult result, const QString &closing, const QString &box) = 0;
 
 protected:
@@ -142,7 +142,7 @@ protected:
 
     TJobHost &Host() { return FHost; }
     Prompt *JobPrompt() { return FHost.JobPrompt(); }
-    void Status(const QString &text) { FHost.JobStatus(text); }
+    void Status(const QString &text);
 
 private:
     const TStep &Row(int step) const;
@@ -160,6 +160,9 @@ private:
     qint64 FBytesWritten = 0;
     qint64 FProgressTotal = 0;
     QString FBackupPath;
+    // The last line the job or one of its tasks showed; the connection's
+    // own lines ("Переподключение...") are not the job's.
+    QString FLastLine;
 };
 
 } // namespace vrs

@@ -140,9 +140,10 @@ signals:
     // A job has started; Job() is it.
     void jobStarted(vrs::JobKind kind);
     // The job has ended, once, whatever ended it (its steps, a cancel, the
-    // user's disconnection, a lost link).  lastStatus: its last status
-    // line (the collector shows it right after, when the job ended inside
-    // a task's callback).  An error box may follow from the event loop.
+    // user's disconnection, a lost link).  lastStatus: the last status line
+    // of the job or its tasks, not the connection's (the collector shows it
+    // right after, when the job ended inside a task's callback).  An error
+    // box may follow from the event loop.
     void jobEnded(vrs::JobKind kind, vrs::JobResult result, const QString &lastStatus);
     // The same, for views that only need to know whether it went well;
     // read mode closes its window on success.
@@ -167,7 +168,6 @@ private:
     Prompt *JobPrompt() override { return FPrompt; }
     QString JobSerialNumber() const override { return SerialNumber(); }
     void JobStatus(const QString &text) override { ShowStatus(text); }
-    const QString &JobLastStatus() const override { return FLastStatus; }
     void JobProgress(int position, int maximum) override { emit progressChanged(0, position, maximum); }
     void JobProgressReset() override { ResetProgress(); }
     void JobPause() override { FSession->Dispatch(ConnEvent::JobPause); }

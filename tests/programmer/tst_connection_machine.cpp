@@ -382,6 +382,7 @@ void TstConnectionMachine::lostLineDuringAJobFailsItAndShowsWhatWasNotWritten()
     Rig rig;
     QVERIFY(rig.Reach(S::Running));
     QSignalSpy finished(rig.ctl.get(), &ProgrammerController::jobFinished);
+    QSignalSpy ended(rig.ctl.get(), &ProgrammerController::jobEnded);
     QSignalSpy lost(rig.ctl.get(), &ProgrammerController::linkLost);
     QStringList statuses;
     QObject::connect(rig.ctl.get(), &ProgrammerController::statusChanged,
@@ -395,9 +396,13 @@ void TstConnectionMachine::lostLineDuringAJobFailsItAndShowsWhatWasNotWritten()
     QCOMPARE(rig.ctl->State(), S::Idle);
     QVERIFY(rig.ctl->ConnectEnabled());
     QVERIFY(!rig.ctl->DisconnectEnabled());
-    QVERIFY2(statuses.contains(
-                 QStringLiteral("Не удалось прочитать файл. Ошибка: связь с устройством потеряна (Чтение конфигурации).")),
-             qPrintable(statuses.join('|')));
+    const QString readFailed =
+        QStringLiteral("Не удалось прочитать файл. Ошибка: связь с устройством потеряна (Чтение конфигурации).");
+    QVERIFY2(statuses.contains(readFailed), qPrintable(statuses.join('|')));
+    // The job's last line is its own, not the connection's that followed.
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().at(1).value<JobResult>(), JobResult::Failed);
+    QCOMPARE(ended.first().at(2).toString(), readFailed);
     // Nothing was asked: the question after a failed read is for a damaged
     // stored configuration, not for a device that is gone.
     QVERIFY(rig.prompt.questions.isEmpty());
