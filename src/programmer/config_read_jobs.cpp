@@ -68,9 +68,9 @@ bool TConfigJob::KeepImage(const BackupStore &store, BackupStore::Saved *saved, 
 // --- Read --------------------------------------------------------------------
 
 const TDeviceJob::TStep TReadConfigJob::kSteps[StepCount] = {
-    // step          success     failure    success, cancel  failure, cancel  paused stops  writes
-    {ReadStored, "ReadStored", CheckImage, EndFailed, EndCancelled,   EndCancelled,    false, true,  false},
-    {CheckImage, "CheckImage", EndOk,      EndFailed, EndOk,          EndFailed,       true,  false, false},
+    // step      success     failure    success, cancel  failure, cancel  paused stops  writes
+    {ReadStored, CheckImage, EndFailed, EndCancelled,    EndCancelled,    false, true,  false},
+    {CheckImage, EndOk,      EndFailed, EndOk,           EndFailed,       true,  false, false},
 };
 
 TReadConfigJob::TReadConfigJob(TJobHost &host, bool takeDamaged)
@@ -95,11 +95,11 @@ QString TReadConfigJob::CancelText(bool) const
 // --- Backup on demand ------------------------------------------------------------
 
 const TDeviceJob::TStep TBackupJob::kSteps[StepCount] = {
-    // step          success     failure    success, cancel  failure, cancel  paused stops  writes
-    {ReadStored, "ReadStored", CheckImage, EndFailed, EndCancelled,   EndCancelled,    false, true,  false},
+    // step      success     failure    success, cancel  failure, cancel  paused stops  writes
+    {ReadStored, CheckImage, EndFailed, EndCancelled,    EndCancelled,    false, true,  false},
     // A damaged image is what a backup must keep most of all: no question.
-    {CheckImage, "CheckImage", KeepBackup, EndFailed, KeepBackup,     EndFailed,       true,  false, false},
-    {KeepBackup, "KeepBackup", EndOk,      EndFailed, EndOk,          EndFailed,       false, false, false},
+    {CheckImage, KeepBackup, EndFailed, KeepBackup,      EndFailed,       true,  false, false},
+    {KeepBackup, EndOk,      EndFailed, EndOk,           EndFailed,       false, false, false},
 };
 
 TBackupJob::TBackupJob(TJobHost &host, const BackupStore &store)

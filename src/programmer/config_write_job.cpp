@@ -48,18 +48,18 @@ QString MemberList(const QByteArray &setText)
 // A cancel asked before the write begins ends the job with the device
 // unchanged; once it has begun, the transfer stops after its chunk.
 const TDeviceJob::TStep TConfigWriteJob::kWriteSteps[StepCount] = {
-    // step                              success     failure       success, cancel  failure, cancel  paused stops  writes
-    {ReadStored, "ReadStored",           CheckImage, AskOverwrite, EndCancelled,    EndCancelled,    false, true,  false},
-    {CheckImage, "CheckImage",           KeepBackup, EndFailed,    EndCancelled,    EndCancelled,    true,  false, false},
-    {AskOverwrite, "AskOverwrite",       Write,      EndFailed,    EndCancelled,    EndCancelled,    true,  false, false},
-    {AskReplace, "AskReplace",           KeepBackup, EndFailed,    EndCancelled,    EndCancelled,    false, false, false},
-    {KeepBackup, "KeepBackup",           Merge,      EndFailed,    EndCancelled,    EndFailed,       false, false, false},
-    {Merge, "Merge",                     Write,      EndFailed,    EndCancelled,    EndCancelled,    false, false, false},
-    {Write, "Write",                     Verify,     EndFailed,    EndCancelled,    EndCancelled,    false, true,  true},
+    // step        success     failure       success, cancel  failure, cancel  paused stops  writes
+    {ReadStored,   CheckImage, AskOverwrite, EndCancelled,    EndCancelled,    false, true,  false},
+    {CheckImage,   KeepBackup, EndFailed,    EndCancelled,    EndCancelled,    true,  false, false},
+    {AskOverwrite, Write,      EndFailed,    EndCancelled,    EndCancelled,    true,  false, false},
+    {AskReplace,   KeepBackup, EndFailed,    EndCancelled,    EndCancelled,    false, false, false},
+    {KeepBackup,   Merge,      EndFailed,    EndCancelled,    EndFailed,       false, false, false},
+    {Merge,        Write,      EndFailed,    EndCancelled,    EndCancelled,    false, false, false},
+    {Write,        Verify,     EndFailed,    EndCancelled,    EndCancelled,    false, true,  true},
     // A verification that has begun runs to its end; on a failure the
     // cancel stands in for the question.
-    {Verify, "Verify",                   EndOk,      AskRewrite,   EndOk,           EndCancelled,    false, false, true},
-    {AskRewrite, "AskRewrite",           Write,      EndFailed,    EndCancelled,    EndCancelled,    true,  false, true},
+    {Verify,       EndOk,      AskRewrite,   EndOk,           EndCancelled,    false, false, true},
+    {AskRewrite,   Write,      EndFailed,    EndCancelled,    EndCancelled,    true,  false, true},
 };
 
 // A restore takes the same steps but the merge: the question naming what

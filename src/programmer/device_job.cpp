@@ -55,21 +55,6 @@ const TDeviceJob::TStep &TDeviceJob::Row(int step) const
     return FSteps[step];
 }
 
-const char *TDeviceJob::StepName(int step) const
-{
-    switch (step) {
-    case EndOk: return "EndOk";
-    case EndFailed: return "EndFailed";
-    case EndCancelled: return "EndCancelled";
-    default: return step >= 0 && step < FCount ? FSteps[step].name : "";
-    }
-}
-
-JobResult TDeviceJob::Result() const
-{
-    return FResult;
-}
-
 QString TDeviceJob::NotWrittenText(const QString &) const
 {
     return QString();

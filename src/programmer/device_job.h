@@ -64,7 +64,6 @@ public:
 
     struct TStep {
         int step;
-        const char *name;
         int onSuccess;           // a decision step: on yes
         int onFailure;           // a decision step: on no
         int onSuccessCancelled;  // the same once a cancel has been asked
@@ -86,11 +85,11 @@ public:
     TDeviceJob &operator=(const TDeviceJob &) = delete;
 
     JobKind Kind() const { return FKind; }
-    // The step under way, or where the job ended.
+    // The step under way, or the End it came to.
     int Step() const { return FStep; }
-    const char *StepName(int step) const;
     bool Ended() const { return FStep < 0; }
-    JobResult Result() const;
+    // Once it has ended.
+    JobResult Result() const { return FResult; }
     bool CancelAsked() const { return FCancelAsked; }
     // Bytes the device confirmed writing during the job.
     qint64 BytesWritten() const { return FBytesWritten; }
@@ -110,10 +109,6 @@ public:
     // The connection went from under the job; lost: not the user's choice,
     // which is worth an error box saying what was not written.
     void Break(bool lost);
-
-    // The step table of the job, for tests and readers.
-    const TStep *Steps() const { return FSteps; }
-    int StepCount() const { return FCount; }
 
 protected:
     virtual void Run(int step) = 0;

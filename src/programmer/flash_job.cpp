@@ -14,13 +14,13 @@ constexpr uint8_t kWriteFirmwareCode = 1;
 // Every step writes into the device, or follows one that did: a cancel
 // leaves it possibly without working firmware.
 const TDeviceJob::TStep TFlashJob::kSteps[StepCount] = {
-    // step                          success      failure         success, cancel  failure, cancel  paused stops  writes
-    {HasBlocks, "HasBlocks",         WriteBlock,  EndFailed,      EndCancelled,    EndCancelled,    false, false, false},
+    // step          success      failure         success, cancel  failure, cancel  paused stops  writes
+    {HasBlocks,      WriteBlock,  EndFailed,      EndCancelled,    EndCancelled,    false, false, false},
     // A block written to its end is verified before the cancel is taken.
-    {WriteBlock, "WriteBlock",       VerifyBlock, EndFailed,      VerifyBlock,     EndCancelled,    false, true,  true},
-    {VerifyBlock, "VerifyBlock",     NextBlock,   EndFailed,      EndCancelled,    EndFailed,       false, false, true},
-    {NextBlock, "NextBlock",         WriteBlock,  ExecutionPoint, EndCancelled,    EndCancelled,    false, false, true},
-    {ExecutionPoint, "ExecutionPoint", EndOk,     EndFailed,      EndOk,           EndFailed,       false, false, true},
+    {WriteBlock,     VerifyBlock, EndFailed,      VerifyBlock,     EndCancelled,    false, true,  true},
+    {VerifyBlock,    NextBlock,   EndFailed,      EndCancelled,    EndFailed,       false, false, true},
+    {NextBlock,      WriteBlock,  ExecutionPoint, EndCancelled,    EndCancelled,    false, false, true},
+    {ExecutionPoint, EndOk,       EndFailed,      EndOk,           EndFailed,       false, false, true},
 };
 
 TFlashJob::TFlashJob(TJobHost &host, FirmwareImage image, const QString &source)
