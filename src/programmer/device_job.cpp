@@ -18,28 +18,6 @@ uint32_t ChunkOf(TProgTask *task)
 
 } // namespace
 
-const char *JobKindName(JobKind kind)
-{
-    switch (kind) {
-    case JobKind::ReadConfig: return "ReadConfig";
-    case JobKind::WriteConfig: return "WriteConfig";
-    case JobKind::Restore: return "Restore";
-    case JobKind::KeepBackup: return "KeepBackup";
-    case JobKind::Flash: return "Flash";
-    }
-    return "";
-}
-
-const char *JobResultName(JobResult result)
-{
-    switch (result) {
-    case JobResult::Ok: return "Ok";
-    case JobResult::Failed: return "Failed";
-    case JobResult::Cancelled: return "Cancelled";
-    }
-    return "";
-}
-
 TDeviceJob::TDeviceJob(JobKind kind, TJobHost &host, const TStep *steps, int count)
     : FKind(kind), FHost(host), FSteps(steps), FCount(count)
 {

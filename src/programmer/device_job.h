@@ -25,9 +25,6 @@ enum class JobKind : uint8_t {
 
 enum class JobResult : uint8_t { Ok, Failed, Cancelled };
 
-const char *JobKindName(JobKind kind);
-const char *JobResultName(JobResult result);
-
 // What a job needs from the programmer it runs in.
 class TJobHost {
 public:
@@ -95,6 +92,8 @@ public:
     qint64 BytesWritten() const { return FBytesWritten; }
     // Where the device's set was kept during the job; empty when it was not.
     const QString &BackupPath() const { return FBackupPath; }
+    // The file whose contents the job writes, when it came from one.
+    virtual QString Source() const { return QString(); }
     // The bar's total once the job ended well.
     virtual qint64 ProgressTotal() const { return FProgressTotal; }
 

@@ -24,7 +24,7 @@ public:
     // source: the file the image came from, empty when given as bytes.
     TFlashJob(TJobHost &host, FirmwareImage image, const QString &source);
 
-    const QString &Source() const { return FSource; }
+    QString Source() const override { return FSource; }
     // The block under way (0-based).
     size_t Block() const { return FBlock; }
     qint64 ProgressTotal() const override { return FTotal; }

@@ -27,9 +27,10 @@ class Prompt;
 // through the Prompt, never from inside a task callback.
 //
 // For a record of device work: jobStarted and jobEnded mark each job's
-// start and end; while a job runs and when jobEnded arrives, Job(),
-// SerialNumber() and BackupPath() tell its kind, bytes written, the device
-// and where the device's set was kept.
+// start and end; while a job runs and when jobEnded arrives, Job() tells its
+// kind, the file it writes (Source) and the bytes the device confirmed,
+// SerialNumber() the device and BackupPath() where the device's set was
+// kept.
 class ProgrammerController : public QObject, private TSessionJobs, private TJobHost {
     Q_OBJECT
 public:

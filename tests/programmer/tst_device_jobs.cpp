@@ -210,6 +210,8 @@ private slots:
     void backupJob();
     void flashJob_data();
     void flashJob();
+    void whatARecordOfTheJobSees_data();
+    void whatARecordOfTheJobSees();
 };
 
 void TstDeviceJobs::readJob_data()
@@ -562,6 +564,72 @@ void TstDeviceJobs::flashJob()
         QVERIFY2(at >= 0 && at < rig.statuses.lastIndexOf(rig.ended.first().at(2).toString()),
                  qPrintable(rig.statuses.join(u'|')));
     }
+}
+
+// What a record of device work reads when a job ends: the device, the
+// file written, the bytes the device confirmed and where its set was kept.
+void TstDeviceJobs::whatARecordOfTheJobSees_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<JobResult>("result");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("backup");
+
+    QTest::addRow("write") << "write" << JobResult::Ok << qint64(kMerged.size() + 8) << true;
+    QTest::addRow("flash from a file") << "flash" << JobResult::Ok << qint64(2100) << false;
+    // The device is still known: the link goes after the job has ended.
+    QTest::addRow("write broken off by the user") << "disconnect" << JobResult::Failed << qint64(2048) << true;
+}
+
+void TstDeviceJobs::whatARecordOfTheJobSees()
+{
+    QFETCH(QString, job);
+    QFETCH(JobResult, result);
+    QFETCH(qint64, bytes);
+    QFETCH(bool, backup);
+
+    const bool flash = job == QLatin1String("flash");
+    JobRig rig(flash ? dtNone : dtZMT, flash ? pmFirmware : pmWriteConfig, kDocument);
+    rig.dev.state.StoreConfigText(kStoredSet);
+    struct {
+        QString serial, source, backupPath;
+        qint64 bytes = -1;
+    } seen;
+    QObject::connect(rig.ctl.get(), &ProgrammerController::jobEnded, [&] {
+        seen = {rig.ctl->SerialNumber(), rig.ctl->Job()->Source(), rig.ctl->BackupPath(),
+                rig.ctl->Job()->BytesWritten()};
+    });
+    if (job == QLatin1String("disconnect")) {
+        rig.dev.onRequest = [&](uint8_t command, int number) {
+            if (command == 7 && number == 3)
+                QTimer::singleShot(0, rig.ctl.get(), [&] { rig.ctl->Disconnect(); });
+        };
+    }
+    const QString file = rig.home.filePath(QStringLiteral("demo.vff"));
+    if (flash) {
+        FirmwareBuilder fw;
+        const QByteArray a(1500, '\x5A'), b(600, '\x33');
+        fw.blocks.push_back({0x1000, a, FirmwareBuilder::BlockChecksum(a)});
+        fw.blocks.push_back({0x8000, b, FirmwareBuilder::BlockChecksum(b)});
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(fw.Build());
+    }
+    QVERIFY(rig.SetUp());
+    QVERIFY(rig.Run([&] {
+        if (flash)
+            QVERIFY(rig.ctl->LoadFirmwareFile(file, nullptr));
+        else
+            rig.ctl->RunTransfer();
+    }));
+
+    QCOMPARE(rig.ended.size(), 1);
+    QCOMPARE(rig.ended.first().at(1).value<JobResult>(), result);
+    QCOMPARE(seen.serial, QStringLiteral("SIM00001"));
+    QCOMPARE(seen.source, flash ? QFileInfo(file).absoluteFilePath() : QString());
+    QCOMPARE(seen.bytes, bytes);
+    QCOMPARE(!seen.backupPath.isEmpty(), backup);
+    QVERIFY(rig.prompt.messages.isEmpty());
 }
 
 QTEST_MAIN(TstDeviceJobs)
