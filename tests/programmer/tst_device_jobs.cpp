@@ -212,6 +212,7 @@ private slots:
     void flashJob();
     void whatARecordOfTheJobSees_data();
     void whatARecordOfTheJobSees();
+    void secondWriteSendsTheDocumentNotAnEarlierMerge();
 };
 
 void TstDeviceJobs::readJob_data()
@@ -630,6 +631,26 @@ void TstDeviceJobs::whatARecordOfTheJobSees()
     QCOMPARE(seen.bytes, bytes);
     QCOMPARE(!seen.backupPath.isEmpty(), backup);
     QVERIFY(rig.prompt.messages.isEmpty());
+}
+
+// A write's merge belongs to that write: the next one, finding nothing it
+// can read, writes the document alone as its question says, not the set
+// the earlier write merged from what the device held then.
+void TstDeviceJobs::secondWriteSendsTheDocumentNotAnEarlierMerge()
+{
+    JobRig rig(dtZMT, pmWriteConfig, kDocument);
+    rig.dev.state.StoreConfigText(kStoredSet);
+    rig.prompt.answers = {true};
+    QVERIFY(rig.SetUp());
+    QVERIFY(rig.Run([&] { rig.ctl->RunTransfer(); }));
+    QCOMPARE(rig.dev.state.InspectConfig().text, kMerged);
+
+    rig.dev.state.EraseConfig();
+    rig.ended.clear();
+    QVERIFY(rig.Run([&] { rig.ctl->RunTransfer(); }));
+    QCOMPARE(rig.ended.first().at(1).value<JobResult>(), JobResult::Ok);
+    QCOMPARE(rig.prompt.questions.size(), 1);
+    QCOMPARE(rig.dev.state.InspectConfig().text, kDocument);
 }
 
 QTEST_MAIN(TstDeviceJobs)
