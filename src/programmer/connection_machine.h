@@ -5,10 +5,14 @@
 namespace vrs {
 
 // The life of a programmer connection as one table of states and events.
-// The controller owns a single state timer: entering a state starts it when
-// the state has a timed step, leaving any state stops it, so a time-out
-// always belongs to the state the connection is in and one from a state left
+// The session owns a single state timer: entering a state starts it when the
+// state has a timed step, leaving any state stops it, so a time-out always
+// belongs to the state the connection is in and one from a state left
 // behind can never act.
+//
+// Every outcome is an event of its own: an action that has to find
+// something out (whether the attempt opened the port) tells it as an event,
+// and the table alone says where that event leads.
 enum class ConnState : uint8_t {
     Idle,          // no link; Connect may start
     Opening,       // an attempt has been made; its outcome is judged next
@@ -19,45 +23,61 @@ enum class ConnState : uint8_t {
     LoaderWait,    // the user switches the device to its loader
     Ready,         // set up, waiting for a job
     Running,       // a job is under way
+    Paused,        // the job's next step waits for the job timer
 };
-constexpr int kConnStateCount = int(ConnState::Running) + 1;
+constexpr int kConnStateCount = int(ConnState::Paused) + 1;
 
 enum class ConnEvent : uint8_t {
-    Connect,      // the Connect button
-    Disconnect,   // the Disconnect button (also closing the window)
-    Timer,        // the state timer
-    LinkUp,       // the device's first bytes
-    LinkLost,     // the link went down without being asked (port error, watchdog)
-    SetUpDone,    // the packet size answer
-    SetUpFailed,  // no packet size answer
-    JobStart,     // the command button
-    JobEnd,       // the job reported its end
+    Connect,         // the Connect button
+    Disconnect,      // the Disconnect button (also closing the window)
+    Timer,           // the state timer
+    AttemptOpen,     // the attempt judged: the port is open
+    AttemptRefused,  // the attempt judged: refused, attempts are left
+    AttemptsUsedUp,  // the attempt judged: refused, it was the last one
+    LinkUp,          // the device's first bytes
+    LinkClosing,     // the link is being closed, by us or by a port error
+    LinkDown,        // the link is closed
+    SetUpDone,       // the packet size answer, or at once where none is asked for
+    SetUpFailed,     // no packet size answer
+    JobStart,        // the command button
+    JobPause,        // the job's next step is to run from the job timer
+    Cancel,          // the Cancel button
+    JobEnd,          // the job reported its end
 };
 constexpr int kConnEventCount = int(ConnEvent::JobEnd) + 1;
 
-// What the controller does on an event.  Where an action can end in more
-// than one state (JudgeAttempt, QueueSetUp), the controller picks the one
-// named in the comment.
+// What the session does on an event.  Each action ends in the state the
+// table names next to it; the comment gives that state where it is always
+// the same.
 enum class ConnAction : uint8_t {
-    Ignore,         // nothing at all
-    StartConnect,   // close what is open, first attempt -> Opening
-    JudgeAttempt,   // -> Listening (port open), AttemptPause (tries left) or Idle (given up)
-    NextAttempt,    // -> Opening
-    QueueSetUp,     // -> SettingUp, or Ready where no packet size is needed
-    BecomeReady,    // -> Ready
-    AwaitLoader,    // -> LoaderDrop
-    DropForLoader,  // close the link for the loader -> LoaderWait
-    Reconnect,      // "Enable writting", StartConnect -> Opening
-    CloseLink,      // the user's disconnection; a running job fails -> Idle
-    LoseLink,       // a running job fails, the link is made anew -> Idle
-    BeginJob,       // -> Running
-    RunJobStep,     // the job's next step after a task -> Running
-    EndJob,         // -> Ready
+    Ignore,                // nothing at all
+    StartConnect,          // close what is open, first attempt -> Opening
+    JudgeAttempt,          // tell the attempt's outcome as an event (stays)
+    Listen,                // -> Listening
+    PauseAttempt,          // -> AttemptPause
+    GiveUp,                // connectFailed -> Idle
+    NextAttempt,           // -> Opening
+    QueueSetUp,            // serial number, then packet size or SetUpDone -> SettingUp
+    BecomeReady,           // -> Ready
+    AwaitLoader,           // loaderRetryStarted -> LoaderDrop
+    DropForLoader,         // close the link for the loader -> LoaderWait
+    Reconnect,             // "Enable writting", StartConnect -> Opening
+    AnnounceClosing,       // our own disconnection: "Отключение...", serial number cleared
+    AnnounceReconnecting,  // a disconnection we did not ask for: "Переподключение..."
+    AnnounceClosed,        // our own disconnection is complete: "Отключено."
+    CloseLink,             // the user's disconnection; a job under way ends -> Idle
+    LoseLink,              // a job under way fails, the link is made anew -> Idle
+    BeginJob,              // -> Running
+    PauseJob,              // the job timer runs -> Paused
+    RunJobStep,            // the job's waiting step runs -> Running
+    CancelJob,             // the running task stops after its chunk (stays)
+    DropStep,              // the waiting step goes, the job ends cancelled -> Running
+    EndJob,                // -> Ready
 };
 
 struct ConnTransition {
     ConnAction action;
-    ConnState next;  // for actions with several outcomes: the usual one
+    ConnState next;
 };
 
 // The table.  Defined for every pair.

@@ -209,6 +209,8 @@ void TMainProgFrm::OnCommand()
         LoadFirmware();
     else if (m_restore)
         Restore();
+    else if (m_backup)
+        m_controller->RunBackup();
     else
         m_controller->RunTransfer();
 }
@@ -226,31 +228,9 @@ void TMainProgFrm::SetRestoreMode(const BackupStore &store)
 void TMainProgFrm::SetBackupMode(const BackupStore &store)
 {
     m_backup = true;
-    m_backups = store;
-    m_controller->SetTakeDamagedImage(true);
+    m_controller->SetBackupStore(store);
     setWindowTitle(QStringLiteral("Резервная копия конфигурации"));
     btnCommand->setText(QStringLiteral("&Сохранить копию"));
-}
-
-bool TMainProgFrm::KeepBackup()
-{
-    const QByteArray image = m_controller->LastImage();
-    BackupStore::Saved saved;
-    QString error;
-    if (!m_backups.Save(m_controller->SerialNumber(), image, &saved, &error)) {
-        ShowStatus(QStringLiteral("Ошибка: ") + error);
-        m_prompt.Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), error);
-        return false;
-    }
-    if (saved.IsEmpty()) {
-        ShowStatus(QStringLiteral("В устройстве пустая конфигурация: сохранять нечего."));
-        return false;
-    }
-    QString text = QStringLiteral("Резервная копия конфигурации устройства: ") + QDir::toNativeSeparators(saved.Shown());
-    if (!saved.damaged.isEmpty() && !saved.config.isEmpty())
-        text += QStringLiteral(" (повреждённый образ целиком: ") + QDir::toNativeSeparators(saved.damaged) + u')';
-    ShowStatus(text);
-    return true;
 }
 
 void TMainProgFrm::Restore()
@@ -287,10 +267,6 @@ void TMainProgFrm::LoadFirmware()
 
 void TMainProgFrm::OnJobFinished(bool success)
 {
-    // A backup is only done once the copy is on disk; the window then stays
-    // open, its status line naming the file.
-    if (success && m_backup)
-        success = KeepBackup();
     if (success) {
         m_jobSucceeded = true;
         // The bar stays full until the next job.
@@ -300,6 +276,7 @@ void TMainProgFrm::OnJobFinished(bool success)
         pbMain->setFormat(m_figures.Text());
     }
     // Closed from the event loop, not from inside the controller's job step.
+    // A backup leaves the window open, its status line naming the file.
     if (success && m_mode == pmReadConfig && !m_backup)
         QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
 }

@@ -114,8 +114,6 @@ private:
     void OnCommand();
     void LoadFirmware();
     void Restore();
-    // Backup mode: keeps the image just read; false when it could not.
-    bool KeepBackup();
 
     ProgrammerMode m_mode;
     TProgSettings *m_settings;
