@@ -6,6 +6,7 @@
 #include "devices/plm/gui/plm_window.h"
 #include "devices/plm/gui/reg_frame.h"
 #include "devices/plm/gui/sensor_lists.h"
+#include "ui/typing_limit.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -181,8 +182,13 @@ void TestPlmWindow::newWindow()
     QVERIFY(f.Get<QRadioButton>("rbMainEthernet")->isChecked());
     QCOMPARE(f.Get<QSpinBox>("edRegPort")->value(), 1);
     QCOMPARE(f.Get<QSpinBox>("edServerPort")->minimum(), 1);
-    QCOMPARE(f.Get<QLineEdit>("edPIN")->maxLength(), 4);
-    QCOMPARE(f.Get<QLineEdit>("edMask")->maxLength(), 15);
+    const auto limit = [&f](const char *name) {
+        auto *typing = qobject_cast<const TTypingLimit *>(f.Get<QLineEdit>(name)->validator());
+        return typing ? typing->Limit() : -1;
+    };
+    QCOMPARE(limit("edPIN"), 4);
+    QCOMPARE(limit("edMask"), 15);
+    QCOMPARE(limit("edObjectTitle"), 100);
     QCOMPARE(f.Get<QLineEdit>("edSOName")->text(), QStringLiteral("Светофорный объект АСУДД-ВТ"));
     QCOMPARE(f.Get<QLineEdit>("edDetName")->text(), QStringLiteral("Контроллер детекторов АСУДД-ВТ"));
     QCOMPARE(f.Get<QTabWidget>("pgcSensors")->currentIndex(), int(TfmConfPLM::spDetGeneral));
@@ -620,7 +626,8 @@ void TestPlmWindow::roundTripThroughAFile()
     text("edMask", QStringLiteral("255.255.255.0"));
     text("edServerIP", QStringLiteral("10.1.1.1"));
     number("edServerPort", 65535);
-    f.Get<TfrmReg>("frmRegEthernet")->Clear();
+    while (f.Get<TfrmReg>("frmRegEthernet")->Count() > 0)
+        f.Get<TfrmReg>("frmRegEthernet")->RemoveServer(0);
     TTrendsModel &trends = f.TrendsModel();
     trends.setData(trends.AddDirection(), QStringLiteral("Север"));
     trends.setData(trends.AddDirection(), QStringLiteral("Юг"));

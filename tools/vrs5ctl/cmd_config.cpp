@@ -56,7 +56,7 @@ int cmdNew(const QStringList &args)
         return kExitFailed;
     }
     QString error;
-    if (!WriteConfigFile(out, CreateDeviceModel(type)->BuildJSON(), &error)) {
+    if (!WriteConfigFile(out, CreateDeviceModel(type, siteDefaults())->BuildJSON(), &error)) {
         fail(error);
         return kExitFailed;
     }

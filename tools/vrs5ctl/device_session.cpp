@@ -226,7 +226,7 @@ void connectionSettings(const DeviceArgs &args, int *tries, int *delayMs)
     *tries = TSettings::kDefaultComConnectTryCount;
     *delayMs = TSettings::kDefaultComIntervalDelay;
     try {
-        const TSettings settings(AppSettingsFileName(AppSettingsFolder()));
+        const TSettings settings = readSettings();
         *tries = settings.ComConnectTryCount();
         *delayMs = settings.ComIntervalDelay();
     } catch (const ESettingsError &e) {

@@ -4,6 +4,8 @@
 #include "programmer/backup_store.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <cstdio>
 
 using namespace vrs::ctl;
@@ -42,6 +44,11 @@ QByteArray usage()
         text += QByteArray(c.summary) + '\n';
     }
     text += "\nIN and FILE of the file commands, and FILE of write, may be \"-\" for standard input.\n"
+            "\n"
+            "--settings FILE  the configurator's settings file to read instead of this\n"
+            "               user's (%SETTINGS%): the connection attempts, and the site's\n"
+            "               registration servers that new, rebuild, check and read give\n"
+            "               a PLM-3 document, as the program would on this machine.\n"
             "\n"
             "Device commands (info, read, write, flash, backup, restore, diff --port):\n"
             "  --port P     a port name from \"vrs5ctl ports --all\" or a device path\n"
@@ -85,6 +92,10 @@ QByteArray usage()
             "  check: 0 nothing would change, 3 something would, 1 wrong arguments,\n"
             "    2 not a configuration.\n";
     text.replace("%BACKUPS%", vrs::BackupStore::DefaultFolder().toLocal8Bit());
+    const QString settingsFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Veltrona Ltd/") + QString::fromLatin1(vrs::kProgramName);
+    text.replace("%SETTINGS%", vrs::AppSettingsFileName(settingsFolder).toLocal8Bit());
     return text;
 }
 
@@ -106,6 +117,26 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Veltrona Ltd"));
     QCoreApplication::setApplicationName(QString::fromLatin1(vrs::kProgramName));
     QStringList args = QCoreApplication::arguments().mid(1);
+    // --settings FILE, before or after the command: the configurator's
+    // settings file to read instead of this user's.
+    for (int i = 0; i < args.size(); ++i) {
+        QString file;
+        if (args[i] == QLatin1String("--settings") && i + 1 < args.size())
+            file = args.takeAt(i + 1);
+        else if (args[i].startsWith(QLatin1String("--settings=")))
+            file = args[i].mid(11);
+        else if (args[i] == QLatin1String("--settings"))
+            return usageError(QStringLiteral("--settings needs a file"));
+        else
+            continue;
+        args.removeAt(i);
+        // A file named on purpose that is not there is a mistake, not a
+        // first start.
+        if (!QFileInfo(file).isFile())
+            return usageError(QStringLiteral("%1: файл настроек не найден").arg(file));
+        setSettingsFile(file);
+        break;
+    }
     if (args.isEmpty())
         return usageError(QString());
     if (args.contains(QLatin1String("--help")) || args[0] == QLatin1String("-h")) {
