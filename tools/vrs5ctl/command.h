@@ -72,6 +72,8 @@ QString displayName(const QString &path);
 
 // The settings file to read instead of the per-user one (--settings).
 void setSettingsFile(const QString &path);
+// The per-user one, where the configurator keeps it.
+QString userSettingsFile();
 // Reads it; raises ESettingsError when it cannot be read.
 TSettings readSettings();
 // The defaults every document is made with on this machine; the built-in

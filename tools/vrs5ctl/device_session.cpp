@@ -3,7 +3,6 @@
 #include "command.h"
 #include "interrupt_guard.h"
 
-#include "appsettings/app_folders.h"
 #include "appsettings/settings.h"
 #include "appsettings/settings_error.h"
 #include "config/json.h"

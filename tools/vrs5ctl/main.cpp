@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <cstdio>
 
 using namespace vrs::ctl;
@@ -92,10 +91,7 @@ QByteArray usage()
             "  check: 0 nothing would change, 3 something would, 1 wrong arguments,\n"
             "    2 not a configuration.\n";
     text.replace("%BACKUPS%", vrs::BackupStore::DefaultFolder().toLocal8Bit());
-    const QString settingsFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Veltrona Ltd/") + QString::fromLatin1(vrs::kProgramName);
-    text.replace("%SETTINGS%", vrs::AppSettingsFileName(settingsFolder).toLocal8Bit());
+    text.replace("%SETTINGS%", userSettingsFile().toLocal8Bit());
     return text;
 }
 

@@ -8,6 +8,8 @@
 #include "appsettings/settings.h"
 #include "appsettings/settings_error.h"
 
+#include <QStandardPaths>
+
 namespace vrs::ctl {
 
 namespace {
@@ -26,10 +28,17 @@ void setSettingsFile(const QString &path)
     chosenSettingsFile() = path;
 }
 
+QString userSettingsFile()
+{
+    // Only read here: the folder is the configurator's to make.
+    return AppSettingsFileName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                               + QStringLiteral("/Veltrona Ltd/") + QString::fromLatin1(kProgramName));
+}
+
 TSettings readSettings()
 {
     const QString &chosen = chosenSettingsFile();
-    return TSettings(chosen.isEmpty() ? AppSettingsFileName(AppSettingsFolder()) : chosen);
+    return TSettings(chosen.isEmpty() ? userSettingsFile() : chosen);
 }
 
 TSiteDefaults siteDefaults()
