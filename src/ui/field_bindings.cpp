@@ -67,6 +67,10 @@ void TFieldBindings::Text(QLineEdit *edit, Get<QString> get, Set<QString> set, i
         if (limit)
             limit->Allow(value);
         edit->setText(value);
+        // A text longer than the field reads from its start, unless it is
+        // being edited.
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
     });
 }
 
