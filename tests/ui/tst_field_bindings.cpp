@@ -161,7 +161,11 @@ void TestFieldBindings::userChanges_data()
 {
     QTest::addColumn<Action>("action");
     QTest::addColumn<Check>("stored");
-    QTest::addRow("typing") << Action([](Form &f) { QTest::keyClicks(f.edText, "ab"); })
+    QTest::addRow("typing") << Action([](Form &f) {
+        f.edText->setFocus();
+        f.edText->end(false);
+        QTest::keyClicks(f.edText, "ab");
+    })
                             << Check([](const Form &f) { return f.Model().Text == QStringLiteral("текстab"); });
     QTest::addRow("text set by the accessibility interface") << Action([](Form &f) {
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(f.edText);

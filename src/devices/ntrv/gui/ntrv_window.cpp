@@ -202,6 +202,8 @@ void TfmConfNTRV::ChooseOutput(int tag)
     if (FMenuPort < 0 || FMenuPort >= FPorts->rowCount())
         return;
     const int channel = tag == 0 ? int(NtrvDevice::kUnwired) : tag - 1;
+    if (channel == Model().device().Wire(FMenuPort))
+        return;
     const QModelIndex cell = FPorts->index(FMenuPort, TNtrvPortModel::OutputColumn);
     Document().Change([this, cell, channel](DeviceModel &) {
         FPorts->setData(cell, channel, TNtrvPortModel::ChannelRole);

@@ -111,6 +111,10 @@ void TfmConfPLM::BindControls()
 
 void TfmConfPLM::StoreRegServers()
 {
+    // "Default" over the default list changes nothing: no step to undo.
+    if (Model().Gprs().RegServers == frmRegGPRS->Servers()
+        && Model().Ethernet().RegServers == frmRegEthernet->Servers())
+        return;
     Document().Change([this](DeviceModel &m) {
         Config(m).Gprs().RegServers = frmRegGPRS->Servers();
         Config(m).Ethernet().RegServers = frmRegEthernet->Servers();
