@@ -7,6 +7,8 @@
 #include "devices/plm/gui/reg_frame.h"
 #include "ui/open_editor.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -138,6 +140,12 @@ void TestPlmEdits::everyChangeMarksAndIsUndone_data()
                              "edRegIP", "edSOName", "edDetName", "edMAC", "edSelfIP", "edGateIP", "edMask",
                              "edServerIP"})
         QTest::addRow("typing into %s", edit) << TypeInto(edit);
+    // Dictation and form fillers set the text through the accessibility
+    // interface, with no key typed.
+    QTest::addRow("title set through the accessibility interface") << Action([](Window &f) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(f.Get<QLineEdit>("edObjectTitle"));
+        face->editableTextInterface()->insertText(0, QStringLiteral("Диктовка: "));
+    });
     for (const char *box : {"ysMaxConnectionTime", "ysTimeCorrectionInterval", "edRegPort", "intRetentionTime",
                             "edServerPort"})
         QTest::addRow("arrow in %s", box) << StepUp(box);
