@@ -18,7 +18,9 @@ std::unique_ptr<DeviceModel> CreateDeviceModel(DeviceType type, const TSiteDefau
 
 ModelFactory DeviceModelFactory(DeviceType type, std::function<TSiteDefaults()> site)
 {
-    return [type, site = std::move(site)] { return CreateDeviceModel(type, site ? site() : TSiteDefaults()); };
+    return [type, site = std::move(site)] {
+        return CreateDeviceModel(type, site ? site() : TSiteDefaults());
+    };
 }
 
 } // namespace vrs

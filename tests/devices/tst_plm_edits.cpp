@@ -53,14 +53,15 @@ QWidget *OpenCell(QAbstractItemView *view, const QModelIndex &cell, bool doubleC
 }
 
 // Opens the cell's editor, types over its text and accepts it.
-void TypeIntoCell(QAbstractItemView *view, const QModelIndex &cell, const QString &text, bool doubleClick = false)
+void TypeIntoCell(QAbstractItemView *view, const QModelIndex &cell, const QString &text,
+                  bool doubleClick = false)
 {
-    QLineEdit *line = EditorLine(OpenCell(view, cell, doubleClick));
+    QWidget *editor = OpenCell(view, cell, doubleClick);
+    QLineEdit *line = EditorLine(editor);
     QVERIFY(line);
     line->selectAll();
     QTest::keyClicks(line, text);
-    Accept(line->parentWidget() && qobject_cast<QAbstractSpinBox *>(line->parentWidget()) ? line->parentWidget()
-                                                                                           : line);
+    Accept(editor);
 }
 
 Action TypeInto(const char *edit)

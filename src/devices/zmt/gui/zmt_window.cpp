@@ -84,13 +84,13 @@ TfmConfZMT::TfmConfZMT(ModelFactory factory, QWidget *parent)
 
     auto bind = Fields().For<ZmtModel>();
     bind.CheckVia(gbController, [](const ZmtModel &m) { return m.enabled(); },
-                    [](ZmtModel &m, bool on) { m.setEnabled(on); });
+                  [](ZmtModel &m, bool on) { m.setEnabled(on); });
     bind.TextVia(edName, [](const ZmtModel &m) { return m.name(); },
-                   [](ZmtModel &m, const QString &text) { m.setName(text); });
+                 [](ZmtModel &m, const QString &text) { m.setName(text); });
     bind.TextVia(edPassword, [](const ZmtModel &m) { return m.password(); },
-                   [](ZmtModel &m, const QString &text) { m.setPassword(text); });
+                 [](ZmtModel &m, const QString &text) { m.setPassword(text); });
     bind.CheckVia(cbDefaultPassword, [](const ZmtModel &m) { return m.defaultPassword(); },
-                    [](ZmtModel &m, bool on) { m.setDefaultPassword(on); });
+                  [](ZmtModel &m, bool on) { m.setDefaultPassword(on); });
     connect(&FIds, &TIdentifierTableModel::IdentifierChanged, this, [this](int n, quint16 value) {
         Document().Change([n, value](DeviceModel &m) {
             static_cast<ZmtModel &>(m).setIdentifierValue(size_t(n), value);
