@@ -117,6 +117,8 @@ bool TfmBaseMDI::RestoreContent(const JsonValue &root, const QString &fileName, 
         return false;
     SetFileName(fileName);
     FDocument->ForgetSavedState();
+    // Said again now that it is marked: whoever keeps unsaved work sees it so.
+    emit ContentChanged(this);
     return true;
 }
 

@@ -114,7 +114,9 @@ signals:
     void DocClosed(vrs::TfmBaseMDI *window);
     // The window's caption or its modified mark changed.
     void DocCaptionChanged(vrs::TfmBaseMDI *window);
-    // The document's content changed: an edit, undo, redo or load.
+    // The document's content changed: an edit, undo, redo, load or restore
+    // (said once the mark is set).  A save changes the mark only, which
+    // DocCaptionChanged tells.
     void ContentChanged(vrs::TfmBaseMDI *window);
 
 protected:

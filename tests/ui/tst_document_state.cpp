@@ -153,6 +153,9 @@ private slots:
     // Work restored from a recovery file: modified, with its file.
     void restoredContent()
     {
+        QSignalSpy changed(doc, &TfmBaseMDI::ContentChanged);
+        bool markedWhenSaid = false;
+        connect(doc, &TfmBaseMDI::ContentChanged, this, [&] { markedWhenSaid = doc->IsModified(); });
         QString message;
         QVERIFY(doc->RestoreContent(SampleRoot(QStringLiteral("kept"), 3), QStringLiteral("/obj/a.vr5"),
                                     &message));
@@ -160,6 +163,8 @@ private slots:
         QCOMPARE(doc->FileName(), QStringLiteral("/obj/a.vr5"));
         QVERIFY(doc->IsModified());
         QCOMPARE(doc->ShownCaption(), QStringLiteral("a.vr5*"));
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(markedWhenSaid);
         doc->MarkSaved();
         QVERIFY(!doc->IsModified());
         QVERIFY(!doc->RestoreContent(JsonValue::object(), QString(), &message));
