@@ -98,6 +98,11 @@ std::optional<JsonValue> TfmBaseMDI::BuildJSON()
     return FDocument->Content();
 }
 
+std::optional<JsonValue> TfmBaseMDI::Content() const
+{
+    return FDocument->Content();
+}
+
 bool TfmBaseMDI::LoadJSON(const JsonValue &root, QString *message)
 {
     QString reason;

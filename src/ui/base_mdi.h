@@ -49,6 +49,10 @@ public:
     // object ({ key: { ... } }), or nothing when this kind of window cannot
     // be saved or written into a device.
     std::optional<JsonValue> BuildJSON();
+    // The same root object as the model holds it now, leaving an open editor
+    // alone: for whatever watches the document without disturbing the user
+    // (a copy of unsaved work kept in the background).
+    std::optional<JsonValue> Content() const;
     // Loads from a whole root object, as read from a file or a device, into
     // a new model.  On success the window keeps the root, shows the model
     // and returns true; the content loaded is the saved state, and the load

@@ -195,6 +195,10 @@ void TestBaseMdi::buildCommitsPendingEdits()
     QVERIFY(editor);
     editor->setText(QStringLiteral("in cell"));
 
+    // Watching the content leaves the open editor alone.
+    QCOMPARE(doc.Content()->find(QStringLiteral("sample"))->find(QStringLiteral("text"))->string(),
+             QStringLiteral("new"));
+    QVERIFY(OpenEditorOf(*doc.view));
     const JsonValue root = *doc.BuildJSON();
     const JsonValue &body = *root.find(QStringLiteral("sample"));
     QCOMPARE(body.find(QStringLiteral("text"))->string(), QStringLiteral("in cell"));
