@@ -1,13 +1,21 @@
-// Loading the largest PLM document the window allows (32 directions, 32 BODs
-// of 8 sensors, 16 registration servers per channel) into an open PLM window:
-// the load, both lists rebuilt and the window laid out and painted again.
+// The largest PLM document the window allows (32 directions, 32 BODs of 8
+// sensors, 16 registration servers per channel) in an open PLM window:
+//  - loading it: the load, both lists rebuilt and the window laid out and
+//    painted again;
+//  - one keystroke in a field with it open: what the key costs the GUI
+//    thread up to the event loop (the field, the model, the undo step, the
+//    modified mark, every field brought in line, the news of the change).
 #include "config/json.h"
 #include "devices/plm/gui/plm_window.h"
 #include "devices/plm/plm_config.h"
+#include "document/document.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,5 +99,34 @@ int main(int argc, char **argv)
                 "  wall median %.2f ms, max %.2f ms; CPU median %.2f ms, max %.2f ms (target < 50 ms)\n",
                 bods, window.Model().Sensors().DirectionCount(), rounds, ms[ms.size() / 2], ms.back(),
                 cpu[cpu.size() / 2], cpu.back());
-    return cpu[cpu.size() / 2] < 50.0 ? 0 : 1;
+    const double loadMedian = cpu[cpu.size() / 2];
+
+    // A letter typed and taken back, over and over: every key is a change of
+    // the document, each pair with the title as it was saved.
+    window.findChild<QTabWidget *>(QStringLiteral("pgcConf"))->setCurrentIndex(TfmConfPLM::pgGeneral);
+    auto *title = window.findChild<QLineEdit *>(QStringLiteral("edObjectTitle"));
+    title->setFocus();
+    app.processEvents();
+    std::vector<double> keys;
+    for (int i = 0; i < rounds * 20; ++i) {
+        for (const auto &[key, text] : {std::pair(Qt::Key_A, QStringLiteral("a")),
+                                        std::pair(Qt::Key_Backspace, QString())}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            const double cpuStart = ThreadMs();
+            QApplication::sendEvent(title, &press);
+            QApplication::sendEvent(title, &release);
+            keys.push_back(ThreadMs() - cpuStart);
+        }
+        // Repainting is the event loop's, not the key's.
+        app.processEvents();
+    }
+    std::sort(keys.begin(), keys.end());
+    const double keyMedian = keys[keys.size() / 2];
+    std::printf("one keystroke in a field of that document, %zu keys:\n"
+                "  CPU median %.3f ms, 99th percentile %.3f ms, max %.3f ms (target: median < 2 ms)\n",
+                keys.size(), keyMedian, keys[keys.size() * 99 / 100], keys.back());
+    if (!window.IsModified() && window.Document().History().count() > 0)
+        std::printf("  (every pair typed back to the saved title: not modified at the end)\n");
+    return loadMedian < 50.0 && keyMedian < 2.0 ? 0 : 1;
 }

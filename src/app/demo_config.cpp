@@ -9,7 +9,7 @@ QByteArray DemoConfigurationSet()
 {
     JsonValue set = JsonValue::object();
     for (DeviceType type : {dtPLM, dtNTRV, dtZMT}) {
-        const std::unique_ptr<DeviceModel> model = CreateDeviceModel(type);
+        const std::unique_ptr<DeviceModel> model = CreateDeviceModel(type, TSiteDefaults());
         const JsonValue root = model->BuildJSON();
         set.add(model->rootKey(), *root.find(model->rootKey()));
     }

@@ -6,14 +6,21 @@
 
 namespace vrs {
 
-std::unique_ptr<DeviceModel> CreateDeviceModel(DeviceType type)
+std::unique_ptr<DeviceModel> CreateDeviceModel(DeviceType type, const TSiteDefaults &site)
 {
     switch (type) {
-    case dtPLM: return std::make_unique<TPLMConfig>();
+    case dtPLM: return std::make_unique<TPLMConfig>(site.RegServers);
     case dtNTRV: return std::make_unique<NtrvModel>();
     case dtZMT: return std::make_unique<ZmtModel>();
     default: return nullptr;
     }
+}
+
+ModelFactory DeviceModelFactory(DeviceType type, std::function<TSiteDefaults()> site)
+{
+    return [type, site = std::move(site)] {
+        return CreateDeviceModel(type, site ? site() : TSiteDefaults());
+    };
 }
 
 } // namespace vrs

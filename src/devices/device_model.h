@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace vrs {
 
 // The data of one configuration document, apart from any window.  A document
@@ -21,6 +24,50 @@ public:
     // Loads from a whole root object.  All or nothing: on failure the model
     // keeps what it held and *message says why.
     virtual bool LoadJSON(const JsonValue &root, QString *message) = 0;
+
+    // A copy of everything the model holds, also what its file does not
+    // keep: undo brings back exactly what was there.
+    virtual std::unique_ptr<DeviceModel> Clone() const = 0;
+    // Takes over everything `other` (a model of the same type) holds, in
+    // place: whatever refers to this model keeps referring to it.
+    virtual void Assign(const DeviceModel &other) = 0;
+};
+
+// Makes a new default model of one type; given to a document where it is
+// made, so that the model carries the site's defaults.
+using ModelFactory = std::function<std::unique_ptr<DeviceModel>()>;
+
+// Runs a change of a model so that it is recorded (as one undo step, with
+// the modified mark following it).  An item model over parts of a document
+// runs its edits through one of these.
+using EditScope = std::function<void(const std::function<void()> &change)>;
+
+// Runs `change` through `scope` (directly when there is none) and gives
+// back what it returned.
+template <typename Change>
+auto RunEdit(const EditScope &scope, Change change) -> decltype(change())
+{
+    decltype(change()) result{};
+    if (scope)
+        scope([&] { result = change(); });
+    else
+        result = change();
+    return result;
+}
+
+// Clone and Assign of a model class that copies as a value.
+template <typename T>
+class TValueModel : public DeviceModel {
+public:
+    std::unique_ptr<DeviceModel> Clone() const override
+    {
+        return std::make_unique<T>(static_cast<const T &>(*this));
+    }
+    void Assign(const DeviceModel &other) override
+    {
+        if (auto *same = dynamic_cast<const T *>(&other))
+            static_cast<T &>(*this) = *same;
+    }
 };
 
 } // namespace vrs

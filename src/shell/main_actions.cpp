@@ -4,6 +4,7 @@
 #include "shell/doc_tab_bar.h"
 #include "shell/mdi_arrange.h"
 #include "shell/pictures.h"
+#include "document/document.h"
 #include "ui/base_mdi.h"
 
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolButton>
+#include <QUndoGroup>
+#include <QUndoStack>
 
 namespace vrs {
 
@@ -93,6 +96,19 @@ void TfmMain::CreateActions()
     actCloseAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     actExit = NewAction("actExit", QStringLiteral("&Выход"), QStringLiteral("Выход из программы"),
                         piExit);
+    actUndo = NewAction("actUndo", QStringLiteral("&Отменить"),
+                        QStringLiteral("Отменить последнее изменение документа"));
+    actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actRedo = NewAction("actRedo", QStringLiteral("&Повторить"),
+                        QStringLiteral("Повторить отменённое изменение документа"));
+    actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                           QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    actUndo->setEnabled(false);
+    actRedo->setEnabled(false);
+    connect(FUndoGroup, &QUndoGroup::canUndoChanged, actUndo, &QAction::setEnabled);
+    connect(FUndoGroup, &QUndoGroup::canRedoChanged, actRedo, &QAction::setEnabled);
+    connect(actUndo, &QAction::triggered, this, [this] { Command([this] { UndoCommand(false); }); });
+    connect(actRedo, &QAction::triggered, this, [this] { Command([this] { UndoCommand(true); }); });
     actSettings = NewAction("actSettings", QStringLiteral("&Настройки"),
                             QStringLiteral("Настройки"), piSettings);
     actShowAbout = NewAction("actShowAbout", QStringLiteral("&О программе"),
@@ -209,6 +225,11 @@ void TfmMain::CreateMenus()
     file->addSeparator();
     file->addAction(actExit);
 
+    QMenu *edit = bar->addMenu(QStringLiteral("П&равка"));
+    edit->setObjectName(QStringLiteral("mniEdit"));
+    edit->addAction(actUndo);
+    edit->addAction(actRedo);
+
     QMenu *service = bar->addMenu(QStringLiteral("&Сервис"));
     service->setObjectName(QStringLiteral("mniService"));
     service->addAction(actSettings);
@@ -245,6 +266,19 @@ void TfmMain::CreateMenus()
     QMenu *help = bar->addMenu(QStringLiteral("С&правка"));
     help->setObjectName(QStringLiteral("mniHelp"));
     help->addAction(actShowAbout);
+}
+
+void TfmMain::UndoCommand(bool redo)
+{
+    TfmBaseMDI *doc = ActiveDocument();
+    if (!doc)
+        return;
+    doc->CommitPendingEdit();
+    FUndoGroup->setActiveStack(&doc->Document().History());
+    if (redo)
+        FUndoGroup->redo();
+    else
+        FUndoGroup->undo();
 }
 
 void TfmMain::FillWindowList()
@@ -288,7 +322,8 @@ void TfmMain::UpdateActions()
                        actWindowMinimizeAll, actWindowArrange, actWindowClose})
         a->setEnabled(any);
 
-    const TfmBaseMDI *active = any ? ActiveDocument() : nullptr;
+    TfmBaseMDI *active = any ? ActiveDocument() : nullptr;
+    FUndoGroup->setActiveStack(active ? &active->Document().History() : nullptr);
     const DeviceType activeType = active ? active->DocumentType() : dtNone;
     actDevConfPLMWrite->setEnabled(activeType == dtPLM && FDeviceType == dtPLM);
     actDevConfNTRVWrite->setEnabled(activeType == dtNTRV && FDeviceType == dtNTRV);

@@ -2,7 +2,8 @@
 
 #include "appsettings/settings.h"
 #include "config/config_file.h"
-#include "devices/plm/reg_server.h"
+#include "devices/device_factory.h"
+#include "document/document.h"
 #include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QUndoGroup>
 
 namespace vrs {
 
@@ -50,12 +52,16 @@ TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reu
             }
     }
 
-    TfmBaseMDI *doc = entry->Create();
+    // The document's models carry the site's defaults as the settings hold
+    // them when each is made: a load then equals `vrs5ctl rebuild`.
+    TfmBaseMDI *doc = entry->Create(DeviceModelFactory(
+        type, [settings = FSettings.get()] { return TSiteDefaults{settings->RegServers()}; }));
     const QIcon icon = MainPicture(picture);
     doc->setWindowIcon(icon);
     doc->SetDocumentCommands(FCommands.get());
     connect(doc, &TfmBaseMDI::DocClosed, this, &TfmMain::OnDocClosed);
     connect(doc, &TfmBaseMDI::DocCaptionChanged, this, &TfmMain::OnDocCaption);
+    FUndoGroup->addStack(&doc->Document().History());
     doc->SetChangesGuard([this](TfmBaseMDI &changed) { return AskToSave(changed); });
     FMdiArea->addSubWindow(doc);
 
@@ -193,7 +199,7 @@ void TfmMain::WriteDocument(TfmBaseMDI &doc, const QString &fileName)
     if (!WriteConfigFile(fileName, *root, &error))
         throw ECommandError(error);
     doc.SetFileName(fileName);
-    doc.SetModified(false);
+    doc.MarkSaved();
     RememberFile(fileName);
 }
 
@@ -237,7 +243,6 @@ void TfmMain::CloseAll()
 void TfmMain::SettingsCommand()
 {
     EditSettings(this, *FSettings);
-    SetDefaultRegServers(FSettings->RegServers());
 }
 
 } // namespace vrs

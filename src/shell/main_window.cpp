@@ -1,7 +1,7 @@
 #include "shell/main_window.h"
 
 #include "appsettings/settings.h"
-#include "devices/plm/reg_server.h"
+#include "document/document.h"
 #include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
+#include <QUndoGroup>
 #include <QVBoxLayout>
 
 namespace vrs {
@@ -64,8 +65,7 @@ TfmMain::TfmMain(std::unique_ptr<TSettings> settings, QWidget *parent)
     FFileDialogs = std::make_unique<StandardFileDialogs>();
     FLauncher = std::make_unique<UnavailableProgrammerLauncher>([this]() -> Prompt & { return *FPrompt; });
     FCommands = std::make_unique<DeviceCommands>(FPrompt.get(), FLauncher.get());
-    // New documents and "Default" take the site's registration servers.
-    SetDefaultRegServers(FSettings->RegServers());
+    FUndoGroup = new QUndoGroup(this);
 
     CreateActions();
     CreateLayout();
@@ -319,6 +319,8 @@ void TfmMain::ActiveFormChanged(QMdiSubWindow *window)
     if (!doc || tsMain->IndexOf(doc) < 0)
         return;
     setWindowTitle(QStringLiteral("%1 - %2").arg(AppTitle(), doc->ShownCaption()));
+    // "Правка" undoes and redoes in the active document.
+    FUndoGroup->setActiveStack(&doc->Document().History());
     const DeviceType type = doc->DocumentType();
     FDeviceType = (type == dtPLM || type == dtNTRV || type == dtZMT) ? type : dtNone;
     tsMain->setCurrentIndex(tsMain->IndexOf(doc));

@@ -16,6 +16,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolButton;
+class QUndoGroup;
 
 namespace vrs {
 
@@ -134,6 +135,9 @@ private:
     // it went when loaded.
     LoadResult LoadRoot(const JsonValue &root, DeviceType start, TfmBaseMDI **loaded = nullptr);
     void CloseAll();
+    // "Отменить" and "Повторить" in the active document.  An edit still
+    // open in a cell is a change of its own first.
+    void UndoCommand(bool redo);
     void SettingsCommand();
     void ReadFromDevice(DeviceType type);
     void WriteToDevice();
@@ -161,6 +165,8 @@ private:
     std::unique_ptr<DeviceCommands> FCommands;
     std::unique_ptr<TWindowPlacement> FPlacement;
     std::map<DeviceType, TDocumentType> FDocumentTypes;
+    // The undo histories of the open documents; the active one's is used.
+    QUndoGroup *FUndoGroup = nullptr;
     DeviceType FDeviceType = dtNone;
     bool FTrackActivation = true;
     bool FShownOnce = false;
@@ -188,6 +194,8 @@ private:
     QAction *actSave = nullptr;
     QAction *actSaveAs = nullptr;
     QAction *actCloseAll = nullptr;
+    QAction *actUndo = nullptr;
+    QAction *actRedo = nullptr;
     QAction *actExit = nullptr;
     QAction *actSettings = nullptr;
     QAction *actShowAbout = nullptr;

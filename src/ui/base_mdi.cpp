@@ -1,13 +1,15 @@
 #include "ui/base_mdi.h"
 
+#include "document/document.h"
 #include "ui/cell_keyboard.h"
-#include "ui/change_watcher.h"
 #include "ui/control_names.h"
+#include "ui/field_bindings.h"
 #include "ui/core/command_guard.h"
 #include "ui/document_commands.h"
 #include "ui/open_editor.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
@@ -18,9 +20,11 @@
 
 namespace vrs {
 
-TfmBaseMDI::TfmBaseMDI(DeviceType type, const QString &caption, QWidget *parent)
-    : QMdiSubWindow(parent), FType(type)
+TfmBaseMDI::TfmBaseMDI(DeviceType type, const QString &caption, ModelFactory factory,
+                       QWidget *parent)
+    : QMdiSubWindow(parent), FType(type), FDocument(std::make_unique<TDocument>(std::move(factory)))
 {
+    FFields = new TFieldBindings(*FDocument, this);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(500, 200);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -51,54 +55,105 @@ TfmBaseMDI::TfmBaseMDI(DeviceType type, const QString &caption, QWidget *parent)
     connect(btnRead, &QPushButton::clicked, this, [this] { ReadFromDevice(); });
     connect(btnWrite, &QPushButton::clicked, this, [this] { WriteToDevice(); });
 
-    // Every document gets its modified mark from what the user does in its
-    // controls and lists; the class itself needs no code for it.
-    FWatcher = new TChangeWatcher(this);
-    connect(FWatcher, &TChangeWatcher::Changed, this, [this] { SetModified(true); });
+    // The loaded or restored values replace whatever an open editor still
+    // holds.
+    connect(FDocument.get(), &TDocument::AboutToReplace, this, [this] {
+        CloseCellEditors(false);
+        BeginReplace();
+    });
+    connect(FDocument.get(), &TDocument::Replaced, this, [this] {
+        EndReplace();
+        ShowModel();
+    });
+    connect(FDocument.get(), &TDocument::ContentChanged, this, &TfmBaseMDI::OnContentChanged);
+    connect(FDocument.get(), &TDocument::ModifiedChanged, this, &QWidget::setWindowModified);
 }
 
-TfmBaseMDI::~TfmBaseMDI() = default;
+TfmBaseMDI::~TfmBaseMDI()
+{
+    // The controls outlive this part of the window: an editor or field that
+    // lets go of the focus on its way out must find no document to change.
+    FGoing = true;
+    delete FFields;
+    FDocument->disconnect(this);
+}
+
+void TfmBaseMDI::ShowDocument()
+{
+    ShowModel();
+    Fields().Show();
+    UpdateView();
+}
+
+void TfmBaseMDI::OnContentChanged()
+{
+    Fields().Show();
+    UpdateView();
+    emit ContentChanged(this);
+}
 
 std::optional<JsonValue> TfmBaseMDI::BuildJSON()
 {
     CommitPendingEdit();
-    return BuildDocument();
+    return FDocument->Content();
+}
+
+std::optional<JsonValue> TfmBaseMDI::Content() const
+{
+    return FDocument->Content();
 }
 
 bool TfmBaseMDI::LoadJSON(const JsonValue &root, QString *message)
 {
-    // Filling the controls from the model is not the user's doing.
-    const TChangeWatcher::Quiet quiet(*FWatcher);
     QString reason;
-    if (!LoadDocument(root, &reason)) {
+    if (!FDocument->Load(root, &reason)) {
         if (message)
-            *message = reason.isEmpty() ? QStringLiteral("Некорректная конфигурация") : reason;
+            *message = reason;
         return false;
     }
-    // The loaded values replace whatever an open editor still holds.
-    CloseCellEditors(false);
     FJSON = root;
-    ShowModel();
-    SetModified(false);
+    Loaded();
     return true;
+}
+
+bool TfmBaseMDI::RestoreContent(const JsonValue &root, const QString &fileName, QString *message)
+{
+    if (!LoadJSON(root, message))
+        return false;
+    SetFileName(fileName);
+    FDocument->ForgetSavedState();
+    // Said again now that it is marked: whoever keeps unsaved work sees it so.
+    emit ContentChanged(this);
+    return true;
+}
+
+bool TfmBaseMDI::IsModified() const
+{
+    return FDocument->IsModified();
+}
+
+void TfmBaseMDI::MarkSaved()
+{
+    FDocument->MarkSaved();
+}
+
+TfmBaseMDI *TfmBaseMDI::Containing(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *window = qobject_cast<TfmBaseMDI *>(const_cast<QWidget *>(w)))
+            return window->FGoing ? nullptr : window;
+    return nullptr;
 }
 
 void TfmBaseMDI::CommitPendingEdit()
 {
     CloseCellEditors(true);
-    CommitEdits();
-}
-
-std::optional<JsonValue> TfmBaseMDI::BuildDocument() const
-{
-    return std::nullopt;
-}
-
-bool TfmBaseMDI::LoadDocument(const JsonValue &, QString *message)
-{
-    if (message)
-        *message = QStringLiteral("Некорректная конфигурация");
-    return false;
+    // A number typed into a spin edit counts once the edit interprets it,
+    // which it does on its own only when it is left or keyboard tracking
+    // is on.
+    const QList<QAbstractSpinBox *> boxes = findChildren<QAbstractSpinBox *>();
+    for (QAbstractSpinBox *box : boxes)
+        box->interpretText();
 }
 
 QPushButton *TfmBaseMDI::AddTopButton(const QString &caption, const QString &objectName)

@@ -2,9 +2,11 @@
 
 #include "config/device_type.h"
 #include "config/json_value.h"
+#include "devices/device_model.h"
 
 #include <QMdiSubWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
@@ -13,44 +15,63 @@ class QPushButton;
 namespace vrs {
 
 class DocumentCommands;
-class TChangeWatcher;
+class TDocument;
+class TFieldBindings;
 
 // The base of every configuration document window.  A document turns itself
 // into a JSON root object and loads itself from one; the window keeps the
 // root of its last successful load until it closes.
 //
-// The base owns that plumbing: BuildJSON and LoadJSON are not overridden.  A
-// document class fills in the hooks below (BuildDocument, LoadDocument,
-// ShowModel, CommitEdits) and lays out its controls in Client(), under the
-// top bar with "Прочитать" and "Записать".
+// The window's content is a TDocument: the model (made by the factory the
+// window is given), its undo history and its saved state.  The base does
+// the rest for every document class: BuildJSON and LoadJSON (a load goes
+// into a new model, so nothing of the content before stays), the modified
+// mark, the save question before changes are lost, the file name in the
+// caption, names for screen readers and keyboard editing of cells.  A class
+// binds its fields through Fields(), shows what the bindings do not (lists)
+// in ShowModel, and lays out its controls in Client(), under the top bar
+// with "Прочитать" and "Записать".
 class TfmBaseMDI : public QMdiSubWindow {
     Q_OBJECT
 public:
     // type: the device type of the document class; caption: its window
-    // caption.
-    TfmBaseMDI(DeviceType type, const QString &caption, QWidget *parent = nullptr);
+    // caption; factory: makes its model (none: a window that can be neither
+    // saved nor loaded).
+    TfmBaseMDI(DeviceType type, const QString &caption, ModelFactory factory,
+               QWidget *parent = nullptr);
     ~TfmBaseMDI() override;
 
     DeviceType DocumentType() const { return FType; }
 
-    // Commits an edit still open in a cell or field, then returns the whole
-    // root object ({ key: { ... } }), or nothing when this kind of window
-    // cannot be saved or written into a device.
+    TDocument &Document() const { return *FDocument; }
+
+    // Commits an edit still open in a cell, then returns the whole root
+    // object ({ key: { ... } }), or nothing when this kind of window cannot
+    // be saved or written into a device.
     std::optional<JsonValue> BuildJSON();
-    // Loads from a whole root object, as read from a file or a device.  On
-    // success the window keeps the root, shows the model and returns true;
-    // on failure *message says why, the document keeps what it had and the
-    // loaded root stays the previous one.  An edit open in a cell is dropped
-    // on success: the loaded values replace it.
+    // The same root object as the model holds it now, leaving an open editor
+    // alone: for whatever watches the document without disturbing the user
+    // (a copy of unsaved work kept in the background).
+    std::optional<JsonValue> Content() const;
+    // Loads from a whole root object, as read from a file or a device, into
+    // a new model.  On success the window keeps the root, shows the model
+    // and returns true; the content loaded is the saved state, and the load
+    // is a step the user can undo.  On failure *message says why, the
+    // document keeps what it had and the loaded root stays the previous one.
+    // An edit open in a cell is dropped on success: the loaded values
+    // replace it.
     bool LoadJSON(const JsonValue &root, QString *message);
+    // Loads work kept from an earlier run: like LoadJSON, but the document
+    // remembers `fileName` as its file and stays modified until it is saved.
+    bool RestoreContent(const JsonValue &root, const QString &fileName, QString *message);
 
     // The root of the last successful load, if any.
     const std::optional<JsonValue> &LoadedRoot() const { return FJSON; }
 
     // Stores what the user has typed but not yet confirmed: an open cell
-    // editor of any list in the window (committed and closed through its
-    // item model), then the subclass's CommitEdits.  BuildJSON and closing
-    // call it; a command that reads the document first may call it too.
+    // editor of any list in the window is committed and closed, a number
+    // typed into a spin edit is taken.  BuildJSON and closing call it; a
+    // command that reads the document first may call it too.
     void CommitPendingEdit();
 
     // Where the window's own "Прочитать" and "Записать" go; set by the main
@@ -73,11 +94,12 @@ public:
     // The caption as shown: with "*" while the document is modified.
     QString ShownCaption() const;
 
-    // Whether the user changed the document since it was created, loaded or
-    // saved.  Any change counts: typing, a check box, a cell edited, a row
-    // added or removed in a list.  Shown as "[*]" in the caption.
-    bool IsModified() const { return isWindowModified(); }
-    void SetModified(bool modified) { setWindowModified(modified); }
+    // Whether what the document would save differs from what it was last
+    // loaded from or saved to, whatever made the change.  Shown as "[*]" in
+    // the caption.
+    bool IsModified() const;
+    // The document's content was just saved to its file.
+    void MarkSaved();
 
     // Decides what becomes of unsaved changes before they would be lost
     // (closing the window, loading other content into it): true when there
@@ -88,27 +110,39 @@ public:
     void SetChangesGuard(ChangesGuard guard) { FChangesGuard = std::move(guard); }
     bool ResolveChanges();
 
+    // The document window a widget lives in, or nullptr.
+    static TfmBaseMDI *Containing(const QWidget *widget);
+
 signals:
     // The window is closing (it is freed afterwards).
     void DocClosed(vrs::TfmBaseMDI *window);
     // The window's caption or its modified mark changed.
     void DocCaptionChanged(vrs::TfmBaseMDI *window);
+    // The document's content changed: an edit, undo, redo, load or restore
+    // (said once the mark is set).  A save changes the mark only, which
+    // DocCaptionChanged tells.
+    void ContentChanged(vrs::TfmBaseMDI *window);
 
 protected:
-    // The document as a whole root object; nothing when this class cannot be
-    // saved.  The base gives nothing.
-    virtual std::optional<JsonValue> BuildDocument() const;
-    // Fills the document's model from the whole root object, all or
-    // nothing: on failure it sets *message and leaves the model as it was.
-    // The base refuses with "Некорректная конфигурация".
-    virtual bool LoadDocument(const JsonValue &root, QString *message);
-    // Shows the model in the controls; the base calls it after every
-    // successful load.
+    // The bindings of the window's fields to the model.
+    TFieldBindings &Fields() const { return *FFields; }
+
+    // Before the model's whole content is replaced (a load, undo, redo):
+    // item models over the model's objects begin a reset here.
+    virtual void BeginReplace() {}
+    // After it: they end it.
+    virtual void EndReplace() {}
+    // Shows in the window what the field bindings do not (lists, grids),
+    // after the content was replaced and when the window is made.
     virtual void ShowModel() {}
-    // Stores into the model what a control keeps until it loses the focus
-    // (an edit copied on leaving, a spin edit not yet interpreted).  Called
-    // by CommitPendingEdit after open cell editors have been committed.
-    virtual void CommitEdits() {}
+    // After every change of the content, once the fields show it: what
+    // follows from the values (pages shown, fields enabled).
+    virtual void UpdateView() {}
+    // After a load from a file or a device (the first page again).
+    virtual void Loaded() {}
+
+    // The end of a document class's constructor: the model shown whole.
+    void ShowDocument();
 
     // The area under the top bar, for the subclass's controls (give it a
     // layout).
@@ -131,12 +165,17 @@ protected:
 
 private:
     void UpdateCaption();
+    void OnContentChanged();
 
     // Closes every open cell editor of the window's lists, with or without
     // storing its value.
     void CloseCellEditors(bool commit);
 
     const DeviceType FType;
+    // Made before any control and gone before them, so that no control
+    // reaches a document that is no more.
+    std::unique_ptr<TDocument> FDocument;
+    TFieldBindings *FFields = nullptr;
     std::optional<JsonValue> FJSON;
     DocumentCommands *FCommands = nullptr;
     QWidget *pTop = nullptr;
@@ -148,8 +187,8 @@ private:
     QString FCaption;
     QString FFileName;
     ChangesGuard FChangesGuard;
-    TChangeWatcher *FWatcher = nullptr;
     bool FShownOnce = false;
+    bool FGoing = false;
 };
 
 } // namespace vrs

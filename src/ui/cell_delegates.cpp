@@ -1,7 +1,10 @@
 #include "ui/cell_delegates.h"
 
+#include "document/document.h"
+#include "ui/base_mdi.h"
 #include "ui/hex_spin_box.h"
 #include "ui/ip_address_edit.h"
+#include "ui/typing_limit.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -27,6 +30,25 @@ void TVirtualEditLink::updateEditorGeometry(QWidget *editor, const QStyleOptionV
     editor->setGeometry(option.rect);
 }
 
+void TVirtualEditLink::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                    const QModelIndex &index) const
+{
+    const QVariant value = EditorValue(editor);
+    // Opened and left without a change: the cell keeps what it holds, also
+    // a value the editor could not have typed.
+    if (value == index.data(Qt::EditRole))
+        return;
+    const auto store = [&] { model->setData(index, value, Qt::EditRole); };
+    TfmBaseMDI *window = TfmBaseMDI::Containing(editor);
+    if (!window) {
+        store();
+        return;
+    }
+    // Values typed live into one editor are one step, like typing into a
+    // field.
+    window->Document().Change([&](DeviceModel &) { store(); }, FLiveCommit ? editor : nullptr);
+}
+
 void TVirtualEditLink::CommitNow(QWidget *control) const
 {
     // Emitting is what a delegate does to have its editor stored; the view
@@ -45,7 +67,7 @@ QWidget *TVTEditLink::CreateControl(QWidget *parent) const
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("edCell"));
-    edit->setMaxLength(FMaxLength);
+    new TTypingLimit(FMaxLength, edit);
     return edit;
 }
 
@@ -59,14 +81,16 @@ void TVTEditLink::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *edit = static_cast<QLineEdit *>(editor);
     const QString text = index.data(Qt::EditRole).toString();
-    if (edit->text() != text)
-        edit->setText(text);
+    if (edit->text() == text)
+        return;
+    if (auto *limit = qobject_cast<TTypingLimit *>(const_cast<QValidator *>(edit->validator())))
+        limit->Allow(text);
+    edit->setText(text);
 }
 
-void TVTEditLink::setModelData(QWidget *editor, QAbstractItemModel *model,
-                               const QModelIndex &index) const
+QVariant TVTEditLink::EditorValue(QWidget *editor) const
 {
-    model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+    return static_cast<QLineEdit *>(editor)->text();
 }
 
 // Integer and hexadecimal
@@ -76,17 +100,17 @@ TVTIntEditLink::TVTIntEditLink(int minimum, int maximum, QObject *parent)
 {
 }
 
-QSpinBox *TVTIntEditLink::NewSpinBox(QWidget *parent) const
+TLimitSpinBox *TVTIntEditLink::NewSpinBox(QWidget *parent) const
 {
-    auto *spin = new QSpinBox(parent);
+    auto *spin = new TLimitSpinBox(parent);
     spin->setObjectName(QStringLiteral("edDec"));
     return spin;
 }
 
 QWidget *TVTIntEditLink::CreateControl(QWidget *parent) const
 {
-    QSpinBox *spin = NewSpinBox(parent);
-    spin->setRange(FMinimum, FMaximum);
+    TLimitSpinBox *spin = NewSpinBox(parent);
+    spin->SetLimits(FMinimum, FMaximum);
     spin->setSingleStep(1);
     spin->setSuffix(FSuffix);
     spin->setFrame(true);
@@ -101,20 +125,19 @@ void TVTIntEditLink::WatchChanges(QWidget *control) const
 
 void TVTIntEditLink::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    auto *spin = static_cast<QSpinBox *>(editor);
+    auto *spin = static_cast<TLimitSpinBox *>(editor);
     // The view also calls this when the cell changes under an open editor;
     // an editor already showing the value keeps its text and cursor.
     const int value = index.data(Qt::EditRole).toInt();
     if (spin->value() != value || spin->text().isEmpty())
-        spin->setValue(value);
+        spin->ShowValue(value);
 }
 
-void TVTIntEditLink::setModelData(QWidget *editor, QAbstractItemModel *model,
-                                  const QModelIndex &index) const
+QVariant TVTIntEditLink::EditorValue(QWidget *editor) const
 {
     auto *spin = static_cast<QSpinBox *>(editor);
     spin->interpretText();
-    model->setData(index, spin->value(), Qt::EditRole);
+    return spin->value();
 }
 
 TVTHexEditLink::TVTHexEditLink(int minimum, int maximum, QObject *parent)
@@ -122,7 +145,7 @@ TVTHexEditLink::TVTHexEditLink(int minimum, int maximum, QObject *parent)
 {
 }
 
-QSpinBox *TVTHexEditLink::NewSpinBox(QWidget *parent) const
+TLimitSpinBox *TVTHexEditLink::NewSpinBox(QWidget *parent) const
 {
     auto *spin = new THexSpinBox(parent);
     spin->setObjectName(QStringLiteral("edHex"));
@@ -164,10 +187,9 @@ void TVTIPEditLink::setEditorData(QWidget *editor, const QModelIndex &index) con
         edit->SetAddress(address);
 }
 
-void TVTIPEditLink::setModelData(QWidget *editor, QAbstractItemModel *model,
-                                 const QModelIndex &index) const
+QVariant TVTIPEditLink::EditorValue(QWidget *editor) const
 {
-    model->setData(index, uint(static_cast<TIPAddressEdit *>(editor)->Address()), Qt::EditRole);
+    return uint(static_cast<TIPAddressEdit *>(editor)->Address());
 }
 
 } // namespace vrs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/device_type.h"
+#include "devices/device_model.h"
 
 #include <QString>
 #include <functional>
@@ -18,8 +19,9 @@ struct TDocumentType {
     QString Caption;
     // The root key of its configuration files ("asudd", "ntrv", "whmeter").
     QString RootKey;
-    // Makes a new, empty window with the document's defaults.
-    std::function<TfmBaseMDI *()> Create;
+    // Makes a new window whose document's models come from the factory
+    // (which gives them the site's defaults).
+    std::function<TfmBaseMDI *(ModelFactory factory)> Create;
 };
 
 } // namespace vrs

@@ -2,7 +2,7 @@
 
 namespace vrs {
 
-THexSpinBox::THexSpinBox(QWidget *parent) : QSpinBox(parent)
+THexSpinBox::THexSpinBox(QWidget *parent) : TLimitSpinBox(parent)
 {
     setDisplayIntegerBase(16);
 }

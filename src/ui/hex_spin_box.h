@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QSpinBox>
+#include "ui/limit_spin_box.h"
 
 namespace vrs {
 
 // A spin edit that shows and takes its value in hexadecimal, upper case,
 // without leading zeros.
-class THexSpinBox : public QSpinBox {
+class THexSpinBox : public TLimitSpinBox {
     Q_OBJECT
 public:
     explicit THexSpinBox(QWidget *parent = nullptr);

@@ -26,9 +26,6 @@ void TIdentifierTableModel::SetGroups(const QList<TIdentifierGroup> &groups)
 {
     beginResetModel();
     FGroups = groups;
-    for (TIdentifierGroup &group : FGroups)
-        for (TIdentifier &id : group.Items)
-            id.Value = quint16(std::clamp<int>(id.Value, FMinimum, FMaximum));
     endResetModel();
 }
 

@@ -23,8 +23,10 @@ struct TIdentifierGroup {
 
 // The identifier tree of the ZMT and PLM windows as an item model: group
 // rows at the top level, identifier rows under them, columns "Идентификаторы",
-// "Dec" and "Hex".  The model holds the values; only the "Dec" and "Hex"
-// cells of identifier rows are editable, and setData clamps to the range.
+// "Dec" and "Hex".  The model holds the values as they are given (a loaded 0
+// where typing starts at 1 shows as 0); only the "Dec" and "Hex" cells of
+// identifier rows are editable, and setData clamps what is typed to the
+// range.
 // Identifiers are also numbered flat, in tree order (0 = first identifier of
 // the first group).
 class TIdentifierTableModel : public QAbstractItemModel {
@@ -40,7 +42,8 @@ public:
     int Minimum() const { return FMinimum; }
     int Maximum() const { return FMaximum; }
 
-    // Replaces every row (a model reset: open editors close unstored).
+    // Replaces every row (a model reset: open editors close unstored); the
+    // values are shown as they are, in the range or not.
     void SetGroups(const QList<TIdentifierGroup> &groups);
     const QList<TIdentifierGroup> &Groups() const { return FGroups; }
 

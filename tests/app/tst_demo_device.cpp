@@ -71,7 +71,7 @@ void TestDemoDevice::demoSetHoldsEveryType()
     QVERIFY(set && set->isObject());
     for (DeviceType type : {dtPLM, dtNTRV, dtZMT}) {
         QCOMPARE(RecognizeDeviceType(*set, type), type);
-        const std::unique_ptr<DeviceModel> model = CreateDeviceModel(type);
+        const std::unique_ptr<DeviceModel> model = CreateDeviceModel(type, TSiteDefaults());
         const JsonValue *member = set->find(model->rootKey());
         QVERIFY(member);
         JsonValue root = JsonValue::object();
@@ -121,7 +121,7 @@ void TestDemoDevice::quickStartJobs()
     QVERIFY2(demo.Start(&error), qPrintable(error));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("zmt.vr5"));
-    QVERIFY(WriteConfigFile(file, CreateDeviceModel(dtZMT)->BuildJSON(), &error));
+    QVERIFY(WriteConfigFile(file, CreateDeviceModel(dtZMT, TSiteDefaults())->BuildJSON(), &error));
     const QString firmware = DemoDevice::FindFirmwareImage();
     QVERIFY2(!firmware.isEmpty(), "the build made no demo firmware image");
     args.replaceInStrings(QStringLiteral("PORT"), demo.PortPath());

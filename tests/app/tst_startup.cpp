@@ -30,7 +30,7 @@ void TestStartup::openFilesKeepsGoingPastABadOne()
     const QString good = dir.filePath(QStringLiteral("zmt.vr5"));
     const QString bad = dir.filePath(QStringLiteral("bad.vr5"));
     QString error;
-    QVERIFY(WriteConfigFile(good, CreateDeviceModel(dtZMT)->BuildJSON(), &error));
+    QVERIFY(WriteConfigFile(good, CreateDeviceModel(dtZMT, TSiteDefaults())->BuildJSON(), &error));
     QFile junk(bad);
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not a configuration");
@@ -72,7 +72,7 @@ void TestStartup::everyTypeWithFilesHasItsWindow()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("new.vr5"));
     QString error;
-    QVERIFY(WriteConfigFile(file, CreateDeviceModel(DeviceType(type))->BuildJSON(), &error));
+    QVERIFY(WriteConfigFile(file, CreateDeviceModel(DeviceType(type), TSiteDefaults())->BuildJSON(), &error));
     TfmMain window(std::make_unique<TSettings>(dir.filePath(QStringLiteral("settings.xml")), false));
     window.SetPrompt(std::make_unique<ScriptedPrompt>());
     RegisterDocumentWindows(window);

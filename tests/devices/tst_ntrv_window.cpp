@@ -401,8 +401,13 @@ void TestNtrvWindow::typedValueReachesTheDocument()
 void TestNtrvWindow::serverPortTheEditCannotShowIsKept()
 {
     QVERIFY(win->LoadJSON(*Parse(R"({"ntrv":{"server":{"port":0}}})"), nullptr));
-    QCOMPARE(Find<QSpinBox>("sePort")->value(), 1);
+    auto *port = Find<QSpinBox>("sePort");
+    QCOMPARE(port->text(), QStringLiteral("0"));
     QCOMPARE(Ntrv(Built()).find(QStringLiteral("server"))->find(QStringLiteral("port"))->number(), 0.0);
+    // The user can still make it 1, the lowest the edit takes.
+    QTest::keyClick(port, Qt::Key_Up);
+    QCOMPARE(Ntrv(Built()).find(QStringLiteral("server"))->find(QStringLiteral("port"))->number(), 1.0);
+    QVERIFY(win->IsModified());
 }
 
 void TestNtrvWindow::newMacButton()

@@ -138,7 +138,7 @@ private slots:
 void TestPlmConfig::newConfiguration()
 {
     QRandomGenerator generator(1);
-    TPLMConfig c(generator);
+    TPLMConfig c(BuiltInRegServers(), generator);
     QCOMPARE(c.deviceType(), dtPLM);
     QCOMPARE(c.rootKey(), QString("asudd"));
     c.Ethernet().Mac = "02-00-00-00-00-01";
@@ -156,7 +156,7 @@ void TestPlmConfig::randomMac()
 {
     QFETCH(quint32, seed);
     QRandomGenerator generator(seed);
-    const QString mac = TPLMConfig(generator).Ethernet().Mac;
+    const QString mac = TPLMConfig(BuiltInRegServers(), generator).Ethernet().Mac;
     QVERIFY2(QRegularExpression("^([0-9A-F]{2}-){5}[0-9A-F]{2}$").match(mac).hasMatch(),
              qPrintable(mac));
     const int first = mac.left(2).toInt(nullptr, 16);

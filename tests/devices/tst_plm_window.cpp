@@ -1,11 +1,13 @@
 // The PLM window driven like a user would, without the main window.
 #include "../vrs5ctl/ctl_process.h"
+#include "plm_window_driver.h"
 
 #include "config/config_file.h"
 #include "config/json.h"
 #include "devices/plm/gui/plm_window.h"
 #include "devices/plm/gui/reg_frame.h"
 #include "devices/plm/gui/sensor_lists.h"
+#include "ui/typing_limit.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -28,104 +30,22 @@
 #include <memory>
 
 using namespace vrs;
+using namespace plmtest;
 
 namespace {
-
-template <typename T>
-T *Child(QObject &window, const char *name)
-{
-    T *child = window.findChild<T *>(QLatin1String(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
-
-// The in-place editor a list has open, or nullptr.
-QWidget *OpenEditor(QAbstractItemView *view)
-{
-    const QList<QWidget *> children = view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children)
-        if (child->isVisible())
-            return child;
-    return nullptr;
-}
-
-// The line edit a cell editor types into (a spin box's own edit, too).
-QLineEdit *EditorLine(QWidget *editor)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(editor))
-        return line;
-    return editor ? editor->findChild<QLineEdit *>() : nullptr;
-}
-
-// Enter in a cell editor: the view stores the value once the key has been
-// handled, from the event queue.
-void Accept(QWidget *editor)
-{
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
-JsonValue Document(const char *asudd)
-{
-    const std::optional<JsonValue> root = Parse(QByteArray(asudd));
-    if (!root)
-        qFatal("bad test document");
-    return *root;
-}
-
-// A window shown on its own, with the detector-controller page open on the
-// given sub-page.
-struct Window {
-    std::unique_ptr<TfmConfPLM> w = std::make_unique<TfmConfPLM>();
-
-    Window()
-    {
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qFatal("window not shown");
-    }
-    template <typename T>
-    T *Get(const char *name) { return Child<T>(*w, name); }
-    QTabWidget *Pages() { return Get<QTabWidget>("pgcConf"); }
-    QTreeView *Blocks() { return Get<QTreeView>("vtBlocks"); }
-    QTreeView *Trends() { return Get<QTreeView>("vtTrends"); }
-    TBlocksModel &BlocksModel() { return w->Lists().Blocks(); }
-    TTrendsModel &TrendsModel() { return w->Lists().Trends(); }
-
-    void OpenSensors(int subPage)
-    {
-        Get<QCheckBox>("cbUseSensorsModule")->setChecked(true);
-        Pages()->setCurrentIndex(TfmConfPLM::pgDetectors);
-        Get<QTabWidget>("pgcSensors")->setCurrentIndex(subPage);
-    }
-    // kTwoBods loaded, the second BOD's name clicked and typed over, the
-    // edit left open; the editor's line.
-    QLineEdit *TypeIntoSecondBODName(const QString &text);
-    void Load(const char *asudd)
-    {
-        QString message;
-        if (!w->LoadJSON(Document(asudd), &message))
-            qFatal("load refused: %s", qPrintable(message));
-    }
-    JsonValue Build()
-    {
-        const std::optional<JsonValue> root = w->BuildJSON();
-        return root ? *root : JsonValue();
-    }
-    const JsonValue &Asudd(const JsonValue &root) { return *root.find(QStringLiteral("asudd")); }
-};
 
 const char *kTwoBods = R"({"asudd":{"det":{"en":true,"dirs":[{"name":"Север"},{"name":"Юг"}],
     "bods":[{"name":"Въезд","num":5,"lanes":[{"num":1,"dir":2}]},
             {"name":"Выезд","num":5,"lanes":[{"num":1,"dir":0},{"num":2,"dir":1}]}]}}})";
 
-QLineEdit *Window::TypeIntoSecondBODName(const QString &text)
+// kTwoBods loaded, the second BOD's name clicked and typed over, the edit
+// left open; the editor's line.
+QLineEdit *TypeIntoSecondBODName(Window &f, const QString &text)
 {
-    Load(kTwoBods);
-    OpenSensors(TfmConfPLM::spBlocks);
-    QTreeView *view = Blocks();
-    const QModelIndex name = BlocksModel().index(1, 1);
+    f.Load(kTwoBods);
+    f.OpenSensors(TfmConfPLM::spBlocks);
+    QTreeView *view = f.Blocks();
+    const QModelIndex name = f.BlocksModel().index(1, 1);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(name).center());
     QLineEdit *editor = EditorLine(OpenEditor(view));
     if (editor)
@@ -181,8 +101,13 @@ void TestPlmWindow::newWindow()
     QVERIFY(f.Get<QRadioButton>("rbMainEthernet")->isChecked());
     QCOMPARE(f.Get<QSpinBox>("edRegPort")->value(), 1);
     QCOMPARE(f.Get<QSpinBox>("edServerPort")->minimum(), 1);
-    QCOMPARE(f.Get<QLineEdit>("edPIN")->maxLength(), 4);
-    QCOMPARE(f.Get<QLineEdit>("edMask")->maxLength(), 15);
+    const auto limit = [&f](const char *name) {
+        auto *typing = qobject_cast<const TTypingLimit *>(f.Get<QLineEdit>(name)->validator());
+        return typing ? typing->Limit() : -1;
+    };
+    QCOMPARE(limit("edPIN"), 4);
+    QCOMPARE(limit("edMask"), 15);
+    QCOMPARE(limit("edObjectTitle"), 100);
     QCOMPARE(f.Get<QLineEdit>("edSOName")->text(), QStringLiteral("Светофорный объект АСУДД-ВТ"));
     QCOMPARE(f.Get<QLineEdit>("edDetName")->text(), QStringLiteral("Контроллер детекторов АСУДД-ВТ"));
     QCOMPARE(f.Get<QTabWidget>("pgcSensors")->currentIndex(), int(TfmConfPLM::spDetGeneral));
@@ -503,7 +428,7 @@ void TestPlmWindow::loadWhileEditing()
 {
     Window f;
     QTreeView *view = f.Blocks();
-    QLineEdit *editor = f.TypeIntoSecondBODName(QStringLiteral("набрано"));
+    QLineEdit *editor = TypeIntoSecondBODName(f, QStringLiteral("набрано"));
     QVERIFY(editor);
     // A row of the old objects, as the selection or a menu would hold it.
     const QPersistentModelIndex oldSensor = f.BlocksModel().index(1, 0, f.BlocksModel().index(1, 0));
@@ -531,7 +456,7 @@ void TestPlmWindow::refusedLoadKeepsTheEdit()
 {
     Window f;
     QTreeView *view = f.Blocks();
-    QLineEdit *editor = f.TypeIntoSecondBODName(QStringLiteral("набрано"));
+    QLineEdit *editor = TypeIntoSecondBODName(f, QStringLiteral("набрано"));
     QVERIFY(editor);
     // A sensor pointing past the directions: the whole document is refused.
     QString message;
@@ -620,7 +545,8 @@ void TestPlmWindow::roundTripThroughAFile()
     text("edMask", QStringLiteral("255.255.255.0"));
     text("edServerIP", QStringLiteral("10.1.1.1"));
     number("edServerPort", 65535);
-    f.Get<TfrmReg>("frmRegEthernet")->Clear();
+    while (f.Get<TfrmReg>("frmRegEthernet")->Count() > 0)
+        f.Get<TfrmReg>("frmRegEthernet")->RemoveServer(0);
     TTrendsModel &trends = f.TrendsModel();
     trends.setData(trends.AddDirection(), QStringLiteral("Север"));
     trends.setData(trends.AddDirection(), QStringLiteral("Юг"));

@@ -7,5 +7,5 @@
 VRS_FUZZ_TARGET(plm_load)
 {
     QRandomGenerator generator(1);
-    return vrs::fuzz::LoadModel<vrs::TPLMConfig>(data, size, generator);
+    return vrs::fuzz::LoadModel<vrs::TPLMConfig>(data, size, vrs::BuiltInRegServers(), generator);
 }

@@ -168,7 +168,7 @@ void TestInstall::mimeTypeKnowsTheProgramsFiles()
     // The magic must hold for every file the program writes, whatever its type.
     QCOMPARE(magic.size(), 1);
     for (DeviceType t : {dtPLM, dtNTRV, dtZMT}) {
-        const QByteArray file = EncodeConfigText(CreateDeviceModel(t)->BuildJSON());
+        const QByteArray file = EncodeConfigText(CreateDeviceModel(t, TSiteDefaults())->BuildJSON());
         QVERIFY2(file.startsWith(magic.first().toLatin1()), file.left(16).constData());
     }
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -41,7 +42,6 @@ private:
 
 void TestRegFrame::init()
 {
-    SetDefaultRegServers(BuiltInRegServers());
     frame = std::make_unique<TfrmReg>();
     frame->resize(500, 200);
     frame->show();
@@ -52,7 +52,6 @@ void TestRegFrame::init()
 void TestRegFrame::cleanup()
 {
     frame.reset();
-    SetDefaultRegServers(BuiltInRegServers());
 }
 
 void TestRegFrame::newFrameHoldsTheDefaults()
@@ -76,15 +75,22 @@ void TestRegFrame::defaultRestoresAfterChanges()
     QCOMPARE(frame->Count(), 0);
 }
 
+// "Default" takes the list its owner gives (a PLM document, its site's);
+// its owner hears of the user's changes, not of lists it hands in itself.
 void TestRegFrame::siteDefaultsAndOwnSource()
 {
     const TRegServerList site{TRegServer(0x0A000001, 8080, QStringLiteral("site/reg"))};
-    SetDefaultRegServers(site);
-    TfrmReg fresh;
-    QCOMPARE(fresh.Servers(), site);
-    fresh.SetDefaultsSource(&BuiltInRegServers);
-    fresh.btnRegDefClick();
-    QCOMPARE(fresh.Servers(), BuiltInRegServers());
+    QSignalSpy changed(frame.get(), &TfrmReg::Changed);
+    frame->SetDefaultsSource([site] { return site; });
+    frame->SetServers(BuiltInRegServers());
+    QVERIFY(changed.isEmpty());
+    frame->btnRegDefClick();
+    QCOMPARE(frame->Servers(), site);
+    QCOMPARE(changed.size(), 1);
+    frame->AddServer(0, 80, QString());
+    frame->Model()->setData(frame->Model()->index(0, TRegServerListModel::colPort), 9);
+    frame->RemoveServer(0);
+    QCOMPARE(changed.size(), 4);
 }
 
 void TestRegFrame::cellTexts_data()

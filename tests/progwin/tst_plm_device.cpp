@@ -116,7 +116,8 @@ void TstPlmDevice::newPlmDocument()
     QVERIFY(Action("actNewPLM")->isEnabled());
     TfmConfPLM *doc = NewPlm(QStringLiteral("Новый"));
     QVERIFY(doc);
-    QCOMPARE(doc->ShownCaption(), QStringLiteral("Конфигурация ПЛМ"));
+    // Named by its type; the title set marks it.
+    QCOMPARE(doc->ShownCaption(), QStringLiteral("Конфигурация ПЛМ*"));
     QCOMPARE(doc->DocumentType(), dtPLM);
     // The write action follows the active PLM document.
     QApplication::processEvents();

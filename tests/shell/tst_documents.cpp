@@ -400,9 +400,11 @@ void TestDocuments::modifiedMarkFollowsChanges()
     QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - shield.vr5"));
 
     // Other kinds of change: a check box, a cell of the identifier tree.
+    // Clicked back, the document is what was saved again.
     doc->findChild<QCheckBox *>()->click();
     QVERIFY(doc->IsModified());
-    doc->SetModified(false);
+    doc->findChild<QCheckBox *>()->click();
+    QVERIFY(!doc->IsModified());
     auto *tree = doc->findChild<QTreeView *>(QStringLiteral("vtIDs"));
     tree->model()->setData(tree->model()->index(0, 1, tree->model()->index(0, 0)), 77);
     QVERIFY(doc->IsModified());

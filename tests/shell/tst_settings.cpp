@@ -1,10 +1,12 @@
 #include "appsettings/settings.h"
+#include "devices/plm/gui/plm_window.h"
 #include "devices/plm/gui/reg_frame.h"
 #include "devices/plm/gui/reg_list_model.h"
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
 #include "shell/window_placement.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -167,15 +169,34 @@ void TestSettings::dialogEditsDefaultServers()
         QCOMPARE(TSettings(settings.FileName()).RegServers(), settings.RegServers());
 }
 
+// The site's registration servers reach a PLM document where it is made,
+// from the settings as they are then: a new document, "Default" and a file
+// without "regs" all give the site's list.
 void TestSettings::mainWindowHandsOnTheSiteServers()
 {
     auto settings = std::make_unique<TSettings>(Path(QStringLiteral("app.xml")));
     const TRegServerList site{TRegServer(0x0A000001, 8080, QStringLiteral("site/reg"))};
     settings->SetRegServers(site);
     TfmMain window(std::move(settings));
-    QCOMPARE(DefaultRegServers(), site);
-    QCOMPARE(TfrmReg().Servers(), site);
-    SetDefaultRegServers(BuiltInRegServers());
+    window.RegisterDocumentType(PlmDocumentType());
+    window.findChild<QAction *>(QStringLiteral("actNewPLM"))->trigger();
+    auto *doc = qobject_cast<TfmConfPLM *>(window.ActiveDocument());
+    QVERIFY(doc);
+    QCOMPARE(doc->Model().Gprs().RegServers, site);
+    QCOMPARE(doc->Model().Ethernet().RegServers, site);
+    QCOMPARE(doc->findChild<TfrmReg *>(QStringLiteral("frmRegGPRS"))->Servers(), site);
+
+    const TRegServerList other{TRegServer(0x0A000002, 80, QStringLiteral("other/reg"))};
+    window.settings().SetRegServers(other);
+    JsonValue root = JsonValue::object();
+    root.add(QStringLiteral("asudd"), JsonValue::object());
+    QVERIFY(doc->LoadJSON(root, nullptr));
+    QCOMPARE(doc->Model().Gprs().RegServers, other);
+    doc->findChild<TfrmReg *>(QStringLiteral("frmRegEthernet"))->RemoveServer(0);
+    doc->findChild<TfrmReg *>(QStringLiteral("frmRegEthernet"))->btnRegDefClick();
+    QCOMPARE(doc->Model().Ethernet().RegServers, other);
+    // A frame with no document behind it restores the built-in list.
+    QCOMPARE(TfrmReg().Servers(), BuiltInRegServers());
 }
 
 void TestSettings::buttonsStepWithinRange_data()

@@ -1,4 +1,5 @@
 #include "devices/zmt/gui/zmt_window.h"
+#include "support/undo_round_trip.h"
 #include "ui/identifier_tree.h"
 
 #include <QCheckBox>
@@ -7,6 +8,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QtTest>
+
+#include <functional>
 
 using namespace vrs;
 
@@ -32,6 +35,8 @@ private slots:
     void loadWhileEditingTakesLoadedValue();
     void deletingWindowWithEditorOpen_data();
     void deletingWindowWithEditorOpen();
+    void everyChangeMarksAndIsUndone_data();
+    void everyChangeMarksAndIsUndone();
 
 private:
     TIdentifierTree *Tree() const { return win->findChild<TIdentifierTree *>(QStringLiteral("vtIDs")); }
@@ -298,6 +303,42 @@ void TestZmtWindow::deletingWindowWithEditorOpen()
     delete win;
     win = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+using ZmtChange = std::function<void(TfmConfZMT &)>;
+Q_DECLARE_METATYPE(ZmtChange)
+
+void TestZmtWindow::everyChangeMarksAndIsUndone_data()
+{
+    QTest::addColumn<ZmtChange>("change");
+    QTest::addRow("group check mark") << ZmtChange([](TfmConfZMT &w) {
+        w.findChild<QGroupBox *>(QStringLiteral("gbController"))->setChecked(false);
+    });
+    for (const char *edit : {"edName", "edPassword"})
+        QTest::addRow("%s typed", edit) << ZmtChange([edit](TfmConfZMT &w) {
+            QTest::keyClicks(w.findChild<QLineEdit *>(QLatin1String(edit)), "abc");
+        });
+    QTest::addRow("Пароль по умолчанию") << ZmtChange([](TfmConfZMT &w) {
+        w.findChild<QCheckBox *>(QStringLiteral("cbDefaultPassword"))->click();
+    });
+    // Typed live into the editor, closed by Esc: one step.
+    for (int column : {1, 2})
+        QTest::addRow("identifier typed in %s", column == 1 ? "Dec" : "Hex") << ZmtChange([column](TfmConfZMT &w) {
+            auto *tree = w.findChild<TIdentifierTree *>(QStringLiteral("vtIDs"));
+            const QRect cell = tree->visualRect(tree->IdentifierIndex(1, column));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+            auto *editor = qobject_cast<QSpinBox *>(tree->OpenEditor());
+            QVERIFY(editor);
+            editor->findChild<QLineEdit *>()->selectAll();
+            QTest::keyClicks(editor->findChild<QLineEdit *>(), "123");
+            QTest::keyClick(editor->findChild<QLineEdit *>(), Qt::Key_Escape);
+        });
+}
+
+void TestZmtWindow::everyChangeMarksAndIsUndone()
+{
+    QFETCH(ZmtChange, change);
+    CheckUndoRoundTrip(*win, [&] { change(*win); });
 }
 
 QTEST_MAIN(TestZmtWindow)

@@ -1,15 +1,22 @@
+#include "document/document.h"
+#include "support/sample_model.h"
 #include "support/scripted_prompt.h"
 #include "ui/base_mdi.h"
 #include "ui/cell_delegates.h"
 #include "ui/core/command_guard.h"
 #include "ui/document_commands.h"
+#include "ui/field_bindings.h"
+#include "ui/limit_spin_box.h"
+#include "ui/open_editor.h"
 
+#include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -17,67 +24,82 @@ using namespace vrs;
 
 namespace {
 
-// A document of one text cell and one text field.  The field, like the
-// edits of the real windows, reaches the model only when it is left.
+TSampleModel &Sample(DeviceModel &model)
+{
+    return static_cast<TSampleModel &>(model);
+}
+
+// The sample's text as a one-cell list, edited through the document like
+// the lists of the real windows.
+class TTextCell : public QAbstractListModel {
+public:
+    explicit TTextCell(TDocument &document) : FDocument(document) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return Sample(FDocument.Model()).Text;
+    }
+    Qt::ItemFlags flags(const QModelIndex &) const override
+    {
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole)
+            return false;
+        FDocument.Change([&value](DeviceModel &m) { Sample(m).Text = value.toString(); });
+        emit dataChanged(index, index);
+        return true;
+    }
+    void Reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    TDocument &FDocument;
+};
+
+// A document of one text cell and one number field.
 class TfmSample : public TfmBaseMDI {
 public:
-    TfmSample() : TfmBaseMDI(dtNTRV, QStringLiteral("Образец"))
+    TfmSample() : TfmBaseMDI(dtZMT, QStringLiteral("Образец"), SampleFactory())
     {
-        cells.setData(cells.index(0, 0), QStringLiteral("cell"));
         view = new QTreeView(Client());
         view->setModel(&cells);
         view->setItemDelegate(new TVTEditLink(100, view));
-        edField = new QLineEdit(Client());
-        edField->setObjectName(QStringLiteral("edField"));
+        seNumber = new TLimitSpinBox(Client());
+        seNumber->setObjectName(QStringLiteral("seNumber"));
+        seNumber->SetLimits(0, 100);
         auto *layout = new QVBoxLayout(Client());
         layout->addWidget(view);
-        layout->addWidget(edField);
+        layout->addWidget(seNumber);
+        Fields().For<TSampleModel>().Number(seNumber, [](auto &m) -> auto & { return m.Number; });
+        ShowDocument();
     }
 
-    QString field = QStringLiteral("field");
     int shown = 0;
-    QStandardItemModel cells{1, 1};
+    TTextCell cells{Document()};
     QTreeView *view;
-    QLineEdit *edField;
+    TLimitSpinBox *seNumber;
 
 protected:
-    std::optional<JsonValue> BuildDocument() const override
+    void ShowModel() override
     {
-        JsonValue body = JsonValue::object();
-        body.add(QStringLiteral("cell"), cells.index(0, 0).data().toString());
-        body.add(QStringLiteral("field"), field);
-        JsonValue root = JsonValue::object();
-        root.add(QStringLiteral("doc"), body);
-        return root;
+        ++shown;
+        cells.Reset();
     }
-    bool LoadDocument(const JsonValue &root, QString *message) override
-    {
-        const JsonValue *body = root.find(QStringLiteral("doc"));
-        if (!body) {
-            *message = QStringLiteral("нет doc");
-            return false;
-        }
-        field = body->find(QStringLiteral("field"))->string();
-        return true;
-    }
-    void ShowModel() override { ++shown; }
-    void CommitEdits() override { field = edField->text(); }
 };
 
-// A window that only has the base's hooks.
+// A window with no model.
 class TfmBare : public TfmBaseMDI {
 public:
-    TfmBare() : TfmBaseMDI(dtNone, QStringLiteral("Пусто")) {}
+    TfmBare() : TfmBaseMDI(dtNone, QStringLiteral("Пусто"), nullptr) {}
 };
-
-JsonValue Root(const char *key, const QString &field)
-{
-    JsonValue body = JsonValue::object();
-    body.add(QStringLiteral("field"), field);
-    JsonValue root = JsonValue::object();
-    root.add(QString::fromLatin1(key), body);
-    return root;
-}
 
 class RecordingCommands : public DocumentCommands {
 public:
@@ -109,6 +131,7 @@ private slots:
     void bareWindowHasNoDocument();
     void buildCommitsPendingEdits();
     void loadDropsOpenEditor();
+    void cellEditorLeftUnchanged();
     void topBar();
     void buttonsReachTheCommands_data();
     void buttonsReachTheCommands();
@@ -127,17 +150,23 @@ void TestBaseMdi::loading()
     QFETCH(bool, good);
     TfmSample doc;
     QString message;
-    const JsonValue first = Root("doc", QStringLiteral("first"));
+    const JsonValue first = SampleRoot(QStringLiteral("first"), 10);
     QVERIFY(doc.LoadJSON(first, &message));
-    QCOMPARE(doc.shown, 1);
+    QCOMPARE(doc.shown, 2);
+    QCOMPARE(doc.seNumber->value(), 10);
 
-    const JsonValue second = Root(good ? "doc" : "other", QStringLiteral("second"));
+    JsonValue second = SampleRoot(QStringLiteral("second"));
+    if (!good)
+        second = JsonValue::object();
     QCOMPARE(doc.LoadJSON(second, &message), good);
     QCOMPARE(*doc.LoadedRoot(), good ? second : first);
-    QCOMPARE(doc.shown, good ? 2 : 1);
-    QCOMPARE(doc.field, good ? QStringLiteral("second") : QStringLiteral("first"));
+    QCOMPARE(doc.shown, good ? 3 : 2);
+    QCOMPARE(doc.cells.index(0, 0).data().toString(), good ? QStringLiteral("second") : QStringLiteral("first"));
+    // A load starts from a new document: what the root leaves out is not
+    // the previous content's.
+    QCOMPARE(doc.seNumber->value(), good ? 1 : 10);
     if (!good)
-        QCOMPARE(message, QStringLiteral("нет doc"));
+        QCOMPARE(message, QStringLiteral("нет sample"));
 }
 
 void TestBaseMdi::bareWindowHasNoDocument()
@@ -145,7 +174,7 @@ void TestBaseMdi::bareWindowHasNoDocument()
     TfmBare doc;
     QVERIFY(!doc.BuildJSON());
     QString message;
-    QVERIFY(!doc.LoadJSON(Root("doc", QString()), &message));
+    QVERIFY(!doc.LoadJSON(SampleRoot(QString()), &message));
     QCOMPARE(message, QStringLiteral("Некорректная конфигурация"));
     QVERIFY(!doc.LoadedRoot());
 }
@@ -155,17 +184,27 @@ void TestBaseMdi::buildCommitsPendingEdits()
     TfmSample doc;
     doc.show();
     QVERIFY(QTest::qWaitForWindowExposed(&doc));
-    doc.edField->setText(QStringLiteral("typed"));
+    // Typed, never left, without keyboard tracking: not yet a value.
+    doc.seNumber->setKeyboardTracking(false);
+    doc.seNumber->setFocus();
+    QLineEdit *line = doc.seNumber->findChild<QLineEdit *>();
+    line->selectAll();
+    QTest::keyClicks(line, "42");
     doc.view->edit(doc.cells.index(0, 0));
     auto *editor = doc.view->viewport()->findChild<QLineEdit *>();
     QVERIFY(editor);
     editor->setText(QStringLiteral("in cell"));
 
+    // Watching the content leaves the open editor alone.
+    QCOMPARE(doc.Content()->find(QStringLiteral("sample"))->find(QStringLiteral("text"))->string(),
+             QStringLiteral("new"));
+    QVERIFY(OpenEditorOf(*doc.view));
     const JsonValue root = *doc.BuildJSON();
-    const JsonValue &body = *root.find(QStringLiteral("doc"));
-    QCOMPARE(body.find(QStringLiteral("cell"))->string(), QStringLiteral("in cell"));
-    QCOMPARE(body.find(QStringLiteral("field"))->string(), QStringLiteral("typed"));
+    const JsonValue &body = *root.find(QStringLiteral("sample"));
+    QCOMPARE(body.find(QStringLiteral("text"))->string(), QStringLiteral("in cell"));
+    QCOMPARE(body.find(QStringLiteral("number"))->number(), 42.0);
     QTRY_VERIFY(!doc.view->viewport()->findChild<QLineEdit *>());
+    QVERIFY(doc.IsModified());
 }
 
 void TestBaseMdi::loadDropsOpenEditor()
@@ -178,9 +217,30 @@ void TestBaseMdi::loadDropsOpenEditor()
     QVERIFY(editor);
     editor->setText(QStringLiteral("typed before the load"));
     QString message;
-    QVERIFY(doc.LoadJSON(Root("doc", QStringLiteral("loaded")), &message));
+    QVERIFY(doc.LoadJSON(SampleRoot(QStringLiteral("loaded")), &message));
     QTRY_VERIFY(editor.isNull());
-    QCOMPARE(doc.cells.index(0, 0).data().toString(), QStringLiteral("cell"));
+    QCOMPARE(doc.cells.index(0, 0).data().toString(), QStringLiteral("loaded"));
+    QVERIFY(!doc.IsModified());
+}
+
+// An editor opened on a cell and left without a change stores nothing; a
+// change is one step of the document.
+void TestBaseMdi::cellEditorLeftUnchanged()
+{
+    TfmSample doc;
+    doc.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&doc));
+    doc.view->edit(doc.cells.index(0, 0));
+    QVERIFY(OpenEditorOf(*doc.view));
+    doc.CommitPendingEdit();
+    QCOMPARE(doc.Document().History().count(), 0);
+    doc.view->edit(doc.cells.index(0, 0));
+    auto *editor = qobject_cast<QLineEdit *>(OpenEditorOf(*doc.view));
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("x"));
+    doc.CommitPendingEdit();
+    QCOMPARE(doc.Document().History().count(), 1);
+    QVERIFY(doc.IsModified());
 }
 
 void TestBaseMdi::topBar()
@@ -207,7 +267,7 @@ void TestBaseMdi::topBar()
     QVERIFY(x("btnDel") < x("btnRead"));
     QVERIFY(x("btnRead") < x("btnWrite"));
     QCOMPARE(doc.ShownCaption(), QStringLiteral("Образец"));
-    QCOMPARE(doc.DocumentType(), dtNTRV);
+    QCOMPARE(doc.DocumentType(), dtZMT);
 }
 
 void TestBaseMdi::buttonsReachTheCommands_data()
@@ -239,7 +299,7 @@ void TestBaseMdi::closingFreesTheRoot()
     auto *doc = new TfmSample;
     QPointer<TfmSample> watched(doc);
     QString message;
-    QVERIFY(doc->LoadJSON(Root("doc", QStringLiteral("x")), &message));
+    QVERIFY(doc->LoadJSON(SampleRoot(QStringLiteral("x")), &message));
     QSignalSpy closed(doc, &TfmBaseMDI::DocClosed);
     doc->show();
     doc->close();

@@ -1,4 +1,5 @@
 #include "ui/cell_delegates.h"
+#include "ui/limit_spin_box.h"
 #include "ui/ip_address_edit.h"
 
 #include <QLineEdit>
@@ -104,7 +105,13 @@ void TestCellDelegates::editing_data()
     QTest::addRow("int, cancel") << dec << QVariant(5) << "5" << "77" << cancel << QVariant(5);
     // The spin edit does not take a digit that leaves the range.
     QTest::addRow("int, past the limit") << dec << QVariant(5) << "5" << "10000" << accept << QVariant(1000);
-    QTest::addRow("int, cell out of range shows the limit") << dec << QVariant(5000) << "1000" << "" << accept << QVariant(1000);
+    // A value the editor could not have typed is shown and, left alone,
+    // kept; a step takes it inside the limits.
+    QTest::addRow("int, cell out of range kept") << dec << QVariant(5000) << "5000" << "" << accept << QVariant(5000);
+    QTest::addRow("int, cell out of range left by focus") << dec << QVariant(5000) << "5000" << "" << focus << QVariant(5000);
+    QTest::addRow("int, cell out of range stepped") << dec << QVariant(5000) << "5000" << "\x1" << accept << QVariant(1000);
+    QTest::addRow("text, longer than the limit in the cell") << text << QVariant("abcdefgh") << "abcdefgh" << ""
+                                                             << accept << QVariant("abcdefgh");
     QTest::addRow("hex, accept") << hex << QVariant(255) << "FF" << "abc" << accept << QVariant(0xABC);
     QTest::addRow("hex, cancel") << hex << QVariant(255) << "FF" << "1" << cancel << QVariant(255);
     QTest::addRow("hex, past the limit") << hex << QVariant(255) << "FF" << "fffff" << accept << QVariant(65535);
@@ -133,7 +140,11 @@ void TestCellDelegates::editing()
     QLineEdit *field = TypingField(editor);
     field->setFocus();
     field->selectAll();
-    QTest::keyClicks(field, typed);
+    // "\x1" stands for the down arrow.
+    if (typed == QStringLiteral("\x1"))
+        QTest::keyClick(field, Qt::Key_Down);
+    else
+        QTest::keyClicks(field, typed);
     QPointer<QWidget> watched(editor);
     switch (Ending(ending)) {
     case Ending::Accept: QTest::keyClick(field, Qt::Key_Return); break;
@@ -167,7 +178,7 @@ void TestCellDelegates::prepareHookSetsLimitsPerCell()
     Bench bench(Link::Int, 5);
     auto *link = static_cast<TVirtualEditLink *>(bench.view.itemDelegate());
     link->SetPrepareHook([](QWidget *editor, const QModelIndex &) {
-        static_cast<QSpinBox *>(editor)->setRange(1, 8);
+        static_cast<TLimitSpinBox *>(editor)->SetLimits(1, 8);
     });
     QVERIFY(QTest::qWaitForWindowExposed(&bench.window));
     auto *spin = qobject_cast<QSpinBox *>(bench.Open());

@@ -1,4 +1,7 @@
+#include "document/document.h"
+#include "support/sample_model.h"
 #include "ui/base_mdi.h"
+#include "ui/field_bindings.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -12,17 +15,19 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QSignalSpy>
+#include <QUndoStack>
 #include <QtTest>
 
 using namespace vrs;
 
 namespace {
 
-// A document type as a later one will be written: controls, a list and the
-// model hooks, and nothing about changes, names or keys.
+// A document type as a later one will be written: controls bound to its
+// model, a list, and nothing about changes, names or keys.
 class TfmPlain : public TfmBaseMDI {
 public:
-    TfmPlain() : TfmBaseMDI(dtNTRV, QStringLiteral("Простой"))
+    TfmPlain() : TfmBaseMDI(dtZMT, QStringLiteral("Простой"), SampleFactory())
     {
         edTitle = new QLineEdit(Client());
         edTitle->setObjectName(QStringLiteral("edTitle"));
@@ -60,6 +65,15 @@ public:
         layout->addLayout(form);
         layout->addLayout(row);
         layout->addWidget(vtCells);
+
+        auto bind = Fields().For<TSampleModel>();
+        bind.Text(edTitle, [](auto &m) -> auto & { return m.Text; });
+        bind.Number(sePort, [](auto &m) -> auto & { return m.Number; });
+        // A button that changes the document from the window's own code.
+        connect(btnRandom, &QToolButton::clicked, this, [this] {
+            Document().Change([](DeviceModel &m) { static_cast<TSampleModel &>(m).Number = 77; });
+        });
+        ShowDocument();
     }
 
     QLineEdit *edTitle;
@@ -68,41 +82,7 @@ public:
     QToolButton *btnRandom;
     QStandardItemModel cells{0, 2};
     QTableView *vtCells;
-    QString title;
-
-protected:
-    std::optional<JsonValue> BuildDocument() const override
-    {
-        JsonValue root = JsonValue::object();
-        root.add(QStringLiteral("plain"), title);
-        return root;
-    }
-    bool LoadDocument(const JsonValue &root, QString *message) override
-    {
-        const JsonValue *value = root.find(QStringLiteral("plain"));
-        if (!value || !value->isString()) {
-            *message = QStringLiteral("нет plain");
-            return false;
-        }
-        title = value->string();
-        return true;
-    }
-    // Fills the controls as every window does: through their setters, which
-    // send the same signals as the user's changes.
-    void ShowModel() override
-    {
-        edTitle->setText(title);
-        sePort->setValue(sePort->value() + 1);
-        cells.setData(cells.index(0, 1), title);
-    }
 };
-
-JsonValue Root(const QString &title)
-{
-    JsonValue root = JsonValue::object();
-    root.add(QStringLiteral("plain"), title);
-    return root;
-}
 
 } // namespace
 
@@ -122,24 +102,73 @@ private slots:
         doc = nullptr;
     }
 
-    void modifiedByTheUserOnly()
+    // The mark is the document's: set by whatever changes what it would
+    // save, cleared when that is back to what was loaded or saved.
+    void markFollowsTheContent()
     {
         QVERIFY(!doc->IsModified());
-        QVERIFY(doc->LoadJSON(Root(QStringLiteral("загружено")), nullptr));
+        QVERIFY(doc->LoadJSON(SampleRoot(QStringLiteral("loaded")), nullptr));
         QVERIFY2(!doc->IsModified(), "showing a loaded model is no change");
+        QCOMPARE(doc->edTitle->text(), QStringLiteral("loaded"));
 
         QTest::keyClicks(doc->edTitle, "x");
         QVERIFY(doc->IsModified());
         QCOMPARE(doc->ShownCaption(), QStringLiteral("Простой*"));
-        QVERIFY(doc->LoadJSON(Root(QStringLiteral("снова")), nullptr));
-        QVERIFY(!doc->IsModified());
+        QTest::keyClick(doc->edTitle, Qt::Key_Backspace);
+        QVERIFY2(!doc->IsModified(), "edited back to what was loaded");
+        QCOMPARE(doc->ShownCaption(), QStringLiteral("Простой"));
 
-        doc->cells.setData(doc->cells.index(1, 1), 5);
+        // The window's own code and a plain button change the document too.
+        doc->btnRandom->click();
         QVERIFY(doc->IsModified());
+        doc->Document().History().undo();
+        QVERIFY(!doc->IsModified());
+        doc->edTitle->setText(QStringLiteral("set"));
+        QVERIFY(doc->IsModified());
+
         // A refused load changes nothing, the mark included.
         QString message;
         QVERIFY(!doc->LoadJSON(JsonValue::object(), &message));
         QVERIFY(doc->IsModified());
+        QVERIFY(doc->LoadJSON(SampleRoot(QStringLiteral("again")), nullptr));
+        QVERIFY(!doc->IsModified());
+        // Undoing the load brings back the content before it: not the
+        // content now saved.
+        doc->Document().History().undo();
+        QCOMPARE(doc->edTitle->text(), QStringLiteral("set"));
+        QVERIFY(doc->IsModified());
+    }
+
+    void contentChangedIsSaidForEveryChange()
+    {
+        QSignalSpy changed(doc, &TfmBaseMDI::ContentChanged);
+        QTest::keyClicks(doc->edTitle, "ab");
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.last().at(0).value<TfmBaseMDI *>(), doc);
+        doc->Document().History().undo();
+        QVERIFY(doc->LoadJSON(SampleRoot(QStringLiteral("x")), nullptr));
+        QCOMPARE(changed.size(), 4);
+    }
+
+    // Work restored from a recovery file: modified, with its file.
+    void restoredContent()
+    {
+        QSignalSpy changed(doc, &TfmBaseMDI::ContentChanged);
+        bool markedWhenSaid = false;
+        connect(doc, &TfmBaseMDI::ContentChanged, this, [&] { markedWhenSaid = doc->IsModified(); });
+        QString message;
+        QVERIFY(doc->RestoreContent(SampleRoot(QStringLiteral("kept"), 3), QStringLiteral("/obj/a.vr5"),
+                                    &message));
+        QCOMPARE(doc->edTitle->text(), QStringLiteral("kept"));
+        QCOMPARE(doc->FileName(), QStringLiteral("/obj/a.vr5"));
+        QVERIFY(doc->IsModified());
+        QCOMPARE(doc->ShownCaption(), QStringLiteral("a.vr5*"));
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(markedWhenSaid);
+        doc->MarkSaved();
+        QVERIFY(!doc->IsModified());
+        QVERIFY(!doc->RestoreContent(JsonValue::object(), QString(), &message));
+        QCOMPARE(doc->FileName(), QStringLiteral("/obj/a.vr5"));
     }
 
     void fileNameInCaption()
@@ -147,7 +176,7 @@ private slots:
         QCOMPARE(doc->windowTitle(), QStringLiteral("Простой[*]"));
         doc->SetFileName(QStringLiteral("/data/obj/перекрёсток.vr5"));
         QCOMPARE(doc->ShownCaption(), QStringLiteral("перекрёсток.vr5"));
-        doc->SetModified(true);
+        doc->Document().ForgetSavedState();
         QCOMPARE(doc->ShownCaption(), QStringLiteral("перекрёсток.vr5*"));
         doc->SetFileName(QString());
         QCOMPARE(doc->ShownCaption(), QStringLiteral("Простой*"));
@@ -171,7 +200,8 @@ private slots:
         QFETCH(int, asked);
         QFETCH(bool, closed);
         doc->setAttribute(Qt::WA_DeleteOnClose, false);
-        doc->SetModified(modified);
+        if (modified)
+            QTest::keyClicks(doc->edTitle, "x");
         int questions = 0;
         doc->SetChangesGuard([&](TfmBaseMDI &) {
             ++questions;

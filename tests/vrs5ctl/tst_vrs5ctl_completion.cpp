@@ -60,12 +60,12 @@ void TestVrs5ctlCompletion::candidates_data()
                               << QStringList{"backup", "check", "decode", "diff", "encode", "flash", "info", "new",
                                              "ports", "print", "read", "rebuild", "restore", "set", "write"};
     QTest::addRow("commands by their start") << QStringList{"re"} << QStringList{"read", "rebuild", "restore"};
-    QTest::addRow("options before a command") << QStringList{"--"} << QStringList{"--help", "--version"};
+    QTest::addRow("options before a command") << QStringList{"--"} << QStringList{"--help", "--settings", "--version"};
     QTest::addRow("options of a command")
         << QStringList{"info", "--"}
-        << QStringList{"--all-ports", "--delay", "--help", "--json", "--port", "--tries", "--version"};
+        << QStringList{"--all-ports", "--delay", "--help", "--json", "--port", "--settings", "--tries", "--version"};
     QTest::addRow("options after its arguments") << QStringList{"set", "a.vr5", "whmeter.id=1", "-"}
-                                                 << QStringList{"--force", "--help", "--version", "-o"};
+                                                 << QStringList{"--force", "--help", "--settings", "--version", "-o"};
     QTest::addRow("--type") << QStringList{"read", "--port", "P", "--type", ""} << QStringList{"ntrv", "plm", "zmt"};
     QTest::addRow("type of new") << QStringList{"new", ""} << QStringList{"ntrv", "plm", "zmt"};
     QTest::addRow("file of new") << QStringList{"new", "zmt", ""} << QStringList{"a.vr5", "sub"};

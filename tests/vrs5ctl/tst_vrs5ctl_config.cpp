@@ -3,6 +3,8 @@
 #include "ctl_process.h"
 #include "test_folder.h"
 
+#include "appsettings/app_folders.h"
+#include "appsettings/settings.h"
 #include "config/config_file.h"
 #include "config/json.h"
 
@@ -32,6 +34,9 @@ private slots:
     void newKeepsAnExistingFile();
     void compare_data();
     void compare();
+    void siteServersFromTheSettings_data();
+    void siteServersFromTheSettings();
+    void settingsFileThatIsNotThere();
 };
 
 void TestVrs5ctlConfig::initTestCase()
@@ -242,6 +247,64 @@ void TestVrs5ctlConfig::compare()
     QVERIFY2(run.err.contains(error), qPrintable(run.err));
     if (exitCode == 0 || exitCode == 3)
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+}
+
+void TestVrs5ctlConfig::siteServersFromTheSettings_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("ownSettings");
+    QTest::addColumn<QString>("result");
+    QTest::addRow("new plm, this user's settings") << QStringList{"new", "--force", "plm", "@new.vr5"} << false
+                                                   << "@new.vr5";
+    QTest::addRow("new plm, --settings FILE") << QStringList{"--settings", "@site.xml", "new", "--force", "plm",
+                                                             "@new.vr5"}
+                                              << true << "@new.vr5";
+    QTest::addRow("rebuild, --settings=FILE after the command")
+        << QStringList{"rebuild", "--compact", "@no-regs.json", "--settings=@site.xml"} << true << "";
+    QTest::addRow("check") << QStringList{"check", "@no-regs.json", "--settings", "@site.xml"} << true << "";
+}
+
+// What vrs5ctl makes of a PLM-3 document is what the program on this
+// machine would: the registration servers a document starts with come from
+// the configurator's settings file.
+void TestVrs5ctlConfig::siteServersFromTheSettings()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, ownSettings);
+    QFETCH(QString, result);
+    const TRegServerList site{TRegServer(0x0A000001, 8080, QStringLiteral("site.example/cgi-bin/svc.cgi"))};
+    const QString userFile = AppSettingsFileName(AppSettingsFolder());
+    TSettings settings(ownSettings ? path("site.xml") : userFile, false);
+    settings.SetRegServers(site);
+    settings.Save();
+    put("no-regs.json", R"({"asudd":{"gprs":{"apn":"m2m"}}})");
+
+    QStringList given = inFolder(args);
+    for (QString &arg : given)
+        arg.replace(QStringLiteral("=@"), QStringLiteral("=") + m_dir.path() + QLatin1Char('/'));
+    const CtlRun run = CtlRun::Start(given);
+    QFile::remove(userFile);
+    QVERIFY(!run.crashed);
+    QVERIFY2(run.exitCode == 0 || run.exitCode == 3, qPrintable(run.err));
+    QByteArray text = run.out;
+    if (!result.isEmpty()) {
+        JsonValue root;
+        QVERIFY(ReadConfigFile(inFolder({result}).first(), &root, nullptr));
+        text = PrintCompact(root);
+    }
+    QVERIFY2(text.contains(R"("ip":"10.0.0.1","port":8080,"script":"site.example/cgi-bin/svc.cgi")")
+                 || text.contains("asudd.gprs.regs[0].script: (нет) -> \"site.example/cgi-bin/svc.cgi\""),
+             text.constData());
+    QVERIFY(!text.contains("reg1.example.com"));
+}
+
+void TestVrs5ctlConfig::settingsFileThatIsNotThere()
+{
+    const CtlRun run = CtlRun::Start(inFolder({"--settings", "@missing.xml", "new", "plm", "@x.vr5"}));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("no settings file ") && run.err.contains("missing.xml; see vrs5ctl --help"), qPrintable(run.err));
+    QVERIFY(!QFile::exists(path("x.vr5")));
+    QCOMPARE(CtlRun::Start({"rebuild", "--settings"}).exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestVrs5ctlConfig)

@@ -52,12 +52,12 @@ void TestVrs5ctlSet::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     JsonValue set = parsed(kZmt);
-    set.add("asudd", CreateDeviceModel(dtPLM)->BuildJSON().items().front());
+    set.add("asudd", CreateDeviceModel(dtPLM, TSiteDefaults())->BuildJSON().items().front());
     m_fixtures = {
         {"zmt.vr5", EncodeConfigText(parsed(kZmt))},
         {"zmt.json", kZmt},
         {"ntrv.vr5", EncodeConfigText(parsed(kNtrv))},
-        {"plm.vr5", EncodeConfigText(CreateDeviceModel(dtPLM)->BuildJSON())},
+        {"plm.vr5", EncodeConfigText(CreateDeviceModel(dtPLM, TSiteDefaults())->BuildJSON())},
         // Members the program would add, and some it would drop.
         {"partial.vr5", EncodeConfigText(parsed(R"({"whmeter":{"id":7,"note":"kept"},"comment":"kept too"})"))},
         // A device's whole set, as a backup keeps it.

@@ -40,7 +40,7 @@ int cmdNew(const CommandArgs &args)
         return kExitFailed;
     }
     QString error;
-    if (!WriteConfigFile(out, CreateDeviceModel(type)->BuildJSON(), &error)) {
+    if (!WriteConfigFile(out, CreateDeviceModel(type, siteDefaults())->BuildJSON(), &error)) {
         fail(error);
         return kExitFailed;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "appsettings/settings.h"
 #include "config/device_type.h"
 #include "config/json_value.h"
+#include "devices/device_factory.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,6 +78,18 @@ void fail(const QString &message);
 // Prints "vrs5ctl: <message>" on standard error for a run that goes on.
 void note(const QString &message);
 QString displayName(const QString &path);
+
+// The configurator's settings (site_settings.cpp).
+
+// The settings file to read instead of the per-user one (--settings).
+void setSettingsFile(const QString &path);
+// The per-user one, where the configurator keeps it.
+QString userSettingsFile();
+// Reads it; raises ESettingsError when it cannot be read.
+TSettings readSettings();
+// The defaults every document is made with on this machine; the built-in
+// ones, with a note on standard error, when the file cannot be read.
+TSiteDefaults siteDefaults();
 
 // Configuration documents (config_input.cpp).
 

@@ -5,6 +5,7 @@
 #include "cli/program_options.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -30,6 +31,9 @@ struct OptionSpec {
 const OptionSpec kOptions[] = {
     {"help", "h", "", "show this help", true},
     {"version", "", "", "show the version", true},
+    {"settings", "", "FILE", "the configurator's settings file to read instead of this user's: the "
+                             "connection attempts, and the site's registration servers that new, rebuild, "
+                             "check, read, write and diff give a PLM-3 document", true},
     {"raw", "", "", "show what the file decodes to, also when it is no JSON object", false},
     {"readable", "", "", "the readable layout of configuration files", false},
     {"compact", "", "", "the compact layout sent to devices", false},
@@ -217,6 +221,14 @@ int runCommandLine(const QStringList &arguments)
     for (const CommandOption &o : taken)
         if (!o.repeatable && options.value(QString::fromLatin1(o.spec->name)).size() > 1)
             return usageError(QStringLiteral("%1 given twice").arg(cli::OptionName(QString::fromLatin1(o.spec->name))));
+    if (options.contains(QStringLiteral("settings"))) {
+        const QString file = options.value(QStringLiteral("settings")).constFirst();
+        // A file named on purpose that is not there is a mistake, not a
+        // first start.
+        if (!QFileInfo(file).isFile())
+            return usageError(QStringLiteral("no settings file %1").arg(file));
+        setSettingsFile(file);
+    }
     return command->run(CommandArgs(*command, std::move(options), parser.positionalArguments()));
 }
 

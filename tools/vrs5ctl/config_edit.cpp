@@ -40,11 +40,11 @@ DeviceType typeOfRootKey(const QString &key)
 // model refuses the file as it stands.
 JsonValue shapeOf(DeviceType type, const JsonValue &root)
 {
-    std::unique_ptr<DeviceModel> model = CreateDeviceModel(type);
+    std::unique_ptr<DeviceModel> model = CreateDeviceModel(type, siteDefaults());
     QString ignored;
     if (model->LoadJSON(root, &ignored))
         return model->BuildJSON();
-    return CreateDeviceModel(type)->BuildJSON();
+    return CreateDeviceModel(type, siteDefaults())->BuildJSON();
 }
 
 // Where an assignment may go: a value the type has, of the kind given.

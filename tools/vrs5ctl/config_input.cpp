@@ -70,7 +70,7 @@ bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonVa
 
 bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QString *message)
 {
-    std::unique_ptr<DeviceModel> model = CreateDeviceModel(type);
+    std::unique_ptr<DeviceModel> model = CreateDeviceModel(type, siteDefaults());
     if (!model) {
         *message = QStringLiteral("тип устройства не поддерживается");
         return false;

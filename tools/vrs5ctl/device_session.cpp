@@ -3,7 +3,6 @@
 #include "command.h"
 #include "interrupt_guard.h"
 
-#include "appsettings/app_folders.h"
 #include "appsettings/settings.h"
 #include "appsettings/settings_error.h"
 #include "config/json.h"
@@ -226,7 +225,7 @@ void connectionSettings(const DeviceArgs &args, int *tries, int *delayMs)
     *tries = TSettings::kDefaultComConnectTryCount;
     *delayMs = TSettings::kDefaultComIntervalDelay;
     try {
-        const TSettings settings(AppSettingsFileName(AppSettingsFolder()));
+        const TSettings settings = readSettings();
         *tries = settings.ComConnectTryCount();
         *delayMs = settings.ComIntervalDelay();
     } catch (const ESettingsError &e) {

@@ -6,7 +6,7 @@
 namespace vrs {
 
 // An NTRV configuration document ("ntrv"): the device the window edits.
-class NtrvModel : public DeviceModel {
+class NtrvModel : public TValueModel<NtrvModel> {
 public:
     static constexpr int kDefaultPortCount = 8;
 

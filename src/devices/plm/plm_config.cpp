@@ -15,14 +15,38 @@ const QString kBadConfig = QStringLiteral("Некорректная конфиг
 
 } // namespace
 
-TPLMConfig::TPLMConfig() : TPLMConfig(*QRandomGenerator::global()) {}
+TPLMConfig::TPLMConfig() : TPLMConfig(BuiltInRegServers()) {}
 
-TPLMConfig::TPLMConfig(QRandomGenerator &generator)
+TPLMConfig::TPLMConfig(const TRegServerList &siteRegServers)
+    : TPLMConfig(siteRegServers, *QRandomGenerator::global())
 {
+}
+
+TPLMConfig::TPLMConfig(const TRegServerList &siteRegServers, QRandomGenerator &generator)
+    : m_siteRegServers(siteRegServers)
+{
+    m_values.Gprs.RegServers = siteRegServers;
+    m_values.Ethernet.RegServers = siteRegServers;
     m_values.Ethernet.Mac = RandomMacText(generator);
 }
 
 TPLMConfig::~TPLMConfig() = default;
+
+TPLMConfig::TPLMConfig(const TPLMConfig &other)
+    : TValueModel<TPLMConfig>(), m_siteRegServers(other.m_siteRegServers), m_values(other.m_values)
+{
+    m_sensors.CopyFrom(other.m_sensors);
+}
+
+TPLMConfig &TPLMConfig::operator=(const TPLMConfig &other)
+{
+    if (this != &other) {
+        m_siteRegServers = other.m_siteRegServers;
+        m_values = other.m_values;
+        m_sensors.CopyFrom(other.m_sensors);
+    }
+    return *this;
+}
 
 QString TPLMConfig::rootKey() const
 {

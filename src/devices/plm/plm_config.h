@@ -11,12 +11,22 @@ namespace vrs {
 // A PLM-3 configuration: the "asudd" document.  The window binds its
 // controls to the value groups and to the sensors model; loading replaces
 // them all or nothing.
-class TPLMConfig : public DeviceModel {
+//
+// The site's registration servers are given where a configuration is made:
+// a new one starts with them in both channels, "Default" restores them, and
+// a loaded document that has no "regs" keeps them.
+class TPLMConfig : public TValueModel<TPLMConfig> {
 public:
-    // A new configuration with a random MAC address.
+    // A new configuration with a random MAC address and the built-in
+    // registration servers.
     TPLMConfig();
-    explicit TPLMConfig(QRandomGenerator &generator);
+    explicit TPLMConfig(const TRegServerList &siteRegServers);
+    TPLMConfig(const TRegServerList &siteRegServers, QRandomGenerator &generator);
     ~TPLMConfig() override;
+    // Copies every value, the sensors model's objects included; the copy's
+    // sensors model keeps its own change handler.
+    TPLMConfig(const TPLMConfig &other);
+    TPLMConfig &operator=(const TPLMConfig &other);
 
     DeviceType deviceType() const override { return dtPLM; }
     QString rootKey() const override;
@@ -27,6 +37,7 @@ public:
     bool LoadJSON(const JsonValue &root, QString *message) override;
 
     const TPLMValues &Values() const { return m_values; }
+    const TRegServerList &SiteRegServers() const { return m_siteRegServers; }
 
     TGeneralSettings &General() { return m_values.General; }
     const TGeneralSettings &General() const { return m_values.General; }
@@ -48,6 +59,7 @@ public:
     const TSensorsSettings &Sensors() const { return m_sensors; }
 
 private:
+    TRegServerList m_siteRegServers;
     TPLMValues m_values;
     TSensorsSettings m_sensors;
 };

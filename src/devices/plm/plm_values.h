@@ -107,7 +107,7 @@ struct TGprsSettings {
     QString Login;
     QString Password;
     TServerEndpoint Server;
-    TRegServerList RegServers = DefaultRegServers();
+    TRegServerList RegServers = BuiltInRegServers();
 
     bool operator==(const TGprsSettings &o) const;
 };
@@ -121,7 +121,7 @@ struct TEthernetSettings {
     QString Gateway;
     QString Mask;
     TServerEndpoint Server;
-    TRegServerList RegServers = DefaultRegServers();
+    TRegServerList RegServers = BuiltInRegServers();
 
     // The device's own address, gateway and mask count only without DHCP.
     bool StaticAddressUsed() const { return !Dhcp; }

@@ -11,28 +11,11 @@ constexpr quint32 ipv4(quint8 a, quint8 b, quint8 c, quint8 d)
     return quint32(a) << 24 | quint32(b) << 16 | quint32(c) << 8 | d;
 }
 
-// The list the program was told to use; set from the application settings.
-TRegServerList &SiteRegServers()
-{
-    static TRegServerList servers = BuiltInRegServers();
-    return servers;
-}
-
 } // namespace
 
 TRegServer::TRegServer(quint32 address, quint16 port, const QString &url)
     : Address(address), Port(port), Url(url.left(kMaxUrlLength))
 {
-}
-
-TRegServerList DefaultRegServers()
-{
-    return SiteRegServers();
-}
-
-void SetDefaultRegServers(const TRegServerList &servers)
-{
-    SiteRegServers() = servers;
 }
 
 TRegServerList BuiltInRegServers()

@@ -32,12 +32,8 @@ struct TRegServer {
 
 using TRegServerList = QList<TRegServer>;
 
-// The list every new configuration starts with in each channel, and what the
-// window's "Default" button restores: the site's list from the application
-// settings once the program has set it, the built-in list before.
-TRegServerList DefaultRegServers();
-void SetDefaultRegServers(const TRegServerList &servers);
-// The two placeholder entries the program comes with.
+// The two placeholder entries the program comes with; a site names its own
+// list in the application settings (see TPLMConfig).
 TRegServerList BuiltInRegServers();
 
 // "a.b.c.d", first octet first.

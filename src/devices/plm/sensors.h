@@ -142,6 +142,10 @@ public:
     // Takes over the BODs and directions of `other` (which is left empty) in
     // place of our own; our own handler stays.  Sends no notice.
     void TakeContentsFrom(TSensorsSettings &other);
+    // Makes our BODs and directions copies of those of `other`, every
+    // value included and each sensor pointing at the copy of its
+    // direction; our own handler stays.  Sends no notice.
+    void CopyFrom(const TSensorsSettings &other);
 
     void ChildChanged(TSettingsObject *child);
 

@@ -140,6 +140,32 @@ void TSensorsSettings::TakeContentsFrom(TSensorsSettings &other)
         bind(b.get());
 }
 
+void TSensorsSettings::CopyFrom(const TSensorsSettings &other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    for (const auto &d : other.m_directions) {
+        auto copy = std::make_unique<TSensorTrend>();
+        copy->SetName(d->Name());
+        bind(copy.get());
+        m_directions.push_back(std::move(copy));
+    }
+    for (const auto &b : other.m_bods) {
+        auto copy = std::make_unique<TBOD>(b->Number(), b->Name());
+        copy->SetDistance(b->Distance());
+        for (int i = 0; i < b->SensorCount(); ++i) {
+            const TSensor *sensor = b->Sensor(i);
+            TSensor *added = copy->AddSensor();
+            added->SetNumber(sensor->Number());
+            added->SetDirection(Direction(other.IndexOfDirection(sensor->Direction())));
+        }
+        // Bound once filled: building the copy is no change of ours.
+        bind(copy.get());
+        m_bods.push_back(std::move(copy));
+    }
+}
+
 void TSensorsSettings::ChildChanged(TSettingsObject *)
 {
     Changed();

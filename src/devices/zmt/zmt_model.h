@@ -20,7 +20,7 @@ struct ZmtIdentifier {
 };
 
 // The configuration of an electricity-meter controller ("whmeter").
-class ZmtModel : public DeviceModel {
+class ZmtModel : public TValueModel<ZmtModel> {
 public:
     ZmtModel();
 

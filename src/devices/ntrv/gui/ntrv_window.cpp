@@ -3,14 +3,15 @@
 #include "devices/ntrv/gui/ntrv_output_popup.h"
 #include "devices/ntrv/gui/ntrv_page_control.h"
 #include "devices/ntrv/gui/ntrv_port_model.h"
+#include "document/document.h"
+#include "ui/field_bindings.h"
 #include "ui/ip_address_edit.h"
+#include "ui/limit_spin_box.h"
 #include "ui/mac_edit.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTableView>
 
 namespace vrs {
@@ -25,6 +26,11 @@ quint32 ToAddress(const Ip4Address &ip)
 Ip4Address FromAddress(quint32 address)
 {
     return {quint8(address >> 24), quint8(address >> 16), quint8(address >> 8), quint8(address)};
+}
+
+NtrvDevice &DeviceOf(DeviceModel &model)
+{
+    return static_cast<NtrvModel &>(model).device();
 }
 
 bool OpensOutputMenu(const QKeyEvent *key)
@@ -43,50 +49,65 @@ QString TfmConfNTRV::Caption()
 
 TDocumentType NtrvDocumentType()
 {
-    return {dtNTRV, TfmConfNTRV::Caption(), QStringLiteral("ntrv"), [] { return new TfmConfNTRV; }};
+    return {dtNTRV, TfmConfNTRV::Caption(), QStringLiteral("ntrv"),
+            [](ModelFactory factory) { return new TfmConfNTRV(std::move(factory)); }};
 }
 
-TfmConfNTRV::TfmConfNTRV(QWidget *parent) : TfmBaseMDI(dtNTRV, Caption(), parent)
+TfmConfNTRV::TfmConfNTRV(ModelFactory factory, QWidget *parent)
+    : TfmBaseMDI(dtNTRV, Caption(),
+                 factory ? std::move(factory) : [] { return std::make_unique<NtrvModel>(); }, parent)
 {
     setObjectName(QStringLiteral("TfmConfNTRV"));
-    FPorts = std::make_unique<TNtrvPortModel>(FModel.device(), FMenu);
+    // The model object stays the same for the document's life; loads and
+    // undo replace what it holds.
+    FPorts = std::make_unique<TNtrvPortModel>(DeviceOf(Document().Model()), FMenu);
     CreateControls();
     SetClientSize(559, 345);
-    ConnectControls();
-    ResetDocument();
+    BindControls();
+    ShowDocument();
+    pgcConf->ShowPage(pgMain);
 }
 
 TfmConfNTRV::~TfmConfNTRV()
 {
-    // The controls go after this part of the window, and an edit that loses
-    // the focus on its way out must not reach the model any more.
-    edMAC->removeEventFilter(this);
+    // The controls go after this part of the window, and a signal they send
+    // on their way out must not reach it any more.
     sgPorts->removeEventFilter(this);
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
 }
 
-void TfmConfNTRV::ConnectControls()
+const NtrvModel &TfmConfNTRV::Model() const
+{
+    return static_cast<const NtrvModel &>(Document().Model());
+}
+
+void TfmConfNTRV::BindControls()
 {
     connect(btnApply, &QPushButton::clicked, this, &TfmConfNTRV::Apply);
-    connect(cbEthernet, &QCheckBox::toggled, this, [this](bool on) {
-        FModel.device().SetEthernet(on);
-        ShowFeatureTabs();
-    });
-    connect(cbServer, &QCheckBox::toggled, this, [this](bool on) {
-        FModel.device().SetServer(on);
-        ShowFeatureTabs();
-    });
-    connect(cbUseDHCP, &QCheckBox::toggled, this, [this](bool on) {
-        FModel.device().SetDhcp(on);
-        EnableAddressEdits();
-    });
-    connect(cbPing, &QCheckBox::toggled, this, [this](bool on) { FModel.device().SetPing(on); });
-
-    edMAC->installEventFilter(this);
-    for (TIPAddressEdit *edit : {edIP, edGate, edMask})
-        connect(edit, &TIPAddressEdit::editingFinished, this, &TfmConfNTRV::CommitEdits);
-    connect(sePort, &QSpinBox::editingFinished, this, &TfmConfNTRV::CommitEdits);
+    auto fields = Fields().For<NtrvModel>();
+    fields.CheckVia(cbEthernet, [](const NtrvModel &m) { return m.device().Ethernet(); },
+                    [](NtrvModel &m, bool on) { m.device().SetEthernet(on); });
+    fields.CheckVia(cbServer, [](const NtrvModel &m) { return m.device().Server(); },
+                    [](NtrvModel &m, bool on) { m.device().SetServer(on); });
+    // Switching a feature shows the first page, where its tab appears.
+    for (QCheckBox *feature : {cbEthernet, cbServer})
+        connect(feature, &QCheckBox::clicked, this, [this] { pgcConf->ShowPage(pgMain); });
+    fields.CheckVia(cbUseDHCP, [](const NtrvModel &m) { return m.device().Dhcp(); },
+                    [](NtrvModel &m, bool on) { m.device().SetDhcp(on); });
+    fields.CheckVia(cbPing, [](const NtrvModel &m) { return m.device().Ping(); },
+                    [](NtrvModel &m, bool on) { m.device().SetPing(on); });
+    // Every group of the edit is filled, so its text always parses.
+    fields.MacVia(edMAC, [](const NtrvModel &m) { return m.device().MacText(); },
+                  [](NtrvModel &m, const QString &text) { m.device().SetMacText(text); });
+    fields.AddressVia(edIP, [](const NtrvModel &m) { return ToAddress(m.device().Ip()); },
+                      [](NtrvModel &m, quint32 a) { m.device().SetIp(FromAddress(a)); });
+    fields.AddressVia(edGate, [](const NtrvModel &m) { return ToAddress(m.device().Gate()); },
+                      [](NtrvModel &m, quint32 a) { m.device().SetGate(FromAddress(a)); });
+    fields.AddressVia(edMask, [](const NtrvModel &m) { return ToAddress(m.device().Mask()); },
+                      [](NtrvModel &m, quint32 a) { m.device().SetMask(FromAddress(a)); });
+    fields.NumberVia(sePort, [](const NtrvModel &m) { return int(m.device().Port()); },
+                     [](NtrvModel &m, int port) { m.device().SetPort(quint16(port)); });
     connect(btnNewMAC, &QPushButton::clicked, this, &TfmConfNTRV::NewMac);
 
     sgPorts->installEventFilter(this);
@@ -98,82 +119,59 @@ void TfmConfNTRV::ConnectControls()
     connect(pmOutputs, &TNtrvOutputPopup::OutputChosen, this, &TfmConfNTRV::ChooseOutput);
 }
 
-void TfmConfNTRV::ResetDocument()
-{
-    FModel.Reset();
-    ShowModel();
-    pgcConf->ShowPage(pgMain);
-}
-
-std::optional<JsonValue> TfmConfNTRV::BuildDocument() const
-{
-    return FModel.BuildJSON();
-}
-
-bool TfmConfNTRV::LoadDocument(const JsonValue &root, QString *message)
-{
-    // The model loads all or nothing; the base shows it after a success,
-    // which also rebuilds the grid and the menu for the loaded counts.
-    return FModel.LoadJSON(root, message);
-}
-
 void TfmConfNTRV::ShowModel()
 {
     ShowPorts();
-    const NtrvDevice &d = FModel.device();
-    {
-        const QSignalBlocker b1(cbEthernet), b2(cbServer), b3(cbUseDHCP), b4(cbPing);
-        cbEthernet->setChecked(d.Ethernet());
-        cbServer->setChecked(d.Server());
-        cbUseDHCP->setChecked(d.Dhcp());
-        cbPing->setChecked(d.Ping());
-    }
-    edMAC->SetMacText(d.MacText());
-    edIP->SetAddress(ToAddress(d.Ip()));
-    edGate->SetAddress(ToAddress(d.Gate()));
-    edMask->SetAddress(ToAddress(d.Mask()));
-    sePort->setValue(d.Port());
-    FShownPort = sePort->value();
-    seVrsCount->setValue(d.ControllerCount());
-    seOutCount->setValue(d.PortCount());
-    ShowFeatureTabs();
-    EnableAddressEdits();
+    ShowCounts();
 }
 
-void TfmConfNTRV::CommitEdits()
+void TfmConfNTRV::UpdateView()
 {
-    NtrvDevice &d = FModel.device();
-    // Every group of the edit is filled, so the text always parses.
-    d.SetMacText(edMAC->MacText());
-    d.SetIp(FromAddress(edIP->Address()));
-    d.SetGate(FromAddress(edGate->Address()));
-    d.SetMask(FromAddress(edMask->Address()));
-    sePort->interpretText();
-    if (sePort->value() != FShownPort) {
-        d.SetPort(quint16(sePort->value()));
-        FShownPort = sePort->value();
-    }
+    ShowFeatureTabs();
+    const bool manual = !Model().device().Dhcp();
+    for (TIPAddressEdit *edit : {edIP, edGate, edMask})
+        edit->setEnabled(manual);
+}
+
+void TfmConfNTRV::Loaded()
+{
+    pgcConf->ShowPage(pgMain);
 }
 
 void TfmConfNTRV::ShowPorts()
 {
-    FMenu.Rebuild(FModel.device());
+    FMenu.Rebuild(Model().device());
     pmOutputs->Rebuild(FMenu);
     FPorts->Refresh();
 }
 
+void TfmConfNTRV::ShowCounts()
+{
+    seVrsCount->ShowValue(Model().device().ControllerCount());
+    seOutCount->ShowValue(Model().device().PortCount());
+}
+
 void TfmConfNTRV::Apply()
 {
-    // Showing the model below fills every edit again; nothing typed may be
-    // lost to that.
-    CommitEdits();
-    NtrvDevice &d = FModel.device();
-    if (seVrsCount->value() != d.ControllerCount())
-        d.SetControllerCount(seVrsCount->value());
-    d.SetPortCount(seOutCount->value());
-    // Showing the model rebuilds the output menu before the grid names the
-    // outputs, so no port keeps the name of an output that is gone.
-    ShowModel();
+    seVrsCount->interpretText();
+    seOutCount->interpretText();
+    const int controllers = seVrsCount->value();
+    const int ports = seOutCount->value();
+    const NtrvDevice &shown = Model().device();
+    // A count the user left alone is the model's own, also one the spin
+    // edit could not have taken: applying it changes nothing.
+    if (controllers != shown.ControllerCount() || ports != shown.PortCount()) {
+        Document().Change([controllers, ports](DeviceModel &m) {
+            NtrvDevice &d = DeviceOf(m);
+            if (controllers != d.ControllerCount())
+                d.SetControllerCount(controllers);
+            d.SetPortCount(ports);
+        });
+    }
+    // The output menu is rebuilt before the grid names the outputs, so no
+    // port keeps the name of an output that is gone.
+    ShowPorts();
+    ShowCounts();
 }
 
 void TfmConfNTRV::OnGridMenuRequested(const QModelIndex &index)
@@ -192,7 +190,7 @@ void TfmConfNTRV::OpenOutputMenu(int port)
         cell = FPorts->index(port, TNtrvPortModel::OutputColumn);
         sgPorts->setCurrentIndex(cell);
     }
-    const NtrvDevice &d = FModel.device();
+    const NtrvDevice &d = Model().device();
     pmOutputs->EnableOutputs([&d](int tag) { return TNtrvOutputMenu::OutputFree(d, tag); });
     sgPorts->scrollTo(cell);
     const QRect rect = sgPorts->visualRect(cell);
@@ -204,36 +202,29 @@ void TfmConfNTRV::ChooseOutput(int tag)
     if (FMenuPort < 0 || FMenuPort >= FPorts->rowCount())
         return;
     const int channel = tag == 0 ? int(NtrvDevice::kUnwired) : tag - 1;
-    FPorts->setData(FPorts->index(FMenuPort, TNtrvPortModel::OutputColumn), channel,
-                    TNtrvPortModel::ChannelRole);
+    if (channel == Model().device().Wire(FMenuPort))
+        return;
+    const QModelIndex cell = FPorts->index(FMenuPort, TNtrvPortModel::OutputColumn);
+    Document().Change([this, cell, channel](DeviceModel &) {
+        FPorts->setData(cell, channel, TNtrvPortModel::ChannelRole);
+    });
 }
 
 void TfmConfNTRV::ShowFeatureTabs()
 {
-    const NtrvDevice &d = FModel.device();
+    const NtrvDevice &d = Model().device();
     pgcConf->SetTabVisible(pgEthernet, d.Ethernet());
     pgcConf->SetTabVisible(pgServer, d.Server());
     pgcConf->SetTabVisible(pgMain, d.Ethernet() || d.Server());
-    pgcConf->ShowPage(pgMain);
-}
-
-void TfmConfNTRV::EnableAddressEdits()
-{
-    const bool manual = !FModel.device().Dhcp();
-    for (TIPAddressEdit *edit : {edIP, edGate, edMask})
-        edit->setEnabled(manual);
 }
 
 void TfmConfNTRV::NewMac()
 {
-    FModel.device().NewRandomMac();
-    edMAC->SetMacText(FModel.device().MacText());
+    Document().Change([](DeviceModel &m) { DeviceOf(m).NewRandomMac(); });
 }
 
 bool TfmConfNTRV::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edMAC && event->type() == QEvent::FocusOut)
-        CommitEdits();
     if (watched == sgPorts && event->type() == QEvent::KeyPress
         && OpensOutputMenu(static_cast<QKeyEvent *>(event))) {
         OpenOutputMenu(sgPorts->currentIndex().row());

@@ -5,6 +5,7 @@
 #include "devices/ntrv/gui/ntrv_page_control.h"
 #include "devices/ntrv/gui/ntrv_port_model.h"
 #include "ui/ip_address_edit.h"
+#include "ui/limit_spin_box.h"
 #include "ui/mac_edit.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -42,11 +42,11 @@ QLabel *Buddy(const QString &text, QWidget *control, QWidget *parent)
     return label;
 }
 
-QSpinBox *SpinEdit(const char *name, int minimum, int maximum, int value, QWidget *parent)
+TLimitSpinBox *SpinEdit(const char *name, int minimum, int maximum, int value, QWidget *parent)
 {
-    auto *spin = Named(new QSpinBox(parent), name);
-    spin->setRange(minimum, maximum);
-    spin->setValue(value);
+    auto *spin = Named(new TLimitSpinBox(parent), name);
+    spin->SetLimits(minimum, maximum);
+    spin->ShowValue(value);
     return spin;
 }
 

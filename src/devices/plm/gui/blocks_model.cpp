@@ -228,6 +228,26 @@ Qt::ItemFlags TBlocksModel::flags(const QModelIndex &index) const
 
 bool TBlocksModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    return RunEdit(FEdit, [&] { return SetDataNow(index, value, role); });
+}
+
+QModelIndex TBlocksModel::AddBOD()
+{
+    return RunEdit(FEdit, [&] { return AddBODNow(); });
+}
+
+QModelIndex TBlocksModel::AddSensor(const QModelIndex &current)
+{
+    return RunEdit(FEdit, [&] { return AddSensorNow(current); });
+}
+
+QModelIndex TBlocksModel::Remove(const QModelIndex &current)
+{
+    return RunEdit(FEdit, [&] { return RemoveNow(current); });
+}
+
+bool TBlocksModel::SetDataNow(const QModelIndex &index, const QVariant &value, int role)
+{
     if (TSensor *sensor = SensorAt(index)) {
         TBOD *bod = BODAt(index);
         if (index.column() == colNumber && role == Qt::EditRole) {
@@ -295,7 +315,7 @@ bool TBlocksModel::CanRemove(const QModelIndex &current) const
     return IsSensor(current) && BODAt(current)->CanRemoveSensor();
 }
 
-QModelIndex TBlocksModel::AddBOD()
+QModelIndex TBlocksModel::AddBODNow()
 {
     if (!CanAddBOD())
         return {};
@@ -312,7 +332,7 @@ QModelIndex TBlocksModel::AddBOD()
     return IndexOf(bod, colName);
 }
 
-QModelIndex TBlocksModel::AddSensor(const QModelIndex &current)
+QModelIndex TBlocksModel::AddSensorNow(const QModelIndex &current)
 {
     if (!CanAddSensor(current))
         return {};
@@ -327,7 +347,7 @@ QModelIndex TBlocksModel::AddSensor(const QModelIndex &current)
     return IndexOf(sensor, colNumber);
 }
 
-QModelIndex TBlocksModel::Remove(const QModelIndex &current)
+QModelIndex TBlocksModel::RemoveNow(const QModelIndex &current)
 {
     if (!CanRemove(current))
         return {};

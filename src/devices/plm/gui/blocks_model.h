@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/device_model.h"
 #include "devices/plm/sensors.h"
 
 #include <QAbstractItemModel>
@@ -91,12 +92,22 @@ public:
     // Every cell may look different: a direction was renamed or renumbered.
     void RefreshAll();
 
+    // What every change of the sensors model made here runs through (a
+    // document records it as one undo step); without one, changes are made
+    // directly.
+    void SetEditScope(EditScope scope) { FEdit = std::move(scope); }
+
 signals:
     // A sensor's direction changed, or a sensor or BOD went: the direction
     // list's anchors may change.
     void ContentChanged();
 
 private:
+    bool SetDataNow(const QModelIndex &index, const QVariant &value, int role);
+    QModelIndex AddBODNow();
+    QModelIndex AddSensorNow(const QModelIndex &current);
+    QModelIndex RemoveNow(const QModelIndex &current);
+
     QModelIndex IndexOfObject(const TSettingsObject *object, int column) const;
     const TSettingsObject *ObjectAt(const QModelIndex &index) const;
     // Runs a reordering and moves persistent indexes with their objects.
@@ -104,6 +115,7 @@ private:
     void RefreshChildren(const QModelIndex &parent);
 
     TSensorsSettings &FSensors;
+    EditScope FEdit;
 };
 
 } // namespace vrs

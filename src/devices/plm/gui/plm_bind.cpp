@@ -1,122 +1,124 @@
 // How the PLM window's controls store their values in the model.
 #include "devices/plm/gui/plm_window.h"
 
+#include "devices/plm/gui/plm_ids.h"
 #include "devices/plm/gui/reg_frame.h"
 #include "devices/plm/random_mac.h"
-#include "devices/plm/gui/plm_ids.h"
+#include "document/document.h"
+#include "ui/field_bindings.h"
+#include "ui/limit_spin_box.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
-
-#include <functional>
 
 namespace vrs {
 
+namespace {
+
+TPLMConfig &Config(DeviceModel &model)
+{
+    return static_cast<TPLMConfig &>(model);
+}
+
+} // namespace
+
 void TfmConfPLM::BindControls()
 {
-    // Each control writes one value; while ShowModel fills the controls
-    // their signals carry the model's own values and are skipped.
-    const auto onText = [this](QLineEdit *edit, std::function<void(const QString &)> store) {
-        connect(edit, &QLineEdit::textChanged, this, [this, store](const QString &value) {
-            if (!FShowing)
-                store(value);
+    // Each field shows and stores one value; `ref` lambdas give it from a
+    // const configuration for showing and from a mutable one for storing.
+    auto fields = Fields().For<TPLMConfig>();
+    fields.Text(edObjectTitle, [](auto &m) -> auto & { return m.General().ObjectTitle; },
+                kMaxPlmTextLength);
+    fields.Text(edSID, [](auto &m) -> auto & { return m.General().SID; }, kMaxPlmTextLength);
+    fields.Text(edOID, [](auto &m) -> auto & { return m.General().OID; }, kMaxPlmTextLength);
+    fields.Number(ysMinConnectionTime, [](auto &m) -> auto & { return m.General().MinConnectionTime; });
+    fields.Number(ysMaxConnectionTime, [](auto &m) -> auto & { return m.General().MaxConnectionTime; });
+    fields.Number(ysTimeCorrectionInterval,
+                  [](auto &m) -> auto & { return m.General().TimeCorrectionInterval; });
+    fields.Number(ysMaxPackageSize, [](auto &m) -> auto & { return m.General().MaxPackageSize; });
+    fields.ChoiceVia(
+        comboTimeSource, [](const TPLMConfig &m) { return int(m.General().ClockSource); },
+        [](TPLMConfig &m, int index) {
+            m.General().ClockSource = index < 0 ? TimeSource::None : TimeSource(index);
         });
-    };
-    const auto onNumber = [this](QSpinBox *box, std::function<void(quint16)> store) {
-        connect(box, &QSpinBox::valueChanged, this, [this, store](int value) {
-            if (!FShowing)
-                store(quint16(value));
+    fields.Check(chkHackDetectorEnabled, [](auto &m) -> auto & { return m.General().DoorSensor; });
+    fields.Check(cbUsesEthernet, [](auto &m) -> auto & { return m.Ethernet().Enabled; });
+    fields.Check(cbUsesGPRS, [](auto &m) -> auto & { return m.Gprs().Enabled; });
+    // Both flags may be clear after a load: then neither option is chosen.
+    fields.ChoiceVia(
+        FPriorityGroup,
+        [](const TPLMConfig &m) {
+            return m.Priority().Ethernet() ? kPriorityEthernet
+                                           : m.Priority().Gprs() ? kPriorityGprs : -1;
+        },
+        [](TPLMConfig &m, int id) {
+            if (id == kPriorityEthernet)
+                m.Priority().SetEthernet(true);
+            else
+                m.Priority().SetGprs(true);
         });
-    };
-    // A switch that shows or hides a page, or enables fields, applies the
-    // rules again even while the model is shown.
-    const auto onCheck = [this](QCheckBox *check, std::function<void(bool)> store, bool rules) {
-        connect(check, &QCheckBox::toggled, this, [this, store, rules](bool on) {
-            if (!FShowing)
-                store(on);
-            if (rules && !FShowing)
-                ApplyVisibility();
-        });
-    };
-
-    TGeneralSettings &g = FModel.General();
-    onText(edObjectTitle, [&g](const QString &v) { g.ObjectTitle = v; });
-    onText(edSID, [&g](const QString &v) { g.SID = v; });
-    onText(edOID, [&g](const QString &v) { g.OID = v; });
-    onNumber(ysMinConnectionTime, [&g](quint16 v) { g.MinConnectionTime = v; });
-    onNumber(ysMaxConnectionTime, [&g](quint16 v) { g.MaxConnectionTime = v; });
-    onNumber(ysTimeCorrectionInterval, [&g](quint16 v) { g.TimeCorrectionInterval = v; });
-    onNumber(ysMaxPackageSize, [&g](quint16 v) { g.MaxPackageSize = v; });
-    connect(comboTimeSource, &QComboBox::currentIndexChanged, this, [this, &g](int index) {
-        if (!FShowing)
-            g.ClockSource = index < 0 ? TimeSource::None : TimeSource(index);
-    });
-    onCheck(chkHackDetectorEnabled, [&g](bool on) { g.DoorSensor = on; }, false);
-    onCheck(cbUsesEthernet, [this](bool on) { FModel.Ethernet().Enabled = on; }, true);
-    onCheck(cbUsesGPRS, [this](bool on) { FModel.Gprs().Enabled = on; }, true);
-    connect(rbMainEthernet, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !FShowing)
-            FModel.Priority().SetEthernet(true);
-    });
-    connect(rbMainGPRS, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !FShowing)
-            FModel.Priority().SetGprs(true);
-    });
-    onCheck(cbUseSOModule, [this](bool on) { FModel.SO().Enabled = on; }, true);
-    onCheck(cbUseSensorsModule, [this](bool on) { FModel.Detector().Enabled = on; }, true);
+    fields.Check(cbUseSOModule, [](auto &m) -> auto & { return m.SO().Enabled; });
+    fields.Check(cbUseSensorsModule, [](auto &m) -> auto & { return m.Detector().Enabled; });
 
     plmids::OnEdit(*FIds, this, [this](quint8 kind, quint8 module, quint16 value) {
-        if (!FShowing)
-            FModel.Identifiers().SetValue(IdKind(kind), IdModule(module), value);
+        Document().Change([kind, module, value](DeviceModel &m) {
+            Config(m).Identifiers().SetValue(IdKind(kind), IdModule(module), value);
+        });
     });
 
-    TGprsSettings &gprs = FModel.Gprs();
-    onText(edPIN, [&gprs](const QString &v) { gprs.Pin = v; });
-    onText(edAPN, [&gprs](const QString &v) { gprs.Apn = v; });
-    onText(edLogin, [&gprs](const QString &v) { gprs.Login = v; });
-    onText(edPassword, [&gprs](const QString &v) { gprs.Password = v; });
-    onText(edRegIP, [&gprs](const QString &v) { gprs.Server.Address = v; });
-    onNumber(edRegPort, [&gprs](quint16 v) { gprs.Server.Port = v; });
-    onCheck(cbFixServer, [&gprs](bool on) { gprs.Server.Fixed = on; }, false);
+    fields.Text(edPIN, [](auto &m) -> auto & { return m.Gprs().Pin; }, kMaxPinLength);
+    fields.Text(edAPN, [](auto &m) -> auto & { return m.Gprs().Apn; }, kMaxPlmTextLength);
+    fields.Text(edLogin, [](auto &m) -> auto & { return m.Gprs().Login; }, kMaxPlmTextLength);
+    fields.Text(edPassword, [](auto &m) -> auto & { return m.Gprs().Password; }, kMaxPlmTextLength);
+    fields.Text(edRegIP, [](auto &m) -> auto & { return m.Gprs().Server.Address; }, kMaxPlmTextLength);
+    fields.Number(edRegPort, [](auto &m) -> auto & { return m.Gprs().Server.Port; });
+    fields.Check(cbFixServer, [](auto &m) -> auto & { return m.Gprs().Server.Fixed; });
 
-    TSOSettings &so = FModel.SO();
-    onText(edSOName, [&so](const QString &v) { so.Name = v; });
-    onNumber(intRetentionTime, [&so](quint16 v) { so.RetentionTime = v; });
-    onCheck(cbSendPhaseChanges, [&so](bool on) { so.SendPhaseChanges = on; }, false);
+    fields.Text(edSOName, [](auto &m) -> auto & { return m.SO().Name; }, kMaxPlmTextLength);
+    fields.Number(intRetentionTime, [](auto &m) -> auto & { return m.SO().RetentionTime; });
+    fields.Check(cbSendPhaseChanges, [](auto &m) -> auto & { return m.SO().SendPhaseChanges; });
 
-    onText(edDetName, [this](const QString &v) { FModel.Detector().Name = v; });
+    fields.Text(edDetName, [](auto &m) -> auto & { return m.Detector().Name; }, kMaxPlmTextLength);
 
-    TEthernetSettings &eth = FModel.Ethernet();
-    onText(edMAC, [&eth](const QString &v) { eth.Mac = v; });
-    onText(edSelfIP, [&eth](const QString &v) { eth.Ip = v; });
-    onText(edGateIP, [&eth](const QString &v) { eth.Gateway = v; });
-    onText(edMask, [&eth](const QString &v) { eth.Mask = v; });
-    onCheck(cbUseDHCP, [&eth](bool on) { eth.Dhcp = on; }, true);
-    onCheck(cbCanPing, [&eth](bool on) { eth.Ping = on; }, false);
-    onText(edServerIP, [&eth](const QString &v) { eth.Server.Address = v; });
-    onNumber(edServerPort, [&eth](quint16 v) { eth.Server.Port = v; });
-    onCheck(cbFixEthServer, [&eth](bool on) { eth.Server.Fixed = on; }, false);
-    connect(btnRandMac, &QPushButton::clicked, this, [this] { edMAC->setText(RandomMacText()); });
+    fields.Text(edMAC, [](auto &m) -> auto & { return m.Ethernet().Mac; }, kMaxMacLength);
+    fields.Text(edSelfIP, [](auto &m) -> auto & { return m.Ethernet().Ip; }, kMaxIPv4TextLength);
+    fields.Text(edGateIP, [](auto &m) -> auto & { return m.Ethernet().Gateway; }, kMaxIPv4TextLength);
+    fields.Text(edMask, [](auto &m) -> auto & { return m.Ethernet().Mask; }, kMaxIPv4TextLength);
+    fields.Check(cbUseDHCP, [](auto &m) -> auto & { return m.Ethernet().Dhcp; });
+    fields.Check(cbCanPing, [](auto &m) -> auto & { return m.Ethernet().Ping; });
+    fields.Text(edServerIP, [](auto &m) -> auto & { return m.Ethernet().Server.Address; },
+                kMaxPlmTextLength);
+    fields.Number(edServerPort, [](auto &m) -> auto & { return m.Ethernet().Server.Port; });
+    fields.Check(cbFixEthServer, [](auto &m) -> auto & { return m.Ethernet().Server.Fixed; });
+    connect(btnRandMac, &QPushButton::clicked, this, [this] {
+        Document().Change([](DeviceModel &m) { Config(m).Ethernet().Mac = RandomMacText(); });
+    });
 
     connect(pgcConf, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
-    for (TfrmReg *frame : {frmRegGPRS, frmRegEthernet})
+    // "Default" restores the list the document was made with: the site's.
+    for (TfrmReg *frame : {frmRegGPRS, frmRegEthernet}) {
+        frame->SetDefaultsSource([this] { return Model().SiteRegServers(); });
         connect(frame, &TfrmReg::Changed, this, [this] {
-            if (!FShowing)
-                StoreRegServers();
+            StoreRegServers();
             UpdateActions();
         });
+    }
 }
 
 void TfmConfPLM::StoreRegServers()
 {
-    FModel.Gprs().RegServers = frmRegGPRS->Servers();
-    FModel.Ethernet().RegServers = frmRegEthernet->Servers();
+    // "Default" over the default list changes nothing: no step to undo.
+    if (Model().Gprs().RegServers == frmRegGPRS->Servers()
+        && Model().Ethernet().RegServers == frmRegEthernet->Servers())
+        return;
+    Document().Change([this](DeviceModel &m) {
+        Config(m).Gprs().RegServers = frmRegGPRS->Servers();
+        Config(m).Ethernet().RegServers = frmRegEthernet->Servers();
+    });
 }
 
 } // namespace vrs

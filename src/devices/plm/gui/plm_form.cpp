@@ -1,10 +1,11 @@
 #include "devices/plm/gui/plm_form.h"
 
+#include "ui/limit_spin_box.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -23,21 +24,20 @@ QString SpokenName(QString caption)
 
 } // namespace
 
-QLineEdit *NewEdit(QWidget *parent, const char *name, int maxLength, const QString &hint)
+QLineEdit *NewEdit(QWidget *parent, const char *name, const QString &hint)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
     edit->setToolTip(hint);
     return edit;
 }
 
-QSpinBox *NewIntEdit(QWidget *parent, const char *name, int minimum, int maximum,
-                     const QString &suffix, bool spin, const QString &hint)
+TLimitSpinBox *NewIntEdit(QWidget *parent, const char *name, int minimum, int maximum,
+                          const QString &suffix, bool spin, const QString &hint)
 {
-    auto *box = new QSpinBox(parent);
+    auto *box = new TLimitSpinBox(parent);
     box->setObjectName(QLatin1String(name));
-    box->setRange(minimum, maximum);
+    box->SetLimits(minimum, maximum);
     box->setSingleStep(1);
     if (!suffix.isEmpty())
         box->setSuffix(QLatin1Char(' ') + suffix);

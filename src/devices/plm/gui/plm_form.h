@@ -6,20 +6,24 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class QTabWidget;
 class QWidget;
+
+namespace vrs {
+class TLimitSpinBox;
+}
 
 namespace vrs::plmform {
 
 // The small builders of the PLM window's pages.  Every field gets an object
 // name, and a label that is its buddy and gives its accessible name.
 
-QLineEdit *NewEdit(QWidget *parent, const char *name, int maxLength, const QString &hint = {});
-// Integers within [minimum, maximum]; "spin" gives up/down buttons, else a
-// plain integer edit.
-QSpinBox *NewIntEdit(QWidget *parent, const char *name, int minimum, int maximum,
-                     const QString &suffix, bool spin, const QString &hint = {});
+// Its typing limit comes with its binding (TFieldBindings::Text).
+QLineEdit *NewEdit(QWidget *parent, const char *name, const QString &hint = {});
+// Integers typed within [minimum, maximum] (a loaded value outside them is
+// shown as it is); "spin" gives up/down buttons, else a plain integer edit.
+TLimitSpinBox *NewIntEdit(QWidget *parent, const char *name, int minimum, int maximum,
+                          const QString &suffix, bool spin, const QString &hint = {});
 QCheckBox *NewCheck(QWidget *parent, const char *name, const QString &caption,
                     const QString &hint = {});
 

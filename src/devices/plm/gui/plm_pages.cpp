@@ -5,6 +5,7 @@
 #include "devices/plm/gui/plm_ids.h"
 #include "devices/plm/gui/reg_frame.h"
 #include "devices/plm/plm_values.h"
+#include "ui/limit_spin_box.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -52,10 +52,10 @@ struct ServerNames {
 };
 
 QGroupBox *ServerGroup(QWidget *page, const char *name, const ServerNames &names, QLineEdit *&address,
-                       QSpinBox *&port, QCheckBox *&fixed)
+                       TLimitSpinBox *&port, QCheckBox *&fixed)
 {
     QGroupBox *server = NewGroup(page, name, QStringLiteral("Параметры сервера"));
-    address = NewEdit(server, names.address, kMaxPlmTextLength);
+    address = NewEdit(server, names.address);
     port = NewIntEdit(server, names.port, 1, 65535, QString(), false);
     fixed = NewCheck(server, names.fixed, QStringLiteral("Фиксированный адрес"), kFixedHint);
     auto *grid = new QGridLayout(server);
@@ -80,11 +80,9 @@ QWidget *TfmConfPLM::BuildGeneralPage()
 {
     QWidget *page = NewPage("tsGeneral");
     QGroupBox *common = NewGroup(page, "gbCommon", QStringLiteral("Общее"));
-    edObjectTitle = NewEdit(common, "edObjectTitle", kMaxPlmTextLength);
-    edSID = NewEdit(common, "edSID", kMaxPlmTextLength,
-                    QStringLiteral("Строковый идентификатор системы"));
-    edOID = NewEdit(common, "edOID", kMaxPlmTextLength,
-                    QStringLiteral("Дополнительный строковый идентификатор системы"));
+    edObjectTitle = NewEdit(common, "edObjectTitle");
+    edSID = NewEdit(common, "edSID", QStringLiteral("Строковый идентификатор системы"));
+    edOID = NewEdit(common, "edOID", QStringLiteral("Дополнительный строковый идентификатор системы"));
     auto *note = new QLabel(QStringLiteral("0 - значение по умолчанию (задано устройством)"), common);
     note->setObjectName(QStringLiteral("lblDefaultNote"));
     note->setStyleSheet(QStringLiteral("color: gray;"));
@@ -132,8 +130,8 @@ QWidget *TfmConfPLM::BuildGeneralPage()
     rbMainGPRS->setAccessibleDescription(priority->text());
     priority->setBuddy(rbMainEthernet);
     FPriorityGroup = new QButtonGroup(this);
-    FPriorityGroup->addButton(rbMainEthernet);
-    FPriorityGroup->addButton(rbMainGPRS);
+    FPriorityGroup->addButton(rbMainEthernet, kPriorityEthernet);
+    FPriorityGroup->addButton(rbMainGPRS, kPriorityGprs);
     rbMainEthernet->setChecked(true);
     auto *protocolLayout = new QGridLayout(protocols);
     protocolLayout->addWidget(cbUsesEthernet, 0, 0);
@@ -176,10 +174,10 @@ QWidget *TfmConfPLM::BuildGprsPage()
 {
     QWidget *page = NewPage("tsGPRS");
     QGroupBox *sim = NewGroup(page, "gbSIM", QStringLiteral("Данные SIM-карты"));
-    edPIN = NewEdit(sim, "edPIN", kMaxPinLength);
-    edAPN = NewEdit(sim, "edAPN", kMaxPlmTextLength);
-    edLogin = NewEdit(sim, "edLogin", kMaxPlmTextLength);
-    edPassword = NewEdit(sim, "edPassword", kMaxPlmTextLength);
+    edPIN = NewEdit(sim, "edPIN");
+    edAPN = NewEdit(sim, "edAPN");
+    edLogin = NewEdit(sim, "edLogin");
+    edPassword = NewEdit(sim, "edPassword");
     auto *simGrid = new QGridLayout(sim);
     AddRow(simGrid, 0, QStringLiteral("PIN-код"), edPIN);
     AddRow(simGrid, 0, QStringLiteral("Точка доступа"), edAPN, 2);
@@ -203,7 +201,7 @@ QWidget *TfmConfPLM::BuildSOPage()
 {
     QWidget *page = NewPage("tsSO");
     QGroupBox *so = NewGroup(page, "gbSO", QStringLiteral("Светофорный объект"));
-    edSOName = NewEdit(so, "edSOName", kMaxPlmTextLength);
+    edSOName = NewEdit(so, "edSOName");
     intRetentionTime = NewIntEdit(
         so, "intRetentionTime", 0, 65535, QStringLiteral("c"), true,
         QStringLiteral("Время удержания диспетчерского управления с последнего пакета с сервера"));
@@ -224,13 +222,13 @@ QWidget *TfmConfPLM::BuildEthernetPage()
 {
     QWidget *page = NewPage("tsEthernet");
     QGroupBox *device = NewGroup(page, "gbDevice", QStringLiteral("Настройки устройства"));
-    edMAC = NewEdit(device, "edMAC", kMaxMacLength, QStringLiteral("MAC-адрес устройства"));
+    edMAC = NewEdit(device, "edMAC", QStringLiteral("MAC-адрес устройства"));
     btnRandMac = new QPushButton(QStringLiteral("Случайный"), device);
     btnRandMac->setObjectName(QStringLiteral("btnRandMac"));
     btnRandMac->setToolTip(QStringLiteral("Задать случайный MAC-адрес"));
-    edSelfIP = NewEdit(device, "edSelfIP", kMaxIPv4TextLength);
-    edGateIP = NewEdit(device, "edGateIP", kMaxIPv4TextLength);
-    edMask = NewEdit(device, "edMask", kMaxIPv4TextLength);
+    edSelfIP = NewEdit(device, "edSelfIP");
+    edGateIP = NewEdit(device, "edGateIP");
+    edMask = NewEdit(device, "edMask");
     cbUseDHCP = NewCheck(device, "cbUseDHCP", QStringLiteral("DHCP"));
     cbCanPing = NewCheck(device, "cbCanPing", QStringLiteral("Разрешить ping"),
                          QStringLiteral("Разрешить проверку соединения"));

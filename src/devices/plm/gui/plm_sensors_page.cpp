@@ -5,6 +5,7 @@
 #include "devices/plm/gui/plm_form.h"
 #include "devices/plm/gui/sensor_lists.h"
 #include "ui/cell_delegates.h"
+#include "ui/limit_spin_box.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QPersistentModelIndex>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -42,11 +42,11 @@ TVTIntEditLink *RowLimitedIntLink(int minimum, int maximum, QObject *parent)
 {
     auto *link = new TVTIntEditLink(minimum, maximum, parent);
     link->SetPrepareHook([](QWidget *editor, const QModelIndex &index) {
-        auto *box = qobject_cast<QSpinBox *>(editor);
+        auto *box = qobject_cast<TLimitSpinBox *>(editor);
         const QVariant low = index.data(TBlocksModel::MinimumRole);
         const QVariant high = index.data(TBlocksModel::MaximumRole);
         if (box && low.isValid() && high.isValid())
-            box->setRange(low.toInt(), high.toInt());
+            box->SetLimits(low.toInt(), high.toInt());
     });
     return link;
 }
@@ -88,7 +88,7 @@ QWidget *TfmConfPLM::BuildDetectorsPage()
 
     auto *general = new QWidget;
     general->setObjectName(QStringLiteral("tsDetGeneral"));
-    edDetName = plmform::NewEdit(general, "edDetName", kMaxPlmTextLength);
+    edDetName = plmform::NewEdit(general, "edDetName");
     auto *grid = new QGridLayout(general);
     plmform::AddRow(grid, 0, QStringLiteral("Наименование :"), edDetName);
     grid->setRowStretch(1, 1);

@@ -4,15 +4,14 @@
 #include "devices/plm/gui/plm_ids.h"
 #include "devices/plm/gui/reg_frame.h"
 #include "devices/plm/gui/sensor_lists.h"
+#include "document/document.h"
 #include "ui/identifier_table.h"
 
-#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -24,10 +23,16 @@ QString TfmConfPLM::Caption()
     return QStringLiteral("Конфигурация ПЛМ");
 }
 
-TfmConfPLM::TfmConfPLM(QWidget *parent) : TfmBaseMDI(dtPLM, Caption(), parent)
+TfmConfPLM::TfmConfPLM(ModelFactory factory, QWidget *parent)
+    : TfmBaseMDI(dtPLM, Caption(),
+                 factory ? std::move(factory) : [] { return std::make_unique<TPLMConfig>(); }, parent)
 {
     setObjectName(QStringLiteral("TfmConfPLM"));
-    FLists = std::make_unique<TSensorLists>(FModel.Sensors());
+    // The model object stays the same for the document's life; loads and
+    // undo replace what it holds, around a reset of both lists.
+    FLists = std::make_unique<TSensorLists>(
+        static_cast<TPLMConfig &>(Document().Model()).Sensors());
+    FLists->SetEditScope(Document().Scope());
     FIds.reset(plmids::NewTable(nullptr));
     BuildTopBar();
 
@@ -48,7 +53,7 @@ TfmConfPLM::TfmConfPLM(QWidget *parent) : TfmBaseMDI(dtPLM, Caption(), parent)
 
     BindControls();
     BindSensorLists();
-    ShowModel();
+    ShowDocument();
 }
 
 TfmConfPLM::~TfmConfPLM()
@@ -59,104 +64,55 @@ TfmConfPLM::~TfmConfPLM()
     delete pgcConf;
 }
 
-std::optional<JsonValue> TfmConfPLM::BuildDocument() const
+const TPLMConfig &TfmConfPLM::Model() const
 {
-    return FModel.BuildJSON();
+    return static_cast<const TPLMConfig &>(Document().Model());
 }
 
-bool TfmConfPLM::LoadDocument(const JsonValue &root, QString *message)
+void TfmConfPLM::BeginReplace()
 {
-    // A document the model refuses must leave the lists (and an edit open in
-    // them) alone, so it is tried on a scratch configuration first.
-    {
-        TPLMConfig probe;
-        if (!probe.LoadJSON(root, message))
-            return false;
-    }
-    // The load swaps the sensors model's objects: both lists are rebuilt
-    // around it, which closes their editors before any row is touched again.
-    return FLists->Reload([&] { return FModel.LoadJSON(root, message); });
+    FLists->Trends().BeginReload();
+    FLists->Blocks().BeginReload();
+}
+
+void TfmConfPLM::EndReplace()
+{
+    FLists->Blocks().EndReload();
+    FLists->Trends().EndReload();
 }
 
 void TfmConfPLM::ShowModel()
 {
-    const TPLMValues &v = FModel.Values();
-    FShowing = true;
-    edObjectTitle->setText(v.General.ObjectTitle);
-    edSID->setText(v.General.SID);
-    edOID->setText(v.General.OID);
-    ysMinConnectionTime->setValue(v.General.MinConnectionTime);
-    ysMaxConnectionTime->setValue(v.General.MaxConnectionTime);
-    ysTimeCorrectionInterval->setValue(v.General.TimeCorrectionInterval);
-    ysMaxPackageSize->setValue(v.General.MaxPackageSize);
-    comboTimeSource->setCurrentIndex(int(v.General.ClockSource));
-    chkHackDetectorEnabled->setChecked(v.General.DoorSensor);
-    cbUsesEthernet->setChecked(v.Ethernet.Enabled);
-    cbUsesGPRS->setChecked(v.Gprs.Enabled);
-    // Both flags may be clear after a load: then neither option is chosen.
-    FPriorityGroup->setExclusive(false);
-    rbMainEthernet->setChecked(v.Priority.Ethernet());
-    rbMainGPRS->setChecked(v.Priority.Gprs());
-    FPriorityGroup->setExclusive(true);
-    cbUseSOModule->setChecked(v.SO.Enabled);
-    cbUseSensorsModule->setChecked(v.Detector.Enabled);
-
+    const TPLMValues &v = Model().Values();
     plmids::Show(*FIds, [&v](quint8 kind, quint8 module) {
         return v.Ids.Value(IdKind(kind), IdModule(module));
     });
-
-    edPIN->setText(v.Gprs.Pin);
-    edAPN->setText(v.Gprs.Apn);
-    edLogin->setText(v.Gprs.Login);
-    edPassword->setText(v.Gprs.Password);
-    edRegIP->setText(v.Gprs.Server.Address);
-    edRegPort->setValue(v.Gprs.Server.Port);
-    cbFixServer->setChecked(v.Gprs.Server.Fixed);
     frmRegGPRS->SetServers(v.Gprs.RegServers);
-
-    edSOName->setText(v.SO.Name);
-    intRetentionTime->setValue(v.SO.RetentionTime);
-    cbSendPhaseChanges->setChecked(v.SO.SendPhaseChanges);
-
-    edDetName->setText(v.Detector.Name);
-    vtBlocks->expandAll();
-
-    edMAC->setText(v.Ethernet.Mac);
-    edSelfIP->setText(v.Ethernet.Ip);
-    edGateIP->setText(v.Ethernet.Gateway);
-    edMask->setText(v.Ethernet.Mask);
-    cbUseDHCP->setChecked(v.Ethernet.Dhcp);
-    cbCanPing->setChecked(v.Ethernet.Ping);
-    edServerIP->setText(v.Ethernet.Server.Address);
-    edServerPort->setValue(v.Ethernet.Server.Port);
-    cbFixEthServer->setChecked(v.Ethernet.Server.Fixed);
     frmRegEthernet->SetServers(v.Ethernet.RegServers);
-    FShowing = false;
+    vtBlocks->expandAll();
+}
 
-    pgcConf->setCurrentIndex(pgGeneral);
+void TfmConfPLM::UpdateView()
+{
     ApplyVisibility();
     UpdateActions();
 }
 
-void TfmConfPLM::CommitEdits()
+void TfmConfPLM::Loaded()
 {
-    // A number typed into a spin edit is taken only when the edit is
-    // interpreted (on leaving it); a save or write must not miss it.
-    const QList<QAbstractSpinBox *> boxes = pgcConf->findChildren<QAbstractSpinBox *>();
-    for (QAbstractSpinBox *box : boxes)
-        box->interpretText();
-    // Texts reach the model as they are typed, so nothing is pending there.
+    pgcConf->setCurrentIndex(pgIDs);
+    pgcConf->setCurrentIndex(pgGeneral);
 }
 
 void TfmConfPLM::ApplyVisibility()
 {
-    const bool dhcp = cbUseDHCP->isChecked();
+    const TPLMValues &v = Model().Values();
     for (QLineEdit *edit : {edSelfIP, edGateIP, edMask})
-        edit->setEnabled(!dhcp);
-    pgcConf->setTabVisible(pgGPRS, cbUsesGPRS->isChecked());
-    pgcConf->setTabVisible(pgSO, cbUseSOModule->isChecked());
-    pgcConf->setTabVisible(pgDetectors, cbUseSensorsModule->isChecked());
-    pgcConf->setTabVisible(pgEthernet, cbUsesEthernet->isChecked());
+        edit->setEnabled(v.Ethernet.StaticAddressUsed());
+    pgcConf->setTabVisible(pgGPRS, v.Gprs.Enabled);
+    pgcConf->setTabVisible(pgSO, v.SO.Enabled);
+    pgcConf->setTabVisible(pgDetectors, v.Detector.Enabled);
+    pgcConf->setTabVisible(pgEthernet, v.Ethernet.Enabled);
 }
 
 TDocumentType PlmDocumentType()
@@ -165,7 +121,7 @@ TDocumentType PlmDocumentType()
     type.Type = dtPLM;
     type.Caption = TfmConfPLM::Caption();
     type.RootKey = QStringLiteral("asudd");
-    type.Create = [] { return new TfmConfPLM; };
+    type.Create = [](ModelFactory factory) { return new TfmConfPLM(std::move(factory)); };
     return type;
 }
 

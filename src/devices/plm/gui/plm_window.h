@@ -15,13 +15,13 @@ class QMenu;
 class QModelIndex;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QTreeView;
 
 namespace vrs {
 
 class TIdentifierTableModel;
+class TLimitSpinBox;
 class TSensorLists;
 class TfrmReg;
 
@@ -37,12 +37,14 @@ public:
     // Sub-page indexes of pgcSensors.
     enum SensorsPage { spTrends = 0, spBlocks, spDetGeneral };
 
-    explicit TfmConfPLM(QWidget *parent = nullptr);
+    // factory: makes the document's TPLMConfig, with the site's
+    // registration servers (default: the built-in ones).
+    explicit TfmConfPLM(ModelFactory factory = {}, QWidget *parent = nullptr);
     ~TfmConfPLM() override;
 
     static QString Caption();  // "Конфигурация ПЛМ"
 
-    const TPLMConfig &Model() const { return FModel; }
+    const TPLMConfig &Model() const;
     TSensorLists &Lists() const { return *FLists; }
 
     // What alPLM's update gives "+" and "–" now, and what they do.
@@ -52,12 +54,17 @@ public:
     QMenu *TrendsMenu() const { return pmTrends; }
 
 protected:
-    std::optional<JsonValue> BuildDocument() const override;
-    bool LoadDocument(const JsonValue &root, QString *message) override;
+    void BeginReplace() override;
+    void EndReplace() override;
     void ShowModel() override;
-    void CommitEdits() override;
+    void UpdateView() override;
+    void Loaded() override;
 
 private:
+    // The ids of the priority options in FPriorityGroup.
+    static constexpr int kPriorityEthernet = 0;
+    static constexpr int kPriorityGprs = 1;
+
     QWidget *BuildGeneralPage();
     QWidget *BuildIdsPage();
     QWidget *BuildGprsPage();
@@ -68,7 +75,7 @@ private:
     void BindControls();
     void BindSensorLists();
 
-    // Pages shown with their check boxes; DHCP disables the own addresses.
+    // Pages shown with their switches; DHCP disables the own addresses.
     void ApplyVisibility();
     // alPLMUpdate: enables "+" and "–" for the page shown.
     void UpdateActions();
@@ -86,12 +93,8 @@ private:
     TfrmReg *ShownRegList() const;
     void StoreRegServers();
 
-    TPLMConfig FModel;
     std::unique_ptr<TSensorLists> FLists;
     std::unique_ptr<TIdentifierTableModel> FIds;
-    // Set while ShowModel fills the controls: their change signals then
-    // carry the model's own values back and are not stored again.
-    bool FShowing = false;
 
     QAction *actPlus;
     QAction *actMinus;
@@ -107,10 +110,10 @@ private:
     QLineEdit *edObjectTitle;
     QLineEdit *edSID;
     QLineEdit *edOID;
-    QSpinBox *ysMinConnectionTime;
-    QSpinBox *ysMaxConnectionTime;
-    QSpinBox *ysTimeCorrectionInterval;
-    QSpinBox *ysMaxPackageSize;
+    TLimitSpinBox *ysMinConnectionTime;
+    TLimitSpinBox *ysMaxConnectionTime;
+    TLimitSpinBox *ysTimeCorrectionInterval;
+    TLimitSpinBox *ysMaxPackageSize;
     QComboBox *comboTimeSource;
     QCheckBox *chkHackDetectorEnabled;
     QCheckBox *cbUsesEthernet;
@@ -128,12 +131,12 @@ private:
     QLineEdit *edLogin;
     QLineEdit *edPassword;
     QLineEdit *edRegIP;
-    QSpinBox *edRegPort;
+    TLimitSpinBox *edRegPort;
     QCheckBox *cbFixServer;
     TfrmReg *frmRegGPRS;
     // [3] СО / КНО
     QLineEdit *edSOName;
-    QSpinBox *intRetentionTime;
+    TLimitSpinBox *intRetentionTime;
     QCheckBox *cbSendPhaseChanges;
     // [4] Контроллер датчиков
     QTabWidget *pgcSensors;
@@ -149,7 +152,7 @@ private:
     QCheckBox *cbUseDHCP;
     QCheckBox *cbCanPing;
     QLineEdit *edServerIP;
-    QSpinBox *edServerPort;
+    TLimitSpinBox *edServerPort;
     QCheckBox *cbFixEthServer;
     TfrmReg *frmRegEthernet;
 };

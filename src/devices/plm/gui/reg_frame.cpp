@@ -13,7 +13,7 @@
 namespace vrs {
 
 TfrmReg::TfrmReg(QWidget *parent)
-    : QWidget(parent), FModel(new TRegServerListModel(this)), FDefaults(&DefaultRegServers)
+    : QWidget(parent), FModel(new TRegServerListModel(this)), FDefaults(&BuiltInRegServers)
 {
     auto *pFrame = new QWidget(this);
     pFrame->setObjectName(QStringLiteral("pFrame"));
@@ -60,7 +60,6 @@ TfrmReg::TfrmReg(QWidget *parent)
     connect(FModel, &QAbstractItemModel::dataChanged, this, &TfrmReg::Changed);
     connect(FModel, &QAbstractItemModel::rowsInserted, this, &TfrmReg::Changed);
     connect(FModel, &QAbstractItemModel::rowsRemoved, this, &TfrmReg::Changed);
-    connect(FModel, &QAbstractItemModel::modelReset, this, &TfrmReg::Changed);
 
     FModel->SetServers(FDefaults());
 }
@@ -125,6 +124,7 @@ void TfrmReg::btnRegDefClick()
     // An edit still open belongs to a row that is about to go.
     CloseOpenEditor(*vtReg, false);
     FModel->SetServers(FDefaults());
+    emit Changed();
 }
 
 } // namespace vrs

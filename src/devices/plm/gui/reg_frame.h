@@ -17,6 +17,10 @@ class TRegServerListModel;
 // embeds it for GPRS and for Ethernet, the settings dialog for the site's
 // default list.  A new frame starts with the default servers.
 //
+// The frame keeps its own copy of the list; Changed tells its owner of every
+// change the user makes (an edited cell, a row added or removed, "Default"),
+// not of lists it is given with SetServers.
+//
 // The list "vtReg" has the columns "IP" (128), "Порт" and "URL запроса"
 // (200, takes the rest); whole rows are selected, also by the right button;
 // a double click edits the clicked cell at once.
@@ -43,8 +47,8 @@ public:
     // Commits an edit open in the list, so a build sees it.
     void CommitEdit();
 
-    // Where "Default" takes its list: DefaultRegServers() unless set (the
-    // settings dialog resets to the built-in list instead).
+    // Where "Default" takes its list: the built-in list unless set (a PLM
+    // document sets its site's list).
     void SetDefaultsSource(std::function<TRegServerList()> source);
     // "Default": empties the list and adds the default servers in order.
     void btnRegDefClick();
@@ -53,7 +57,7 @@ public:
     TRegServerListModel *Model() const { return FModel; }
 
 signals:
-    // A row was added, removed or edited.
+    // A row was added, removed or edited, or "Default" was pressed.
     void Changed();
 
 private:

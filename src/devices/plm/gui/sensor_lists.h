@@ -18,6 +18,14 @@ public:
     TTrendsModel &Trends() { return FTrends; }
     TBlocksModel &Blocks() { return FBlocks; }
 
+    // What the changes of both lists run through (see
+    // TBlocksModel::SetEditScope).
+    void SetEditScope(const EditScope &scope)
+    {
+        FTrends.SetEditScope(scope);
+        FBlocks.SetEditScope(scope);
+    }
+
     // Both lists are rebuilt from the model around `swap`, which may replace
     // every object of the model (a load).  No index made before stays valid.
     template <typename Swap>

@@ -83,6 +83,21 @@ Qt::ItemFlags TTrendsModel::flags(const QModelIndex &index) const
 
 bool TTrendsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    return RunEdit(FEdit, [&] { return SetDataNow(index, value, role); });
+}
+
+QModelIndex TTrendsModel::AddDirection()
+{
+    return RunEdit(FEdit, [&] { return AddDirectionNow(); });
+}
+
+QModelIndex TTrendsModel::RemoveDirection(const QModelIndex &current)
+{
+    return RunEdit(FEdit, [&] { return RemoveDirectionNow(current); });
+}
+
+bool TTrendsModel::SetDataNow(const QModelIndex &index, const QVariant &value, int role)
+{
     TSensorTrend *direction = DirectionAt(index);
     if (!direction || index.column() != colName || role != Qt::EditRole)
         return false;
@@ -100,7 +115,7 @@ bool TTrendsModel::CanRemove(const QModelIndex &current) const
     return direction && FSensors.IsDirectionUnused(direction);
 }
 
-QModelIndex TTrendsModel::AddDirection()
+QModelIndex TTrendsModel::AddDirectionNow()
 {
     if (!CanAdd())
         return {};
@@ -112,7 +127,7 @@ QModelIndex TTrendsModel::AddDirection()
     return index(row, colName);
 }
 
-QModelIndex TTrendsModel::RemoveDirection(const QModelIndex &current)
+QModelIndex TTrendsModel::RemoveDirectionNow(const QModelIndex &current)
 {
     if (!CanRemove(current))
         return {};

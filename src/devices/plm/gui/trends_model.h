@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/device_model.h"
 #include "devices/plm/sensors.h"
 
 #include <QAbstractTableModel>
@@ -43,12 +44,20 @@ public:
     // Every cell may look different: a sensor took or left a direction.
     void RefreshAll();
 
+    // See TBlocksModel::SetEditScope.
+    void SetEditScope(EditScope scope) { FEdit = std::move(scope); }
+
 signals:
     // Something the BOD list shows changed here (a name or a numbering).
     void ContentChanged();
 
 private:
+    bool SetDataNow(const QModelIndex &index, const QVariant &value, int role);
+    QModelIndex AddDirectionNow();
+    QModelIndex RemoveDirectionNow(const QModelIndex &current);
+
     TSensorsSettings &FSensors;
+    EditScope FEdit;
 };
 
 } // namespace vrs

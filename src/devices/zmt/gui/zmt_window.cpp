@@ -1,5 +1,7 @@
 #include "devices/zmt/gui/zmt_window.h"
 
+#include "document/document.h"
+#include "ui/field_bindings.h"
 #include "ui/identifier_tree.h"
 
 #include <QCheckBox>
@@ -7,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace vrs {
@@ -36,11 +37,13 @@ QString TfmConfZMT::Caption()
 
 TDocumentType ZmtDocumentType()
 {
-    return {dtZMT, TfmConfZMT::Caption(), ZmtModel().rootKey(), [] { return new TfmConfZMT; }};
+    return {dtZMT, TfmConfZMT::Caption(), ZmtModel().rootKey(),
+            [](ModelFactory factory) { return new TfmConfZMT(std::move(factory)); }};
 }
 
-TfmConfZMT::TfmConfZMT(QWidget *parent)
-    : TfmBaseMDI(dtZMT, Caption(), parent),
+TfmConfZMT::TfmConfZMT(ModelFactory factory, QWidget *parent)
+    : TfmBaseMDI(dtZMT, Caption(),
+                 factory ? std::move(factory) : [] { return std::make_unique<ZmtModel>(); }, parent),
       FIds(TIdentifierTableModel::HexStyle::Plain, 0, 65535)
 {
     setObjectName(QStringLiteral("TfmConfZMT"));
@@ -79,52 +82,37 @@ TfmConfZMT::TfmConfZMT(QWidget *parent)
     layout->addWidget(gbController, 1);
     SetClientSize(617, 407);
 
-    connect(gbController, &QGroupBox::toggled, this, [this](bool on) { FModel.setEnabled(on); });
-    connect(edName, &QLineEdit::textChanged, this,
-            [this](const QString &text) { FModel.setName(text); });
-    connect(edPassword, &QLineEdit::textChanged, this,
-            [this](const QString &text) { FModel.setPassword(text); });
-    connect(cbDefaultPassword, &QCheckBox::toggled, this,
-            [this](bool on) { FModel.setDefaultPassword(on); });
-    connect(&FIds, &TIdentifierTableModel::IdentifierChanged, this,
-            [this](int n, quint16 value) { FModel.setIdentifierValue(size_t(n), value); });
+    auto bind = Fields().For<ZmtModel>();
+    bind.CheckVia(gbController, [](const ZmtModel &m) { return m.enabled(); },
+                  [](ZmtModel &m, bool on) { m.setEnabled(on); });
+    bind.TextVia(edName, [](const ZmtModel &m) { return m.name(); },
+                 [](ZmtModel &m, const QString &text) { m.setName(text); });
+    bind.TextVia(edPassword, [](const ZmtModel &m) { return m.password(); },
+                 [](ZmtModel &m, const QString &text) { m.setPassword(text); });
+    bind.CheckVia(cbDefaultPassword, [](const ZmtModel &m) { return m.defaultPassword(); },
+                  [](ZmtModel &m, bool on) { m.setDefaultPassword(on); });
+    connect(&FIds, &TIdentifierTableModel::IdentifierChanged, this, [this](int n, quint16 value) {
+        Document().Change([n, value](DeviceModel &m) {
+            static_cast<ZmtModel &>(m).setIdentifierValue(size_t(n), value);
+        });
+    });
 
-    ShowModel();
+    ShowDocument();
 }
 
 TfmConfZMT::~TfmConfZMT() = default;
 
-void TfmConfZMT::ResetDocument()
+const ZmtModel &TfmConfZMT::Model() const
 {
-    FModel.Reset();
-    ShowModel();
-}
-
-std::optional<JsonValue> TfmConfZMT::BuildDocument() const
-{
-    return FModel.BuildJSON();
-}
-
-bool TfmConfZMT::LoadDocument(const JsonValue &root, QString *message)
-{
-    // The model loads all or nothing, so a rejected configuration leaves
-    // the window exactly as it was.
-    return FModel.LoadJSON(root, message);
+    return static_cast<const ZmtModel &>(Document().Model());
 }
 
 void TfmConfZMT::ShowModel()
 {
-    {
-        const QSignalBlocker b1(gbController), b2(edName), b3(edPassword), b4(cbDefaultPassword);
-        gbController->setChecked(FModel.enabled());
-        edName->setText(FModel.name());
-        edPassword->setText(FModel.password());
-        cbDefaultPassword->setChecked(FModel.defaultPassword());
-    }
     // New rows close any identifier editor unstored: the model's values
     // are the ones to show.
     QList<TIdentifierGroup> groups;
-    for (const ZmtIdentifier &id : FModel.identifiers())
+    for (const ZmtIdentifier &id : Model().identifiers())
         groups.append({GroupCaption(id.kind), {{id.kind, 0, id.name, id.value}}});
     FIds.SetGroups(groups);
 }

@@ -18,26 +18,22 @@ class TIdentifierTree;
 class TfmConfZMT : public TfmBaseMDI {
     Q_OBJECT
 public:
-    explicit TfmConfZMT(QWidget *parent = nullptr);
+    // factory: makes the document's ZmtModel (default: a new ZmtModel).
+    explicit TfmConfZMT(ModelFactory factory = {}, QWidget *parent = nullptr);
     ~TfmConfZMT() override;
 
-    const ZmtModel &Model() const { return FModel; }
-    // Back to the settings of a new document.
-    void ResetDocument();
+    const ZmtModel &Model() const;
 
     static QString Caption();   // "Контроллер электросчетчиков"
 
 protected:
-    std::optional<JsonValue> BuildDocument() const override;
-    bool LoadDocument(const JsonValue &root, QString *message) override;
     void ShowModel() override;
 
 private:
-    ZmtModel FModel;
     // A member, not a child object: it goes with the members, before the
     // widgets, so an identifier editor that commits while the widgets are
-    // destroyed finds no cell.  A child model would outlive FModel and pass
-    // that edit on into freed memory.
+    // destroyed finds no cell.  A child model would outlive the document and
+    // pass that edit on into freed memory.
     TIdentifierTableModel FIds;
     QGroupBox *gbController;
     QLineEdit *edName;
