@@ -54,7 +54,10 @@ TfmBaseMDI::TfmBaseMDI(DeviceType type, const QString &caption, QWidget *parent)
     // Every document gets its modified mark from what the user does in its
     // controls and lists; the class itself needs no code for it.
     FWatcher = new TChangeWatcher(this);
-    connect(FWatcher, &TChangeWatcher::Changed, this, [this] { SetModified(true); });
+    connect(FWatcher, &TChangeWatcher::Changed, this, [this] {
+        SetModified(true);
+        emit ContentChanged(this);
+    });
 }
 
 TfmBaseMDI::~TfmBaseMDI() = default;
@@ -80,6 +83,17 @@ bool TfmBaseMDI::LoadJSON(const JsonValue &root, QString *message)
     FJSON = root;
     ShowModel();
     SetModified(false);
+    emit ContentChanged(this);
+    return true;
+}
+
+bool TfmBaseMDI::RestoreContent(const JsonValue &root, const QString &fileName, QString *message)
+{
+    if (!LoadJSON(root, message))
+        return false;
+    SetFileName(fileName);
+    SetModified(true);
+    emit ContentChanged(this);
     return true;
 }
 

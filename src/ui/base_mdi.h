@@ -43,6 +43,14 @@ public:
     // loaded root stays the previous one.  An edit open in a cell is dropped
     // on success: the loaded values replace it.
     bool LoadJSON(const JsonValue &root, QString *message);
+    // Reopens content kept from a session that ended before it was saved:
+    // loaded like LoadJSON, then marked modified and belonging to fileName
+    // (empty for a document that had no file).
+    bool RestoreContent(const JsonValue &root, const QString &fileName, QString *message);
+    // The whole root object as the model holds it now.  Unlike BuildJSON it
+    // leaves an edit still open in a field or cell alone, so it may be taken
+    // at any moment without disturbing the user's typing.
+    std::optional<JsonValue> SnapshotJSON() const { return BuildDocument(); }
 
     // The root of the last successful load, if any.
     const std::optional<JsonValue> &LoadedRoot() const { return FJSON; }
@@ -93,6 +101,8 @@ signals:
     void DocClosed(vrs::TfmBaseMDI *window);
     // The window's caption or its modified mark changed.
     void DocCaptionChanged(vrs::TfmBaseMDI *window);
+    // The document's content changed: an edit of any kind, or a load.
+    void ContentChanged(vrs::TfmBaseMDI *window);
 
 protected:
     // The document as a whole root object; nothing when this class cannot be
