@@ -45,4 +45,24 @@ Prompt::SaveAnswer MessageBoxPrompt::AskSave(const QString &caption, const QStri
     return SaveAnswer::Cancel;
 }
 
+Prompt::RecoveryAnswer MessageBoxPrompt::AskRecovery(const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, FParent);
+    QPushButton *restore = box.addButton(QStringLiteral("&Восстановить"), QMessageBox::AcceptRole);
+    QPushButton *later = box.addButton(QStringLiteral("&Позже"), QMessageBox::RejectRole);
+    QPushButton *remove = box.addButton(QStringLiteral("&Удалить"), QMessageBox::DestructiveRole);
+    restore->setObjectName(QStringLiteral("btnRestore"));
+    later->setObjectName(QStringLiteral("btnLater"));
+    remove->setObjectName(QStringLiteral("btnDelete"));
+    box.setDefaultButton(restore);
+    // Esc and the close box decide nothing: the files wait for the next start.
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == restore)
+        return RecoveryAnswer::Restore;
+    if (box.clickedButton() == remove)
+        return RecoveryAnswer::Delete;
+    return RecoveryAnswer::Later;
+}
+
 } // namespace vrs
