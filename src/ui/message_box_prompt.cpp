@@ -1,7 +1,9 @@
 #include "ui/message_box_prompt.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace vrs {
 
@@ -55,6 +57,16 @@ Prompt::RecoveryAnswer MessageBoxPrompt::AskRecovery(const QString &caption, con
     later->setObjectName(QStringLiteral("btnLater"));
     remove->setObjectName(QStringLiteral("btnDelete"));
     box.setDefaultButton(restore);
+    // A message box wraps its text at half the screen; the list reads better
+    // with one document a line, as far as the screen allows.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        int widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, box.fontMetrics().horizontalAdvance(line));
+        const int room = box.screen()->availableGeometry().width() * 3 / 4;
+        grid->addItem(new QSpacerItem(qMin(widest + 100, room), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     // Esc and the close box decide nothing: the files wait for the next start.
     box.setEscapeButton(later);
     box.exec();
