@@ -17,11 +17,21 @@ const QByteArray kChanged = QByteArrayLiteral("Changed");
 const QByteArray kLength = QByteArrayLiteral("Length");
 const QByteArray kSha256 = QByteArrayLiteral("SHA-256");
 
-// A file name may hold any character, line breaks included; escaped it
-// stays on its header line.
+// A file name may hold any character, line breaks included: control
+// characters and "%" become "%XX", so it stays on its header line and the
+// rest stays readable.
 QByteArray EscapedName(const QString &fileName)
 {
-    return QUrl::toPercentEncoding(fileName, QByteArrayLiteral("/ :"));
+    QByteArray out;
+    const QByteArray utf8 = fileName.toUtf8();
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '%')
+            out += '%' + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        else
+            out += c;
+    }
+    return out;
 }
 
 QByteArray Digest(const QByteArray &body)
