@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -52,6 +53,7 @@ private slots:
 
     void copyFollowsUnsavedChanges_data();
     void copyFollowsUnsavedChanges();
+    void copyTakenWhileChangesGoOn();
     void offerLeftovers_data();
     void offerLeftovers();
     void nothingLeftNothingAsked();
@@ -159,6 +161,20 @@ void TestRecovery::copyFollowsUnsavedChanges()
     }
     w->Recovery()->Flush();
     QVERIFY(Copies().isEmpty());
+}
+
+// Changes that never pause still get a copy now and then.
+void TestRecovery::copyTakenWhileChangesGoOn()
+{
+    TfmConfZMT *doc = NewZmt();
+    QElapsedTimer typing;
+    typing.start();
+    while (w->Recovery()->PathOf(doc).isEmpty()
+           && typing.elapsed() < TRecoveryKeeper::kLongestWaitMs + 10000) {
+        TypeName(doc, QStringLiteral("x"));
+        QTest::qWait(TRecoveryKeeper::kQuietMs / 3);
+    }
+    QVERIFY(!w->Recovery()->PathOf(doc).isEmpty());
 }
 
 void TestRecovery::offerLeftovers_data()
