@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/demo_device.h"
+#include "app/termination_signals.h"
 #include "appsettings/app_folders.h"
 #include "appsettings/settings.h"
 #include "appsettings/settings_error.h"
@@ -10,8 +11,10 @@
 #include "devices/zmt/gui/zmt_window.h"
 #include "programmer/gui/programmer_window_launcher.h"
 #include "programmer/prog_settings.h"
+#include "recovery/recovery_store.h"
 #include "shell/main_window.h"
 #include "shell/qt_translations.h"
+#include "ui/core/prompt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,6 +49,22 @@ std::unique_ptr<DemoDevice> StartDemo(TProgSettings &programmerSettings)
                      .toLocal8Bit()
                      .constData());
     return demo;
+}
+
+// Documents with unsaved changes are kept in the recovery folder from now
+// on.  Without the folder the program still works, and says what it lacks.
+void KeepUnsavedWork(TfmMain &window)
+{
+    auto store = std::make_unique<TRecoveryStore>();
+    QString error;
+    if (store->Open(&error)) {
+        window.SetRecoveryStore(std::move(store));
+        return;
+    }
+    window.prompt().Show(Prompt::Kind::Warning, TfmMain::AppTitle(),
+                         QStringLiteral("Несохранённые изменения не будут сохраняться для "
+                                        "восстановления после сбоя: %1")
+                             .arg(error));
 }
 
 } // namespace
@@ -110,8 +129,26 @@ int RunConfigurator(QApplication &app)
     window.SetPlacementFile(folder + QStringLiteral("ViewSchema.xml"));
     RegisterDocumentWindows(window);
     window.SetProgrammerLauncher(std::make_unique<ProgrammerWindowLauncher>(&window, &window.settings()));
+
+    // Told to end (a shutdown, Ctrl+C, the terminal closed): nobody is there
+    // to answer a question, so unsaved work goes to the recovery folder
+    // instead, and the run ends as after "Выход".
+    TTerminationSignals termination;
+    QObject::connect(&termination, &TTerminationSignals::Received, &window, [&window](int signal) {
+        const QStringList problems = window.EndKeepingWork();
+        for (const QString &problem : problems)
+            std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+        QCoreApplication::exit(128 + signal);
+    });
+
     window.show();
+    KeepUnsavedWork(window);
+    window.OfferRecovery();
     OpenFiles(window, parser.positionalArguments());
+    // A signal during the questions above has ended the run already; the
+    // event loop must not start over.
+    if (termination.Signal() != 0)
+        return 128 + termination.Signal();
     return app.exec();
 }
 

@@ -8,6 +8,7 @@
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
 #include "shell/pictures.h"
+#include "shell/recovery_keeper.h"
 #include "shell/screen_fit.h"
 #include "shell/settings_dialog.h"
 #include "ui/base_mdi.h"
@@ -63,6 +64,8 @@ TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reu
     connect(doc, &TfmBaseMDI::DocCaptionChanged, this, &TfmMain::OnDocCaption);
     FUndoGroup->addStack(&doc->Document().History());
     doc->SetChangesGuard([this](TfmBaseMDI &changed) { return AskToSave(changed); });
+    if (FRecovery)
+        FRecovery->Watch(doc);
     FMdiArea->addSubWindow(doc);
 
     const QSignalBlocker quiet(tsMain);
@@ -200,6 +203,8 @@ void TfmMain::WriteDocument(TfmBaseMDI &doc, const QString &fileName)
         throw ECommandError(error);
     doc.SetFileName(fileName);
     doc.MarkSaved();
+    if (FRecovery)
+        FRecovery->Saved(&doc);
     RememberFile(fileName);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "appsettings/settings.h"
+#include "appsettings/settings_error.h"
 #include "ui/core/prompt.h"
 #include "ui/core/command_guard.h"
 
@@ -47,8 +48,23 @@ void TfmMain::OpenFiles(const QStringList &fileNames)
 
 void TfmMain::RememberFile(const QString &fileName)
 {
-    FSettings->RecentFiles().Add(fileName);
+    if (FSettings->RecentFiles().Add(fileName))
+        SaveSettingsNow();
     FillRecentMenu();
+}
+
+void TfmMain::SaveSettingsNow()
+{
+    try {
+        FSettings->Save();
+        FSettingsFailing = false;
+    } catch (const ESettingsError &e) {
+        // The change stays in memory and is written with the next one, or
+        // at the end; the user hears of it once.
+        if (!FSettingsFailing)
+            FPrompt->Show(Prompt::Kind::Warning, ErrorCaption(), e.Message());
+        FSettingsFailing = true;
+    }
 }
 
 void TfmMain::FillRecentMenu()
@@ -71,7 +87,8 @@ void TfmMain::FillRecentMenu()
 void TfmMain::OpenRecentFile(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName)) {
-        FSettings->RecentFiles().Remove(fileName);
+        if (FSettings->RecentFiles().Remove(fileName))
+            SaveSettingsNow();
         FillRecentMenu();
         FPrompt->Show(Prompt::Kind::Warning, ErrorCaption(),
                       QStringLiteral("Файл «%1» не найден. Он удалён из списка последних файлов.")

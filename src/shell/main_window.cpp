@@ -6,6 +6,7 @@
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
 #include "shell/program_version.h"
+#include "shell/recovery_keeper.h"
 #include "shell/screen_fit.h"
 #include "shell/status_panel.h"
 #include "shell/window_placement.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoGroup>
 #include <QVBoxLayout>
@@ -39,6 +41,9 @@ constexpr int kResizeReserve = 60;
 // shows hints and document captions ("Новая конфигурация ВРС - 5"), the
 // second a short text.
 constexpr int kPanelMinimumDigits[2] = {40, 10};
+// A window being dragged or resized moves many times a second; its
+// placement is written once it has come to rest.
+constexpr int kPlacementQuietMs = 1000;
 
 } // namespace
 
@@ -73,6 +78,10 @@ TfmMain::TfmMain(std::unique_ptr<TSettings> settings, QWidget *parent)
     CreateStatusBar();
 
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TfmMain::ActiveFormChanged);
+    FPlacementTimer = new QTimer(this);
+    FPlacementTimer->setSingleShot(true);
+    FPlacementTimer->setInterval(kPlacementQuietMs);
+    connect(FPlacementTimer, &QTimer::timeout, this, &TfmMain::SavePlacementIfChanged);
     FDeviceType = dtNone;
     UpdateActions();
 }
@@ -262,10 +271,43 @@ void TfmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     LayoutStatusPanels();
+    SavePlacementSoon();
+}
+
+void TfmMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    SavePlacementSoon();
+}
+
+void TfmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        SavePlacementSoon();
+}
+
+void TfmMain::SavePlacementSoon()
+{
+    // Before the first show the stored placement has not been applied yet.
+    if (FPlacement && FShownOnce && !FEnding)
+        FPlacementTimer->start();
+}
+
+void TfmMain::SavePlacementIfChanged()
+{
+    // A failure here is said when the window closes, not at every move.
+    if (FPlacement)
+        FPlacement->SaveIfChanged(this);
 }
 
 void TfmMain::closeEvent(QCloseEvent *event)
 {
+    // Ending on a signal has kept everything already and asks nothing.
+    if (FEnding) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
     // Quitting, also by the window manager, asks about every modified
     // document first; "Отмена" keeps the program running.
     if (!CloseDocuments()) {
@@ -273,12 +315,16 @@ void TfmMain::closeEvent(QCloseEvent *event)
         return;
     }
     QString error;
+    FPlacementTimer->stop();
     if (FPlacement && !FPlacement->Save(this, &error))
         FPrompt->Show(Prompt::Kind::Warning, ErrorCaption(),
                       QStringLiteral("Не удалось сохранить положение окна в «%1»: %2")
                           .arg(FPlacement->FileName(), error));
     // The settings are written on every exit, changed or not.
     RunGuarded(*FPrompt, [this] { FSettings->Save(); });
+    // Every document closed took its copy along; a clean end leaves none.
+    if (FRecovery)
+        FRecovery->Flush();
     QMainWindow::closeEvent(event);
 }
 

@@ -15,6 +15,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 class QToolButton;
 class QUndoGroup;
 
@@ -26,6 +27,9 @@ class ProgrammerLauncher;
 class Prompt;
 class TDocTabBar;
 class TfmBaseMDI;
+struct TRecoveryEntry;
+class TRecoveryKeeper;
+class TRecoveryStore;
 class TSettings;
 class TStatusPanel;
 class TWindowPlacement;
@@ -44,8 +48,22 @@ public:
     void SetPrompt(std::unique_ptr<Prompt> prompt);
     void SetFileDialogs(std::unique_ptr<FileDialogs> dialogs);
     void SetProgrammerLauncher(std::unique_ptr<ProgrammerLauncher> launcher);
-    // Where the window's position, size and state are kept.
+    // Where the window's position, size and state are kept; written
+    // whenever they change, and when the window closes.
     void SetPlacementFile(const QString &fileName);
+    // Where documents with unsaved changes are kept while they are open
+    // (the store must be open).  Without one nothing is kept.
+    void SetRecoveryStore(std::unique_ptr<TRecoveryStore> store);
+    TRecoveryKeeper *Recovery() const { return FRecovery.get(); }
+    // At start: offers the documents that runs which ended without saving
+    // them left behind, in one question ("Восстановить", "Позже",
+    // "Удалить").  Nothing when there are none.
+    void OfferRecovery();
+    // The program is told to end (a signal), with nobody to answer
+    // questions: documents with unsaved changes are left in the recovery
+    // folder, the settings and the placement are written, and the window
+    // closes without asking.  The messages of what could not be written.
+    QStringList EndKeepingWork();
 
     // A document window class: its type can then be created and opened.
     // Types without one can be neither.  A later entry of the same type
@@ -91,6 +109,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -108,6 +128,15 @@ private:
     void OpenRecentFile(const QString &fileName);
     // Puts a file opened or saved at the front of the recent files.
     void RememberFile(const QString &fileName);
+    // Writes the settings file now that something in it changed.  A
+    // failure is said once, not at every change after it.
+    void SaveSettingsNow();
+    // Writes the placement once the window has stopped moving.
+    void SavePlacementSoon();
+    void SavePlacementIfChanged();
+    // Reopens one recovered document and makes its copy this run's.  What
+    // went wrong, for the user; empty when all went well.
+    QString RestoreDocument(const TRecoveryEntry &entry);
 
     // Runs a user command under the error guard, then refreshes the actions.
     void Command(const std::function<void()> &command);
@@ -164,6 +193,10 @@ private:
     std::unique_ptr<ProgrammerLauncher> FLauncher;
     std::unique_ptr<DeviceCommands> FCommands;
     std::unique_ptr<TWindowPlacement> FPlacement;
+    QTimer *FPlacementTimer = nullptr;
+    std::unique_ptr<TRecoveryKeeper> FRecovery;
+    bool FEnding = false;
+    bool FSettingsFailing = false;
     std::map<DeviceType, TDocumentType> FDocumentTypes;
     // The undo histories of the open documents; the active one's is used.
     QUndoGroup *FUndoGroup = nullptr;

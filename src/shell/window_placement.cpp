@@ -122,10 +122,23 @@ bool TWindowPlacement::Restore(QWidget *window) const
     return true;
 }
 
+TWindowPlacement::TState TWindowPlacement::StateOf(const QWidget *window)
+{
+    return {window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry(),
+            window->isMaximized()};
+}
+
+bool TWindowPlacement::SaveIfChanged(const QWidget *window, QString *error) const
+{
+    if (FSaved && *FSaved == StateOf(window))
+        return true;
+    return Save(window, error);
+}
+
 bool TWindowPlacement::Save(const QWidget *window, QString *error) const
 {
-    const QRect rect = window->normalGeometry().isValid() ? window->normalGeometry()
-                                                          : window->geometry();
+    const TState state = StateOf(window);
+    const QRect &rect = state.Rect;
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -142,7 +155,7 @@ bool TWindowPlacement::Save(const QWidget *window, QString *error) const
     xml.writeTextElement(QStringLiteral("Width"), QString::number(rect.width()));
     xml.writeTextElement(QStringLiteral("Height"), QString::number(rect.height()));
     xml.writeTextElement(QStringLiteral("Maximized"),
-                         window->isMaximized() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                         state.Maximized ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
@@ -151,6 +164,7 @@ bool TWindowPlacement::Save(const QWidget *window, QString *error) const
             *error = file.errorString();
         return false;
     }
+    FSaved = state;
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace vrs {
@@ -24,6 +26,8 @@ public:
     bool Restore(QWidget *window) const;
     // Replaces the file only once the new one is complete.
     bool Save(const QWidget *window, QString *error = nullptr) const;
+    // Save, unless the window stands as it did at the last save.
+    bool SaveIfChanged(const QWidget *window, QString *error = nullptr) const;
 
     // A name usable as an XML element name: "_" for every character that is
     // not allowed there.
@@ -32,8 +36,19 @@ public:
     static bool ParseBool(const QString &text);
 
 private:
+    struct TState {
+        QRect Rect;
+        bool Maximized = false;
+        bool operator==(const TState &other) const
+        {
+            return Rect == other.Rect && Maximized == other.Maximized;
+        }
+    };
+    static TState StateOf(const QWidget *window);
+
     QString FFileName;
     QString FFormName;
+    mutable std::optional<TState> FSaved;
 };
 
 // The available areas of the screens there are now, the primary first.

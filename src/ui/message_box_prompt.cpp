@@ -1,7 +1,9 @@
 #include "ui/message_box_prompt.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace vrs {
 
@@ -43,6 +45,36 @@ Prompt::SaveAnswer MessageBoxPrompt::AskSave(const QString &caption, const QStri
     if (box.clickedButton() == discard)
         return SaveAnswer::Discard;
     return SaveAnswer::Cancel;
+}
+
+Prompt::RecoveryAnswer MessageBoxPrompt::AskRecovery(const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, FParent);
+    QPushButton *restore = box.addButton(QStringLiteral("&Восстановить"), QMessageBox::AcceptRole);
+    QPushButton *later = box.addButton(QStringLiteral("&Позже"), QMessageBox::RejectRole);
+    QPushButton *remove = box.addButton(QStringLiteral("&Удалить"), QMessageBox::DestructiveRole);
+    restore->setObjectName(QStringLiteral("btnRestore"));
+    later->setObjectName(QStringLiteral("btnLater"));
+    remove->setObjectName(QStringLiteral("btnDelete"));
+    box.setDefaultButton(restore);
+    // A message box wraps its text at half the screen; the list reads better
+    // with one document a line, as far as the screen allows.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        int widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, box.fontMetrics().horizontalAdvance(line));
+        const int room = box.screen()->availableGeometry().width() * 3 / 4;
+        grid->addItem(new QSpacerItem(qMin(widest + 100, room), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    // Esc and the close box decide nothing: the files wait for the next start.
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == restore)
+        return RecoveryAnswer::Restore;
+    if (box.clickedButton() == remove)
+        return RecoveryAnswer::Delete;
+    return RecoveryAnswer::Later;
 }
 
 } // namespace vrs

@@ -16,6 +16,7 @@ public:
     bool Ask(const QString &caption, const QString &text) override;
     void Show(Kind kind, const QString &caption, const QString &text) override;
     SaveAnswer AskSave(const QString &caption, const QString &text) override;
+    RecoveryAnswer AskRecovery(const QString &caption, const QString &text) override;
 
 private:
     QPointer<QWidget> FParent;

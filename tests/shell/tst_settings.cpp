@@ -1,13 +1,19 @@
+#include "support/scripted_prompt.h"
+
 #include "appsettings/settings.h"
 #include "devices/plm/gui/plm_window.h"
+#include "config/config_file.h"
 #include "devices/plm/gui/reg_frame.h"
 #include "devices/plm/gui/reg_list_model.h"
+#include "devices/zmt/gui/zmt_window.h"
+#include "devices/zmt/zmt_model.h"
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
 #include "shell/window_placement.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +65,10 @@ private slots:
     void placementRestored();
     void unreadablePlacementIsIgnored_data();
     void unreadablePlacementIsIgnored();
+    void placementWrittenWhenItChanges_data();
+    void placementWrittenWhenItChanges();
+    void recentFilesWrittenAtOnce_data();
+    void recentFilesWrittenAtOnce();
 
 private:
     QString Path(const QString &name) const { return dir->filePath(name); }
@@ -279,6 +289,82 @@ void TestSettings::unreadablePlacementIsIgnored()
     window.resize(300, 200);
     TWindowPlacement(placementFile, QStringLiteral("TfmMain")).Restore(&window);
     QCOMPARE(window.size(), QSize(300, 200));
+}
+
+void TestSettings::placementWrittenWhenItChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addRow("resized") << "resize";
+    QTest::addRow("moved") << "move";
+    QTest::addRow("maximized") << "maximize";
+}
+
+// The placement is on disk once the window comes to rest, not only when it
+// closes: a program that is killed keeps it too.
+void TestSettings::placementWrittenWhenItChanges()
+{
+    QFETCH(QString, change);
+    const QString placementFile = Path(QStringLiteral("ViewSchema.xml"));
+    TfmMain w(std::make_unique<TSettings>(Path(QStringLiteral("app.xml")), false));
+    w.SetPlacementFile(placementFile);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QByteArray expected;
+    if (change == QStringLiteral("resize")) {
+        w.resize(700, 500);
+        expected = "<Width>700</Width>";
+    } else if (change == QStringLiteral("move")) {
+        w.move(w.x() + 13, w.y() + 7);
+        QTRY_VERIFY(w.geometry().isValid());
+        expected = "<Left>" + QByteArray::number(w.geometry().left()) + "</Left>";
+    } else {
+        w.showMaximized();
+        expected = "<Maximized>TRUE</Maximized>";
+    }
+    auto written = [&] {
+        QFile file(placementFile);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(expected);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(written(), 10000);
+    QVERIFY(w.isVisible());
+}
+
+void TestSettings::recentFilesWrittenAtOnce_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addRow("settings file writable") << true;
+    QTest::addRow("settings file cannot be written") << false;
+}
+
+// Every file opened is in the settings file at once; a settings file that
+// cannot be written is said once, and the files open all the same.
+void TestSettings::recentFilesWrittenAtOnce()
+{
+    QFETCH(bool, writable);
+    QStringList files;
+    for (const char *name : {"a.vr5", "b.vr5"}) {
+        files << QDir::cleanPath(Path(QLatin1String(name)));
+        QVERIFY(WriteConfigFile(files.last(), ZmtModel().BuildJSON(), nullptr));
+    }
+    QFile blocker(Path(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString settingsFile = Path(writable ? QStringLiteral("app.xml") : QStringLiteral("blocked/app.xml"));
+    TfmMain w(std::make_unique<TSettings>(settingsFile, false));
+    auto prompt = std::make_unique<ScriptedPrompt>();
+    ScriptedPrompt *said = prompt.get();
+    w.SetPrompt(std::move(prompt));
+    w.RegisterDocumentType(ZmtDocumentType());
+    w.OpenFiles(files);
+    QCOMPARE(w.settings().RecentFiles().Files(), QStringList({files[1], files[0]}));
+    if (writable) {
+        QVERIFY(said->shown.isEmpty());
+        QCOMPARE(TSettings(settingsFile).RecentFiles().Files(), QStringList({files[1], files[0]}));
+    } else {
+        QCOMPARE(said->shown.size(), 1);
+        QCOMPARE(said->shown.first().kind, Prompt::Kind::Warning);
+        QVERIFY2(said->shown.first().text.contains(settingsFile), qPrintable(said->shown.first().text));
+    }
 }
 
 QTEST_MAIN(TestSettings)

@@ -29,6 +29,11 @@ public:
     QList<SaveAnswer> saveAnswers;
     SaveAnswer saveAnswer = SaveAnswer::Discard;
     QStringList saveQuestions;
+    // The answers to "Восстановить" / "Позже" / "Удалить", in turn; when none
+    // is left, recoveryAnswer ("Позже": nothing is touched).
+    QList<RecoveryAnswer> recoveryAnswers;
+    RecoveryAnswer recoveryAnswer = RecoveryAnswer::Later;
+    QStringList recoveryQuestions;
 
     bool Ask(const QString &, const QString &text) override
     {
@@ -44,5 +49,10 @@ public:
     {
         saveQuestions << text;
         return saveAnswers.isEmpty() ? saveAnswer : saveAnswers.takeFirst();
+    }
+    RecoveryAnswer AskRecovery(const QString &, const QString &text) override
+    {
+        recoveryQuestions << text;
+        return recoveryAnswers.isEmpty() ? recoveryAnswer : recoveryAnswers.takeFirst();
     }
 };

@@ -25,6 +25,16 @@ public:
     {
         return Ask(caption, text) ? SaveAnswer::Save : SaveAnswer::Cancel;
     }
+
+    // Asked at start about work that a run ending without saving it left
+    // behind: "Восстановить", "Позже" or "Удалить".  A prompt that knows
+    // only yes and no restores on yes and leaves everything for the next
+    // start on no, so that nothing is lost through it.
+    enum class RecoveryAnswer { Restore, Later, Delete };
+    virtual RecoveryAnswer AskRecovery(const QString &caption, const QString &text)
+    {
+        return Ask(caption, text) ? RecoveryAnswer::Restore : RecoveryAnswer::Later;
+    }
 };
 
 } // namespace vrs
