@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appsettings/recent_files.h"
-#include "devices/plm/reg_server.h"
+#include "site/reg_server.h"
 
 #include <QString>
 #include <QtGlobal>

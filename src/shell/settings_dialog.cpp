@@ -1,7 +1,7 @@
 #include "shell/settings_dialog.h"
 
 #include "appsettings/settings.h"
-#include "devices/plm/gui/reg_frame.h"
+#include "ui/reg_frame.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

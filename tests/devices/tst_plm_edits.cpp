@@ -4,7 +4,7 @@
 #include "plm_window_driver.h"
 #include "support/undo_round_trip.h"
 
-#include "devices/plm/gui/reg_frame.h"
+#include "ui/reg_frame.h"
 #include "ui/open_editor.h"
 
 #include <QAccessible>

@@ -5,7 +5,7 @@
 #include "config/config_file.h"
 #include "config/json.h"
 #include "devices/plm/gui/plm_window.h"
-#include "devices/plm/gui/reg_frame.h"
+#include "ui/reg_frame.h"
 #include "devices/plm/gui/sensor_lists.h"
 #include "ui/typing_limit.h"
 

@@ -2,7 +2,7 @@
 // when they are enabled.
 #include "devices/plm/gui/plm_window.h"
 
-#include "devices/plm/gui/reg_frame.h"
+#include "ui/reg_frame.h"
 #include "devices/plm/gui/sensor_lists.h"
 
 #include <QAction>

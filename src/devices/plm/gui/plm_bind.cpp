@@ -2,7 +2,7 @@
 #include "devices/plm/gui/plm_window.h"
 
 #include "devices/plm/gui/plm_ids.h"
-#include "devices/plm/gui/reg_frame.h"
+#include "ui/reg_frame.h"
 #include "devices/plm/random_mac.h"
 #include "document/document.h"
 #include "ui/field_bindings.h"

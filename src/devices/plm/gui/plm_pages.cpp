@@ -3,7 +3,7 @@
 
 #include "devices/plm/gui/plm_form.h"
 #include "devices/plm/gui/plm_ids.h"
-#include "devices/plm/gui/reg_frame.h"
+#include "ui/reg_frame.h"
 #include "devices/plm/plm_values.h"
 #include "ui/limit_spin_box.h"
 

@@ -2,7 +2,7 @@
 
 #include "devices/plm/gui/plm_form.h"
 #include "devices/plm/gui/plm_ids.h"
-#include "devices/plm/gui/reg_frame.h"
+#include "ui/reg_frame.h"
 #include "devices/plm/gui/sensor_lists.h"
 #include "document/document.h"
 #include "ui/identifier_table.h"

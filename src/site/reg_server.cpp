@@ -1,4 +1,4 @@
-#include "devices/plm/reg_server.h"
+#include "site/reg_server.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
-#include "devices/plm/gui/reg_frame.h"
-#include "devices/plm/gui/reg_list_model.h"
+#include "ui/reg_frame.h"
+#include "ui/reg_list_model.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

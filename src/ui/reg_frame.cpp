@@ -1,6 +1,6 @@
-#include "devices/plm/gui/reg_frame.h"
+#include "ui/reg_frame.h"
 
-#include "devices/plm/gui/reg_list_model.h"
+#include "ui/reg_list_model.h"
 #include "ui/cell_delegates.h"
 #include "ui/open_editor.h"
 

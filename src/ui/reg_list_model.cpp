@@ -1,4 +1,4 @@
-#include "devices/plm/gui/reg_list_model.h"
+#include "ui/reg_list_model.h"
 
 #include <algorithm>
 

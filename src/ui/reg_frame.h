@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/plm/reg_server.h"
+#include "site/reg_server.h"
 
 #include <QWidget>
 
