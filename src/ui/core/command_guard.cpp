@@ -1,6 +1,5 @@
 #include "ui/core/command_guard.h"
 
-#include "appsettings/settings_error.h"
 #include "ui/core/prompt.h"
 
 #include <new>
@@ -20,9 +19,7 @@ bool RunGuarded(Prompt &prompt, const std::function<void()> &command)
     try {
         command();
         return true;
-    } catch (const ECommandError &e) {
-        message = e.Message();
-    } catch (const ESettingsError &e) {
+    } catch (const EUserError &e) {
         message = e.Message();
     } catch (const std::bad_alloc &) {
         message = QStringLiteral("Недостаточно памяти для выполнения команды");

@@ -1,24 +1,19 @@
 #pragma once
 
+#include "config/user_error.h"
+
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 namespace vrs {
 
 class Prompt;
 
 // A command that cannot go on.  The text is what the user sees.
-class ECommandError : public std::runtime_error {
+class ECommandError : public EUserError {
 public:
-    explicit ECommandError(const QString &message)
-        : std::runtime_error(message.toStdString()), FMessage(message) {}
-
-    const QString &Message() const { return FMessage; }
-
-private:
-    QString FMessage;
+    using EUserError::EUserError;
 };
 
 // Caption of the program's message boxes (the application title): the
