@@ -8,8 +8,6 @@ namespace vrs {
 
 namespace {
 
-const QString kBadConfig = QStringLiteral("Некорректная конфигурация");
-
 QString nameOf(const QString &key, const QString &label)
 {
     return label.isEmpty() ? key : label;
@@ -18,15 +16,15 @@ QString nameOf(const QString &key, const QString &label)
 [[noreturn]] void failConversion(const QString &name, const JsonValue &value,
                                  const QString &what)
 {
-    throw LoadFailure{QStringLiteral("%1: значение %2 ключа \"%3\" не является %4")
-                          .arg(kBadConfig, DescribeValue(value), name, what)};
+    FailLoad(QStringLiteral("значение %1 ключа \"%2\" не является %3")
+                 .arg(DescribeValue(value), name, what));
 }
 
 [[noreturn]] void failContainer(const QString &name, const JsonValue &value,
                                 const QString &what)
 {
-    throw LoadFailure{QStringLiteral("%1: ключ \"%2\" должен содержать %3, а содержит %4")
-                          .arg(kBadConfig, name, what, DescribeValue(value))};
+    FailLoad(QStringLiteral("ключ \"%1\" должен содержать %2, а содержит %3")
+                 .arg(name, what, DescribeValue(value)));
 }
 
 // Whole numbers a device or a file may carry; beyond this the conversion to a
@@ -57,6 +55,11 @@ std::optional<qint64> integerOfText(const QString &text)
 }
 
 } // namespace
+
+void FailLoad(const QString &detail)
+{
+    throw ELoadError(QStringLiteral("Некорректная конфигурация: ") + detail);
+}
 
 QString DescribeValue(const JsonValue &value)
 {

@@ -1,18 +1,23 @@
 #pragma once
 
 #include "config/json_value.h"
+#include "config/user_error.h"
 
 #include <QString>
 #include <optional>
 
 namespace vrs {
 
-// Thrown by the readers below when a member holds a value that cannot be
-// taken; a document load catches it, keeps its old content and shows the
-// message, which names the key and the value.
-struct LoadFailure {
-    QString message;
+// Thrown by every model's JSON reading when a member holds a value that
+// cannot be taken; a document load catches it, keeps its old content and
+// shows the message, which names the key and the value.
+class ELoadError : public EUserError {
+public:
+    using EUserError::EUserError;
 };
+
+// Throws ELoadError with "Некорректная конфигурация: " and the detail.
+[[noreturn]] void FailLoad(const QString &detail);
 
 // One value converted the way configurations written by earlier versions and
 // by the devices themselves expect:
@@ -28,7 +33,7 @@ std::optional<qint64> ToInteger(const JsonValue &value);
 std::optional<QString> ToText(const JsonValue &value);
 
 // Members of a configuration object, converted as above.
-// Nothing when the member is missing; LoadFailure when it cannot be converted.
+// Nothing when the member is missing; ELoadError when it cannot be converted.
 // `label` names the member in the message (the key when empty).
 std::optional<bool> ReadBool(const JsonValue &object, const QString &key,
                              const QString &label = QString());
@@ -37,7 +42,7 @@ std::optional<qint64> ReadInteger(const JsonValue &object, const QString &key,
 std::optional<QString> ReadText(const JsonValue &object, const QString &key,
                                 const QString &label = QString());
 // The member when it is an object (a list); nullptr when it is missing;
-// LoadFailure when it holds anything else.
+// ELoadError when it holds anything else.
 const JsonValue *ReadObject(const JsonValue &object, const QString &key,
                             const QString &label = QString());
 const JsonValue *ReadList(const JsonValue &object, const QString &key,

@@ -46,9 +46,9 @@ bool NtrvModel::LoadJSON(const JsonValue &root, QString *message)
     NtrvDevice next = m_device;
     try {
         LoadNtrvObject(*ReadObject(root, kRootKey), next);
-    } catch (const LoadFailure &failure) {
+    } catch (const ELoadError &failure) {
         if (message)
-            *message = failure.message;
+            *message = failure.Message();
         return false;
     }
     m_device = next;

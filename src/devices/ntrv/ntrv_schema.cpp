@@ -55,9 +55,8 @@ void loadAddress(const JsonValue &eth, const QString &key, NtrvDevice &device,
         return;
     QString reason;
     if (!(device.*set)(*text, &reason))
-        throw LoadFailure{QStringLiteral("Некорректная конфигурация: значение \"%1\" ключа \"%2\" "
-                                         "не является адресом (%3)")
-                              .arg(*text, key, reason)};
+        FailLoad(QStringLiteral("значение \"%1\" ключа \"%2\" не является адресом (%3)")
+                     .arg(*text, key, reason));
 }
 
 } // namespace

@@ -9,7 +9,7 @@ namespace vrs {
 JsonValue BuildNtrvObject(const NtrvDevice &device);
 
 // Applies the "ntrv" object to `device`, which keeps what the object leaves
-// out where the schema says so.  Throws LoadFailure on a value that cannot be
+// out where the schema says so.  Throws ELoadError on a value that cannot be
 // taken; `device` may then be half-filled, so callers load into a copy.
 void LoadNtrvObject(const JsonValue &object, NtrvDevice &device);
 

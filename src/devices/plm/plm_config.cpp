@@ -75,9 +75,9 @@ bool TPLMConfig::LoadJSON(const JsonValue &root, QString *message)
     bool sensorsRead = false;
     try {
         plmdoc::Read(*asudd, values, sensors, &sensorsRead);
-    } catch (const plmdoc::LoadError &e) {
+    } catch (const ELoadError &e) {
         if (message)
-            *message = e.message;
+            *message = e.Message();
         return false;
     }
     m_values = std::move(values);

@@ -14,7 +14,7 @@ JsonValue Build(const TPLMValues &values, const TSensorsSettings &sensors);
 // its value, apart from the switches a missing channel or module turns off.
 // When the document has "det", the directions and BODs are built into
 // `sensors`, which must come in empty, and *sensorsRead is set; otherwise the
-// current ones stay and *sensorsRead is cleared.  Throws LoadError, leaving
+// current ones stay and *sensorsRead is cleared.  Throws ELoadError, leaving
 // `values` and `sensors` half-read: callers read into copies.
 void Read(const JsonValue &asudd, TPLMValues &values, TSensorsSettings &sensors, bool *sensorsRead);
 

@@ -35,8 +35,8 @@ void readUrl(const Fields &server, TServerEndpoint &endpoint)
     const QString portText = colon < 0 ? *url : url->mid(colon + 1);
     const std::optional<qint64> port = ParseDecimal(portText);
     if (!port)
-        Fail(QStringLiteral("порт \"%1\" в значении %2 ключа \"%3\" не является десятичным целым числом")
-                 .arg(portText, Describe(*server.Find("url")), server.PathOf("url")));
+        FailLoad(QStringLiteral("порт \"%1\" в значении %2 ключа \"%3\" не является десятичным целым числом")
+                 .arg(portText, DescribeValue(*server.Find("url")), server.PathOf("url")));
     endpoint.Address = colon < 0 ? QString() : url->left(colon);
     endpoint.Port = std::max<quint16>(low16(*port), 1);
 }
@@ -55,8 +55,8 @@ quint32 readRegAddress(const Fields &reg)
     for (const QString &part : parts) {
         const std::optional<qint64> n = ParseDecimal(part);
         if (!n)
-            Fail(QStringLiteral("часть адреса \"%1\" в значении %2 ключа \"%3\" не является десятичным целым числом")
-                     .arg(part, Describe(*reg.Find("ip")), reg.PathOf("ip")));
+            FailLoad(QStringLiteral("часть адреса \"%1\" в значении %2 ключа \"%3\" не является десятичным целым числом")
+                     .arg(part, DescribeValue(*reg.Find("ip")), reg.PathOf("ip")));
         address = address << 8 | quint32(quint64(*n) & 0xFF);
     }
     return address;
@@ -183,8 +183,8 @@ void readLanes(const Fields &bodFields, TBOD &bod, const TSensorsSettings &senso
         if (!dir || *dir <= 0)
             continue;
         if (*dir > sensors.DirectionCount())
-            Fail(QStringLiteral("значение %1 ключа \"%2\" больше числа направлений в \"dirs\" (%3)")
-                     .arg(Describe(*o->Find("dir")), o->PathOf("dir"))
+            FailLoad(QStringLiteral("значение %1 ключа \"%2\" больше числа направлений в \"dirs\" (%3)")
+                     .arg(DescribeValue(*o->Find("dir")), o->PathOf("dir"))
                      .arg(sensors.DirectionCount()));
         sensor->SetDirection(sensors.Direction(int(*dir - 1)));
     }
@@ -236,7 +236,7 @@ void Read(const JsonValue &asudd, TPLMValues &v, TSensorsSettings &sensors, bool
 {
     *sensorsRead = false;
     if (!asudd.isObject())
-        Fail(QStringLiteral("ключ \"asudd\" должен содержать объект, а содержит %1").arg(Describe(asudd)));
+        FailLoad(QStringLiteral("ключ \"asudd\" должен содержать объект, а содержит %1").arg(DescribeValue(asudd)));
     const Fields root(asudd, QStringLiteral("asudd"));
 
     // Identifiers the document leaves out fall back to their defaults, not

@@ -1,25 +1,13 @@
 #include "devices/plm/plm_fields.h"
 
-#include "devices/json_read.h"
-
 #include <limits>
 
 namespace vrs::plmdoc {
 
-void Fail(const QString &detail)
-{
-    throw LoadError{QStringLiteral("Некорректная конфигурация: ") + detail};
-}
-
-QString Describe(const JsonValue &value)
-{
-    return DescribeValue(value);
-}
-
 void Fields::failConversion(const QString &key, const JsonValue &value, const QString &what) const
 {
-    Fail(QStringLiteral("значение %1 ключа \"%2\" не является %3")
-             .arg(Describe(value), PathOf(key), what));
+    FailLoad(QStringLiteral("значение %1 ключа \"%2\" не является %3")
+             .arg(DescribeValue(value), PathOf(key), what));
 }
 
 template <typename T>
@@ -53,8 +41,8 @@ std::optional<int> Fields::Int32(const QString &key, qint64 offset) const
         return std::nullopt;
     const qint64 shifted = *n + offset;
     if (shifted < std::numeric_limits<int>::min() || shifted > std::numeric_limits<int>::max())
-        Fail(QStringLiteral("значение %1 ключа \"%2\" вне допустимого диапазона")
-                 .arg(Describe(*Find(key)), PathOf(key)));
+        FailLoad(QStringLiteral("значение %1 ключа \"%2\" вне допустимого диапазона")
+                 .arg(DescribeValue(*Find(key)), PathOf(key)));
     return int(shifted);
 }
 
@@ -69,8 +57,8 @@ std::optional<Fields> Fields::Object(const QString &key) const
     if (!v)
         return std::nullopt;
     if (!v->isObject())
-        Fail(QStringLiteral("ключ \"%1\" должен содержать объект, а содержит %2")
-                 .arg(PathOf(key), Describe(*v)));
+        FailLoad(QStringLiteral("ключ \"%1\" должен содержать объект, а содержит %2")
+                 .arg(PathOf(key), DescribeValue(*v)));
     return Fields(*v, PathOf(key));
 }
 
@@ -78,8 +66,8 @@ const JsonValue *Fields::Array(const QString &key) const
 {
     const JsonValue *v = Find(key);
     if (v && !v->isArray())
-        Fail(QStringLiteral("ключ \"%1\" должен содержать массив, а содержит %2")
-                 .arg(PathOf(key), Describe(*v)));
+        FailLoad(QStringLiteral("ключ \"%1\" должен содержать массив, а содержит %2")
+                 .arg(PathOf(key), DescribeValue(*v)));
     return v;
 }
 

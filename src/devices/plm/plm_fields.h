@@ -1,27 +1,18 @@
 #pragma once
 
 #include "config/json_value.h"
+#include "devices/json_read.h"
 
 #include <QString>
 #include <optional>
 
 namespace vrs::plmdoc {
 
-// Stops an "asudd" load; the message names the key (by its path from
-// "asudd") and the value that could not be taken.
-struct LoadError {
-    QString message;
-};
-
-// Throws LoadError with "Некорректная конфигурация: " and the detail.
-[[noreturn]] void Fail(const QString &detail);
-// A short text of a value for messages: its compact JSON, cut when long.
-QString Describe(const JsonValue &value);
-
 // Members of one object of the document, converted by the rules every
 // device configuration shares (vrs::ToBool, ToInteger, ToText); messages
 // name the member by its path from "asudd".
-// Nothing when the member is absent; LoadError when it cannot be converted.
+// Nothing when the member is absent; ELoadError (FailLoad) when it cannot be
+// converted.
 class Fields {
 public:
     Fields(const JsonValue &object, QString path) : m_object(&object), m_path(std::move(path)) {}

@@ -100,9 +100,9 @@ bool ZmtModel::LoadJSON(const JsonValue &root, QString *message)
             next.setAppId(quint16(*id));
         next.m_password = ReadText(*conf, QStringLiteral("psw")).value_or(QString());
         next.m_defaultPassword = ReadBool(*conf, QStringLiteral("psw_def")).value_or(false);
-    } catch (const LoadFailure &failure) {
+    } catch (const ELoadError &failure) {
         if (message)
-            *message = failure.message;
+            *message = failure.Message();
         return false;
     }
     *this = std::move(next);
