@@ -1,17 +1,19 @@
 #include "app/demo_config.h"
 
 #include "config/json.h"
-#include "devices/device_factory.h"
+#include "devices/device_types.h"
 
 namespace vrs {
 
 QByteArray DemoConfigurationSet()
 {
     JsonValue set = JsonValue::object();
-    for (DeviceType type : {dtPLM, dtNTRV, dtZMT}) {
-        const std::unique_ptr<DeviceModel> model = CreateDeviceModel(type, TSiteDefaults());
-        const JsonValue root = model->BuildJSON();
-        set.add(model->rootKey(), *root.find(model->rootKey()));
+    for (const TDeviceDescriptor &type : DeviceTypes()) {
+        if (!type.HasDocuments())
+            continue;
+        const JsonValue root = type.MakeModel(TSiteDefaults())->BuildJSON();
+        if (const JsonValue *member = root.find(type.RootKey))
+            set.add(type.RootKey, *member);
     }
     return PrintCompact(set);
 }

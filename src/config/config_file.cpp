@@ -80,43 +80,4 @@ bool WriteConfigFile(const QString &path, const JsonValue &root, QString *error)
     return true;
 }
 
-namespace {
-
-struct RootKey {
-    DeviceType type;
-    const char *key;
-};
-
-// The recognition order.
-constexpr RootKey kRootKeys[] = {
-    {dtPLM, "asudd"},
-    {dtNTRV, "ntrv"},
-    {dtZMT, "whmeter"},
-};
-
-} // namespace
-
-DeviceType RecognizeDeviceType(const JsonValue &root, DeviceType start)
-{
-    if (!root.isObject())
-        return dtNone;
-    size_t first = 0;
-    if (start == dtNTRV)
-        first = 1;
-    else if (start == dtZMT)
-        first = 2;
-    for (size_t i = first; i < std::size(kRootKeys); ++i)
-        if (root.find(QLatin1String(kRootKeys[i].key)))
-            return kRootKeys[i].type;
-    return dtNone;
-}
-
-QString RootKeyOf(DeviceType type)
-{
-    for (const RootKey &k : kRootKeys)
-        if (k.type == type)
-            return QLatin1String(k.key);
-    return QString();
-}
-
 } // namespace vrs

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "device_type.h"
 #include "json_value.h"
 
 #include <QByteArray>
@@ -23,12 +22,5 @@ QByteArray EncodeConfigText(const JsonValue &root);
 bool ReadConfigFile(const QString &path, JsonValue *root, QString *error);
 // Writes through a temporary file, so a failed save keeps the old file.
 bool WriteConfigFile(const QString &path, const JsonValue &root, QString *error);
-
-// The document type of a root object: the first of "asudd", "ntrv",
-// "whmeter" present, looking only from the key of `start` on (NTRV starts at
-// "ntrv", ZMT at "whmeter", any other type at "asudd").  dtNone when none is.
-DeviceType RecognizeDeviceType(const JsonValue &root, DeviceType start = dtNone);
-// "asudd", "ntrv" or "whmeter"; empty for types that have no files.
-QString RootKeyOf(DeviceType type);
 
 } // namespace vrs

@@ -1,19 +1,15 @@
 #include "devices/device_factory.h"
 
-#include "devices/ntrv/ntrv_model.h"
-#include "devices/plm/plm_config.h"
-#include "devices/zmt/zmt_model.h"
+#include "devices/device_types.h"
 
 namespace vrs {
 
 std::unique_ptr<DeviceModel> CreateDeviceModel(DeviceType type, const TSiteDefaults &site)
 {
-    switch (type) {
-    case dtPLM: return std::make_unique<TPLMConfig>(site.RegServers);
-    case dtNTRV: return std::make_unique<NtrvModel>();
-    case dtZMT: return std::make_unique<ZmtModel>();
-    default: return nullptr;
-    }
+    const TDeviceDescriptor *descriptor = FindDeviceType(type);
+    if (!descriptor || !descriptor->HasDocuments())
+        return nullptr;
+    return descriptor->MakeModel(site);
 }
 
 ModelFactory DeviceModelFactory(DeviceType type, std::function<TSiteDefaults()> site)

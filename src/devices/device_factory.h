@@ -7,8 +7,9 @@
 
 namespace vrs {
 
-// A new default document of a type that has files (PLM, NTRV, ZMT), with the
-// site's defaults; nothing for the others.
+// A new default document of a type that has documents (PLM, NTRV, ZMT and
+// whatever type is registered), made by its descriptor with the site's
+// defaults; nothing for the others.
 std::unique_ptr<DeviceModel> CreateDeviceModel(DeviceType type, const TSiteDefaults &site);
 
 // Makes models of the type with the site's defaults as `site` gives them

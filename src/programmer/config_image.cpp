@@ -2,6 +2,7 @@
 
 #include "config/config_file.h"
 #include "config/json.h"
+#include "devices/device_types.h"
 #include "link/crc.h"
 
 #include <cstring>

@@ -3,6 +3,7 @@
 #include "programmer/config_jobs.h"
 
 #include "config/json.h"
+#include "devices/device_types.h"
 #include "link/task_collector.h"
 #include "link/tasks.h"
 #include "programmer/config_image.h"
@@ -26,18 +27,10 @@ QString MemberList(const QByteArray &setText)
         return setText.isEmpty() ? QStringLiteral("ничего") : QStringLiteral("нечитаемая конфигурация");
     if (set->size() == 0)
         return QStringLiteral("ничего");
-    static const QList<QPair<QString, QString>> kTitles = {
-        {QStringLiteral("asudd"), QStringLiteral("ПЛМ-3")},
-        {QStringLiteral("ntrv"), QStringLiteral("НТРВ-3")},
-        {QStringLiteral("whmeter"), QStringLiteral("ЗМТ")},
-    };
     QStringList names;
     for (const QString &key : set->keys()) {
-        QString title;
-        for (const auto &t : kTitles)
-            if (t.first == key)
-                title = t.second;
-        names << (title.isEmpty() ? key : QStringLiteral("%1 (%2)").arg(title, key));
+        const TDeviceDescriptor *type = FindDeviceTypeByKey(key);
+        names << (type ? QStringLiteral("%1 (%2)").arg(type->Title, key) : key);
     }
     names.removeDuplicates();
     return names.join(QStringLiteral(", "));

@@ -1,6 +1,7 @@
 #include "recovery/recovery_file.h"
 
 #include "config/config_file.h"
+#include "devices/device_types.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -41,10 +42,8 @@ QByteArray Digest(const QByteArray &body)
 
 DeviceType TypeOfKey(const QByteArray &key)
 {
-    for (DeviceType type : {dtPLM, dtNTRV, dtZMT})
-        if (RootKeyOf(type).toLatin1() == key)
-            return type;
-    return dtNone;
+    const TDeviceDescriptor *type = FindDeviceTypeByKey(QString::fromLatin1(key));
+    return type ? type->Code : dtNone;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "config/config_file.h"
 #include "config/json.h"
+#include "devices/device_types.h"
 #include "shell/compare_dialog.h"
 #include "ui/base_mdi.h"
 #include "ui/core/command_guard.h"

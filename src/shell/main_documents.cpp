@@ -3,6 +3,7 @@
 #include "appsettings/settings.h"
 #include "config/config_file.h"
 #include "devices/device_factory.h"
+#include "devices/device_types.h"
 #include "document/document.h"
 #include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"

@@ -4,6 +4,7 @@
 #include "config/config_file.h"
 #include "config/json.h"
 #include "devices/device_factory.h"
+#include "devices/device_types.h"
 #include "programmer/port_discovery.h"
 
 #include <QDir>

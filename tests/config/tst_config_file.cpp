@@ -72,9 +72,6 @@ private:
 class TestConfigFile : public QObject {
     Q_OBJECT
 private slots:
-    void recognize_data();
-    void recognize();
-    void rootKeys();
     void writeThenRead();
     void decodeText_data();
     void decodeText();
@@ -86,48 +83,6 @@ private slots:
 private:
     QTemporaryDir m_dir;
 };
-
-void TestConfigFile::recognize_data()
-{
-    QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<int>("type");
-
-    QTest::addRow("asudd") << QStringList{"asudd"} << int(dtNone) << int(dtPLM);
-    QTest::addRow("ntrv") << QStringList{"ntrv"} << int(dtNone) << int(dtNTRV);
-    QTest::addRow("whmeter") << QStringList{"whmeter"} << int(dtNone) << int(dtZMT);
-    QTest::addRow("ntrv and asudd open as PLM") << QStringList{"ntrv", "asudd"} << int(dtNone) << int(dtPLM);
-    QTest::addRow("whmeter and ntrv open as NTRV") << QStringList{"whmeter", "ntrv"} << int(dtNone) << int(dtNTRV);
-    QTest::addRow("other keys ignored") << QStringList{"x", "whmeter"} << int(dtNone) << int(dtZMT);
-    QTest::addRow("no key") << QStringList{"x"} << int(dtNone) << int(dtNone);
-    QTest::addRow("empty") << QStringList{} << int(dtNone) << int(dtNone);
-    QTest::addRow("case matters") << QStringList{"ASUDD", "Ntrv"} << int(dtNone) << int(dtNone);
-    QTest::addRow("VRS starts at asudd") << QStringList{"asudd"} << int(dtVRS) << int(dtPLM);
-    QTest::addRow("PLM starts at asudd") << QStringList{"ntrv", "asudd"} << int(dtPLM) << int(dtPLM);
-    QTest::addRow("NTRV device is never PLM") << QStringList{"ntrv", "asudd"} << int(dtNTRV) << int(dtNTRV);
-    QTest::addRow("NTRV device, only asudd") << QStringList{"asudd"} << int(dtNTRV) << int(dtNone);
-    QTest::addRow("NTRV device, whmeter") << QStringList{"whmeter"} << int(dtNTRV) << int(dtZMT);
-    QTest::addRow("ZMT device, only ZMT") << QStringList{"asudd", "ntrv"} << int(dtZMT) << int(dtNone);
-    QTest::addRow("ZMT device") << QStringList{"asudd", "whmeter"} << int(dtZMT) << int(dtZMT);
-}
-
-void TestConfigFile::recognize()
-{
-    QFETCH(QStringList, keys);
-    QFETCH(int, start);
-    QFETCH(int, type);
-    QCOMPARE(int(RecognizeDeviceType(rootWith(keys), DeviceType(start))), type);
-}
-
-void TestConfigFile::rootKeys()
-{
-    QCOMPARE(RootKeyOf(dtPLM), QStringLiteral("asudd"));
-    QCOMPARE(RootKeyOf(dtNTRV), QStringLiteral("ntrv"));
-    QCOMPARE(RootKeyOf(dtZMT), QStringLiteral("whmeter"));
-    QVERIFY(RootKeyOf(dtVRS).isEmpty());
-    QVERIFY(RootKeyOf(dtNone).isEmpty());
-    QCOMPARE(RecognizeDeviceType(JsonValue::array()), dtNone);
-}
 
 void TestConfigFile::writeThenRead()
 {
@@ -144,7 +99,7 @@ void TestConfigFile::writeThenRead()
     JsonValue back;
     QVERIFY2(ReadConfigFile(path, &back, &error), qPrintable(error));
     QCOMPARE(back, root);
-    QCOMPARE(RecognizeDeviceType(back), dtZMT);
+    QVERIFY(back.find(QStringLiteral("whmeter")));
 }
 
 void TestConfigFile::decodeText_data()

@@ -1,5 +1,6 @@
 // A ".vr5" file's bytes: decoding, unscrambling and parsing.
 #include "config/config_file.h"
+#include "devices/device_types.h"
 #include "fuzz_target.h"
 
 VRS_FUZZ_TARGET(config_decode)

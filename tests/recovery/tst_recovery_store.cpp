@@ -1,5 +1,6 @@
 // The recovery folder: what a file holds, which files a starting program
 // may take, and that files are written whole and in order.
+#include "devices/device_types.h"
 #include "recovery/recovery_store.h"
 #include "recovery/recovery_writer.h"
 

@@ -1,6 +1,7 @@
 // vrs5ctl rebuild and new: a file goes through the document of its type
 // exactly as the program opens and saves it.
 #include "ctl_process.h"
+#include "devices/device_types.h"
 #include "test_folder.h"
 
 #include "appsettings/app_folders.h"

@@ -8,6 +8,7 @@
 #include "config/codec.h"
 #include "config/config_file.h"
 #include "config/json.h"
+#include "devices/device_types.h"
 #include "programmer/backup_store.h"
 #include "programmer/config_image.h"
 

@@ -7,6 +7,7 @@
 #include "config/config_file.h"
 #include "config/json.h"
 #include "config/json_diff.h"
+#include "devices/device_types.h"
 
 namespace vrs::ctl {
 

@@ -6,6 +6,7 @@
 
 #include "config/config_file.h"
 #include "config/json.h"
+#include "devices/device_types.h"
 #include "programmer/firmware_image.h"
 #include "programmer/port_discovery.h"
 

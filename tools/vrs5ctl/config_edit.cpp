@@ -6,6 +6,7 @@
 #include "config/json.h"
 #include "config/json_diff.h"
 #include "devices/device_factory.h"
+#include "devices/device_types.h"
 
 #include <algorithm>
 #include <map>

@@ -49,7 +49,7 @@ QString TfmConfNTRV::Caption()
 
 TDocumentType NtrvDocumentType()
 {
-    return {dtNTRV, TfmConfNTRV::Caption(), QStringLiteral("ntrv"),
+    return {dtNTRV, TfmConfNTRV::Caption(),
             [](ModelFactory factory) { return new TfmConfNTRV(std::move(factory)); }};
 }
 

@@ -120,7 +120,6 @@ TDocumentType PlmDocumentType()
     TDocumentType type;
     type.Type = dtPLM;
     type.Caption = TfmConfPLM::Caption();
-    type.RootKey = QStringLiteral("asudd");
     type.Create = [](ModelFactory factory) { return new TfmConfPLM(std::move(factory)); };
     return type;
 }

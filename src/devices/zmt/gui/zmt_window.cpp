@@ -37,7 +37,7 @@ QString TfmConfZMT::Caption()
 
 TDocumentType ZmtDocumentType()
 {
-    return {dtZMT, TfmConfZMT::Caption(), ZmtModel().rootKey(),
+    return {dtZMT, TfmConfZMT::Caption(),
             [](ModelFactory factory) { return new TfmConfZMT(std::move(factory)); }};
 }
 

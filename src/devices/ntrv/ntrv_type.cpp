@@ -1,0 +1,20 @@
+#include "devices/ntrv/ntrv_type.h"
+
+#include "devices/ntrv/ntrv_model.h"
+
+namespace vrs {
+
+TDeviceDescriptor NtrvDeviceType()
+{
+    TDeviceDescriptor type;
+    type.Code = dtNTRV;
+    type.Id = QStringLiteral("NTRV");
+    type.Title = QStringLiteral("НТРВ-3");
+    type.NewEntry = QStringLiteral("&НТРВ-3");
+    type.DeviceMenu = QStringLiteral("&НТРВ-3");
+    type.RootKey = NtrvModel().rootKey();
+    type.MakeModel = [](const TSiteDefaults &) { return std::make_unique<NtrvModel>(); };
+    return type;
+}
+
+} // namespace vrs
