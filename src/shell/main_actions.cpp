@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "devices/device_types.h"
 #include "shell/about_box.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/mdi_arrange.h"
@@ -51,11 +52,11 @@ QAction *CopyEntry(QAction *original, QMenu *into)
 
 } // namespace
 
-QAction *TfmMain::NewAction(const char *name, const QString &caption, const QString &hint,
+QAction *TfmMain::NewAction(const QString &name, const QString &caption, const QString &hint,
                             int picture)
 {
     auto *action = new QAction(caption, this);
-    action->setObjectName(QLatin1String(name));
+    action->setObjectName(name);
     if (!hint.isEmpty()) {
         action->setToolTip(hint);
         action->setStatusTip(hint);
@@ -67,23 +68,6 @@ QAction *TfmMain::NewAction(const char *name, const QString &caption, const QStr
 
 void TfmMain::CreateActions()
 {
-    actNewVRS = NewAction("actNewVRS", QStringLiteral("&ВРС-5"),
-                          QStringLiteral("Новая конфигурация ВРС - 5"), piDocument);
-    actNewPLM = NewAction("actNewPLM", QStringLiteral("&ПЛМ-3"),
-                          QStringLiteral("Новая конфигурация ПЛМ-3"), piDocument);
-    actNewNTRV = NewAction("actNewNTRV", QStringLiteral("&НТРВ-3"), QString(), piDocument);
-    actNewZMT = NewAction("actNewZMT", QStringLiteral("&ЗМТ"), QStringLiteral("Новая конфигурация"),
-                          piDocument);
-    actNewVRS->setData(int(dtVRS));
-    actNewPLM->setData(int(dtPLM));
-    actNewNTRV->setData(int(dtNTRV));
-    actNewZMT->setData(int(dtZMT));
-    // VRS documents have no window class: the entry is there but never works.
-    actNewVRS->setEnabled(false);
-    connect(actNewPLM, &QAction::triggered, this, [this] { NewDocument(dtPLM); });
-    connect(actNewNTRV, &QAction::triggered, this, [this] { NewDocument(dtNTRV); });
-    connect(actNewZMT, &QAction::triggered, this, [this] { NewDocument(dtZMT); });
-
     actOpen = NewAction("actOpen", QStringLiteral("&Открыть конфигурацию..."),
                         QStringLiteral("Открыть конфигурацию"), piOpen);
     actSaveAs = NewAction("actSaveAs", QStringLiteral("Сохранить конфигурацию &как..."),
@@ -138,29 +122,7 @@ void TfmMain::CreateActions()
         });
     });
 
-    const QString write = QStringLiteral("&Записать конфигурацию");
-    const QString read = QStringLiteral("&Прочитать конфигурацию");
-    actDevConfPLMWrite = NewAction("actDevConfPLMWrite", write, QString());
-    actDevConfNTRVWrite = NewAction("actDevConfNTRVWrite", write, QString());
-    actDevConfZMTWrite = NewAction("actDevConfZMTWrite", write, QString());
-    actDevConfPLMRead = NewAction("actDevConfPLMRead", read, QString());
-    actDevConfNTRVRead = NewAction("actDevConfNTRVRead", read, QString());
-    actDevConfZMTRead = NewAction("actDevConfZMTRead", read, QString());
     actDevRefirmware = NewAction("actDevRefirmware", QStringLiteral("&Обновить прошивку"), QString());
-    const std::pair<QAction *, DeviceType> tags[] = {
-        {actDevConfPLMWrite, dtPLM}, {actDevConfNTRVWrite, dtNTRV}, {actDevConfZMTWrite, dtZMT},
-        {actDevConfPLMRead, dtPLM},  {actDevConfNTRVRead, dtNTRV},  {actDevConfZMTRead, dtZMT}};
-    for (const auto &[action, type] : tags)
-        action->setData(int(type));
-    // A write goes by the current device type, not by the entry's own.
-    for (QAction *action : {actDevConfPLMWrite, actDevConfNTRVWrite, actDevConfZMTWrite})
-        connect(action, &QAction::triggered, this,
-                [this] { Command([this] { WriteToDevice(); }); });
-    for (QAction *action : {actDevConfPLMRead, actDevConfNTRVRead, actDevConfZMTRead})
-        connect(action, &QAction::triggered, this, [this, action] {
-            const auto type = DeviceType(action->data().toInt());
-            Command([this, type] { ReadFromDevice(type); });
-        });
     connect(actDevRefirmware, &QAction::triggered, this,
             [this] { Command([this] { UpdateFirmware(); }); });
     actDevCompare = NewAction("actDevCompare", QStringLiteral("&Сравнить с устройством"),
@@ -198,9 +160,47 @@ void TfmMain::CreateActions()
     connect(actWindowClose, &QAction::triggered, this,
             [this] { Command([this] { FMdiArea->closeActiveSubWindow(); }); });
 
+    // Filled with the device types once the menus are there.
     pmDevice = new QMenu(this);
     pmDevice->setObjectName(QStringLiteral("pmDevice"));
-    pmDevice->addActions({actNewVRS, actNewPLM, actNewNTRV, actNewZMT});
+}
+
+void TfmMain::AddTypeEntries(const TDeviceDescriptor &type)
+{
+    if (FTypeEntries.count(type.Code))
+        return;
+    TTypeEntries &entries = FTypeEntries[type.Code];
+    const DeviceType code = type.Code;
+    // Enabled while the type has a window (UpdateActions): a type without
+    // documents (VRS) keeps its entry, which never works.
+    entries.New = NewAction(QStringLiteral("actNew") + type.Id, type.NewEntry, type.NewHint,
+                            piDocument);
+    entries.New->setData(int(code));
+    entries.New->setEnabled(false);
+    connect(entries.New, &QAction::triggered, this, [this, code] { NewDocument(code); });
+    pmDevice->addAction(entries.New);
+    mniNewConf->addAction(CopyEntry(entries.New, mniNewConf));
+
+    entries.Device = new QMenu(type.DeviceMenu, mniDevice);
+    entries.Device->setObjectName(QStringLiteral("mniDev") + type.Id);
+    mniDevice->insertMenu(actDevRefirmware, entries.Device);
+    if (!type.HasFiles()) {
+        entries.Device->menuAction()->setEnabled(false);
+        return;
+    }
+    const QString name = QStringLiteral("actDevConf") + type.Id;
+    entries.Write = NewAction(name + QStringLiteral("Write"), QStringLiteral("&Записать конфигурацию"),
+                              QString());
+    entries.Read = NewAction(name + QStringLiteral("Read"), QStringLiteral("&Прочитать конфигурацию"),
+                             QString());
+    entries.Write->setData(int(code));
+    entries.Read->setData(int(code));
+    // A write goes by the current device type, not by the entry's own.
+    connect(entries.Write, &QAction::triggered, this, [this] { Command([this] { WriteToDevice(); }); });
+    connect(entries.Read, &QAction::triggered, this,
+            [this, code] { Command([this, code] { ReadFromDevice(code); }); });
+    entries.Device->addAction(entries.Write);
+    entries.Device->addAction(entries.Read);
 }
 
 void TfmMain::CreateMenus()
@@ -210,11 +210,8 @@ void TfmMain::CreateMenus()
 
     QMenu *file = bar->addMenu(QStringLiteral("&Файл"));
     file->setObjectName(QStringLiteral("mniFile"));
-    QMenu *newConf = file->addMenu(QStringLiteral("&Новая конфигурация"));
-    newConf->setObjectName(QStringLiteral("mniNewConf"));
-    const QList<QAction *> entries = pmDevice->actions();
-    for (QAction *entry : entries)
-        newConf->addAction(CopyEntry(entry, newConf));
+    mniNewConf = file->addMenu(QStringLiteral("&Новая конфигурация"));
+    mniNewConf->setObjectName(QStringLiteral("mniNewConf"));
     file->addAction(actOpen);
     file->addAction(actSave);
     file->addAction(actSaveAs);
@@ -234,26 +231,14 @@ void TfmMain::CreateMenus()
     service->setObjectName(QStringLiteral("mniService"));
     service->addAction(actSettings);
 
-    QMenu *device = bar->addMenu(QStringLiteral("&Устройство"));
-    device->setObjectName(QStringLiteral("mniDevice"));
-    QMenu *vrs = device->addMenu(QStringLiteral("&ВРС-5"));
-    vrs->setObjectName(QStringLiteral("mniDevVRS"));
-    vrs->menuAction()->setEnabled(false);
-    const std::tuple<const char *, QString, QAction *, QAction *> groups[] = {
-        {"mniDevPLM", QStringLiteral("&ПЛМ-3"), actDevConfPLMWrite, actDevConfPLMRead},
-        {"mniDevNTRV", QStringLiteral("&НТРВ-3"), actDevConfNTRVWrite, actDevConfNTRVRead},
-        {"mniDevZMT", QStringLiteral("&ЗМТ"), actDevConfZMTWrite, actDevConfZMTRead}};
-    for (const auto &[name, caption, write, read] : groups) {
-        QMenu *sub = device->addMenu(caption);
-        sub->setObjectName(QLatin1String(name));
-        sub->addAction(write);
-        sub->addAction(read);
-    }
-    device->addAction(actDevRefirmware);
-    device->addSeparator();
-    device->addAction(actDevCompare);
-    device->addAction(actDevBackup);
-    device->addAction(actDevRestore);
+    // Each device type's submenu goes before "Обновить прошивку".
+    mniDevice = bar->addMenu(QStringLiteral("&Устройство"));
+    mniDevice->setObjectName(QStringLiteral("mniDevice"));
+    mniDevice->addAction(actDevRefirmware);
+    mniDevice->addSeparator();
+    mniDevice->addAction(actDevCompare);
+    mniDevice->addAction(actDevBackup);
+    mniDevice->addAction(actDevRestore);
 
     mniWindows = bar->addMenu(QStringLiteral("&Окна"));
     mniWindows->setObjectName(QStringLiteral("mniWindows"));
@@ -325,15 +310,15 @@ void TfmMain::UpdateActions()
     TfmBaseMDI *active = any ? ActiveDocument() : nullptr;
     FUndoGroup->setActiveStack(active ? &active->Document().History() : nullptr);
     const DeviceType activeType = active ? active->DocumentType() : dtNone;
-    actDevConfPLMWrite->setEnabled(activeType == dtPLM && FDeviceType == dtPLM);
-    actDevConfNTRVWrite->setEnabled(activeType == dtNTRV && FDeviceType == dtNTRV);
-    actDevConfZMTWrite->setEnabled(activeType == dtZMT && FDeviceType == dtZMT);
-    actDevCompare->setEnabled(activeType == dtPLM || activeType == dtNTRV || activeType == dtZMT);
-
-    // A type whose window this build lacks cannot be created.
-    actNewPLM->setEnabled(DocumentTypeEntry(dtPLM) != nullptr);
-    actNewNTRV->setEnabled(DocumentTypeEntry(dtNTRV) != nullptr);
-    actNewZMT->setEnabled(DocumentTypeEntry(dtZMT) != nullptr);
+    const TDeviceDescriptor *activeDescriptor = FindDeviceType(activeType);
+    actDevCompare->setEnabled(activeDescriptor && activeDescriptor->HasFiles());
+    for (const auto &[code, entries] : FTypeEntries) {
+        if (entries.Write)
+            entries.Write->setEnabled(activeType == code && FDeviceType == code);
+        // A type whose window this build lacks cannot be created.
+        const TDeviceDescriptor *type = FindDeviceType(code);
+        entries.New->setEnabled(type && type->HasDocuments() && DocumentTypeEntry(code) != nullptr);
+    }
 }
 
 } // namespace vrs

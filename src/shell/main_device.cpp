@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "devices/device_types.h"
 #include "shell/device_commands.h"
 #include "ui/base_mdi.h"
 #include "ui/core/command_guard.h"
@@ -37,8 +38,8 @@ void TfmMain::ReadFromDevice(DeviceType type)
 
 void TfmMain::WriteToDevice()
 {
-    if (Documents().isEmpty() || (FDeviceType != dtPLM && FDeviceType != dtNTRV
-                                  && FDeviceType != dtZMT))
+    const TDeviceDescriptor *type = FindDeviceType(FDeviceType);
+    if (Documents().isEmpty() || !type || !type->HasFiles())
         return;
     ActivationPause pause(*this);
     TfmBaseMDI *doc = ActiveDocument();

@@ -24,27 +24,13 @@
 
 namespace vrs {
 
-namespace {
-
-QString TypeName(DeviceType type)
-{
-    switch (type) {
-    case dtVRS: return QStringLiteral("ВРС-5");
-    case dtPLM: return QStringLiteral("ПЛМ-3");
-    case dtNTRV: return QStringLiteral("НТРВ-3");
-    case dtZMT: return QStringLiteral("ЗМТ");
-    default: return QStringLiteral("без типа");
-    }
-}
-
-} // namespace
-
 TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reuse)
 {
     const TDocumentType *entry = DocumentTypeEntry(type);
-    if (!entry || !entry->Create)
+    const TDeviceDescriptor *descriptor = FindDeviceType(type);
+    if (!entry || !entry->Create || !descriptor || !descriptor->HasDocuments())
         throw ECommandError(QStringLiteral("Конфигурации %1 в этой версии программы не поддерживаются.")
-                                .arg(TypeName(type)));
+                                .arg(descriptor ? descriptor->Title : QStringLiteral("без типа")));
     if (reuse) {
         const QList<TfmBaseMDI *> documents = Documents();
         for (TfmBaseMDI *doc : documents)
@@ -161,9 +147,8 @@ void TfmMain::OpenFile(const QString &fileName)
     const LoadResult result = LoadRoot(root, dtNone, &doc);
     if (result == LoadResult::Unknown)
         throw ECommandError(
-            QStringLiteral("Файл «%1» не является файлом конфигурации: в нём нет настроек "
-                           "ПЛМ-3, НТРВ-3 или ЗМТ.")
-                .arg(QDir::toNativeSeparators(fileName)));
+            QStringLiteral("Файл «%1» не является файлом конфигурации: в нём нет настроек %2.")
+                .arg(QDir::toNativeSeparators(fileName), DocumentTypeTitles()));
     if (result != LoadResult::Loaded)
         return;
     doc->SetFileName(fileName);

@@ -1,10 +1,12 @@
 #include "shell/main_window.h"
 
 #include "appsettings/settings.h"
+#include "devices/device_types.h"
 #include "document/document.h"
 #include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
+#include "shell/pictures.h"
 #include "shell/program_version.h"
 #include "shell/recovery_keeper.h"
 #include "shell/screen_fit.h"
@@ -76,6 +78,8 @@ TfmMain::TfmMain(std::unique_ptr<TSettings> settings, QWidget *parent)
     CreateLayout();
     CreateMenus();
     CreateStatusBar();
+    for (const TDeviceDescriptor &type : DeviceTypes())
+        AddTypeEntries(type);
 
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TfmMain::ActiveFormChanged);
     FPlacementTimer = new QTimer(this);
@@ -123,6 +127,8 @@ void TfmMain::SetPlacementFile(const QString &fileName)
 void TfmMain::RegisterDocumentType(const TDocumentType &type)
 {
     FDocumentTypes[type.Type] = type;
+    if (const TDeviceDescriptor *descriptor = FindDeviceType(type.Type))
+        AddTypeEntries(*descriptor);
     UpdateActions();
 }
 
@@ -147,7 +153,7 @@ void TfmMain::CreateLayout()
 
     btnNew = new QToolButton(pButtons);
     btnNew->setObjectName(QStringLiteral("btnNew"));
-    btnNew->setIcon(actNewZMT->icon());
+    btnNew->setIcon(MainPicture(piDocument));
     btnNew->setToolTip(QStringLiteral("Новая конфигурация"));
     btnNew->setStatusTip(QStringLiteral("Новая конфигурация"));
     btnNew->setAccessibleName(QStringLiteral("Новая конфигурация"));
@@ -367,8 +373,8 @@ void TfmMain::ActiveFormChanged(QMdiSubWindow *window)
     setWindowTitle(QStringLiteral("%1 - %2").arg(AppTitle(), doc->ShownCaption()));
     // "Правка" undoes and redoes in the active document.
     FUndoGroup->setActiveStack(&doc->Document().History());
-    const DeviceType type = doc->DocumentType();
-    FDeviceType = (type == dtPLM || type == dtNTRV || type == dtZMT) ? type : dtNone;
+    const TDeviceDescriptor *type = FindDeviceType(doc->DocumentType());
+    FDeviceType = type && type->HasFiles() ? type->Code : dtNone;
     tsMain->setCurrentIndex(tsMain->IndexOf(doc));
     UpdateActions();
 }

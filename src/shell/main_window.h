@@ -23,6 +23,7 @@ namespace vrs {
 
 class DeviceCommands;
 class FileDialogs;
+struct TDeviceDescriptor;
 class ProgrammerLauncher;
 class Prompt;
 class TDocTabBar;
@@ -67,7 +68,9 @@ public:
 
     // A document window class: its type can then be created and opened.
     // Types without one can be neither.  A later entry of the same type
-    // replaces the earlier one.
+    // replaces the earlier one.  The menus have an entry for every device
+    // type described when the window was made, and get one for a type
+    // described later when its window class comes.
     void RegisterDocumentType(const TDocumentType &type);
     // The entry of a device type, or nullptr.
     const TDocumentType *DocumentTypeEntry(DeviceType type) const;
@@ -121,7 +124,11 @@ private:
     void CreateMenus();
     void CreateLayout();
     void CreateStatusBar();
-    QAction *NewAction(const char *name, const QString &caption, const QString &hint,
+    // The entries of a device type: the new-document entry (also in "Файл"),
+    // its submenu of "Устройство" and, for a type with files, the write and
+    // read entries there.
+    void AddTypeEntries(const TDeviceDescriptor &type);
+    QAction *NewAction(const QString &name, const QString &caption, const QString &hint,
                        int picture = -1);
     void FillWindowList();
     void FillRecentMenu();
@@ -198,6 +205,15 @@ private:
     bool FEnding = false;
     bool FSettingsFailing = false;
     std::map<DeviceType, TDocumentType> FDocumentTypes;
+    // The menu entries of each device type, named after its Id
+    // ("actNewPLM", "mniDevPLM", "actDevConfPLMWrite", "actDevConfPLMRead").
+    struct TTypeEntries {
+        QAction *New = nullptr;
+        QMenu *Device = nullptr;
+        QAction *Write = nullptr;
+        QAction *Read = nullptr;
+    };
+    std::map<DeviceType, TTypeEntries> FTypeEntries;
     // The undo histories of the open documents; the active one's is used.
     QUndoGroup *FUndoGroup = nullptr;
     DeviceType FDeviceType = dtNone;
@@ -214,15 +230,13 @@ private:
     QMdiArea *FMdiArea = nullptr;
     TStatusPanel *FPanels[3] = {nullptr, nullptr, nullptr};
     QMenu *pmDevice = nullptr;
+    QMenu *mniNewConf = nullptr;
+    QMenu *mniDevice = nullptr;
     QMenu *mniWindows = nullptr;
     QMenu *mniRecent = nullptr;
     QList<QAction *> FWindowListActions;
 
     QAction *actNew = nullptr;
-    QAction *actNewVRS = nullptr;
-    QAction *actNewPLM = nullptr;
-    QAction *actNewNTRV = nullptr;
-    QAction *actNewZMT = nullptr;
     QAction *actOpen = nullptr;
     QAction *actSave = nullptr;
     QAction *actSaveAs = nullptr;
@@ -232,12 +246,6 @@ private:
     QAction *actExit = nullptr;
     QAction *actSettings = nullptr;
     QAction *actShowAbout = nullptr;
-    QAction *actDevConfPLMWrite = nullptr;
-    QAction *actDevConfNTRVWrite = nullptr;
-    QAction *actDevConfZMTWrite = nullptr;
-    QAction *actDevConfPLMRead = nullptr;
-    QAction *actDevConfNTRVRead = nullptr;
-    QAction *actDevConfZMTRead = nullptr;
     QAction *actDevRefirmware = nullptr;
     QAction *actDevCompare = nullptr;
     QAction *actDevBackup = nullptr;
