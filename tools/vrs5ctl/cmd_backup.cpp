@@ -160,7 +160,8 @@ int cmdRestore(const CommandArgs &args)
         return kExitDeviceFailed;
     const DeviceType type = RecognizeDeviceType(root);
     if (type == dtNone) {
-        fail(file, QStringLiteral("не является файлом конфигурации: в нём нет настроек ПЛМ-3, НТРВ-3 или ЗМТ."));
+        fail(file, QStringLiteral("не является файлом конфигурации: в нём нет настроек %1.")
+                       .arg(DocumentTypeTitles()));
         return kExitDeviceFailed;
     }
     return runConfigWrite(a, type, PrintCompact(root), true);

@@ -4,6 +4,7 @@
 #include "config/device_type.h"
 #include "config/json_value.h"
 #include "devices/device_factory.h"
+#include "devices/device_types.h"
 
 #include <QByteArray>
 #include <QString>
@@ -110,8 +111,13 @@ bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonVa
 // Loads a root object into a new document of the type and builds it again;
 // false with the document's message when the document refuses it.
 bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QString *message);
-// "plm", "ntrv", "zmt" to the device type; dtNone for anything else.
+// A type's name on the command line ("plm", "ntrv", "zmt": its descriptor's
+// Id in lower case) to its code, among the types that have documents; dtNone
+// for anything else.
 DeviceType deviceTypeFromName(const QString &name);
+// A help text with the names of the types filled in: "{types|}" becomes
+// "plm|ntrv|zmt", "{types or}" "plm, ntrv or zmt".
+QString withTypeNames(const char *text);
 // "unknown type "X": plm, ntrv or zmt", for a usage error.
 QString unknownTypeText(const QString &name);
 // The name a service engineer knows the type by: "ПЛМ-3", "НТРВ-3", "ЗМТ".

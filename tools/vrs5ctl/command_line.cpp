@@ -46,7 +46,7 @@ const OptionSpec kOptions[] = {
     {"delay", "", "MS", "pause between attempts (default: the settings, else 1000)", false},
     {"yes", "", "", "answer yes to every question of the flow", false},
     {"no", "", "", "answer no to every question of the flow", false},
-    {"type", "", "T", "the configuration to read: plm, ntrv or zmt", false},
+    {"type", "", "T", "the configuration to read: {types or}", false},
     {"o", "", "OUT", "write the result into OUT", false},
 };
 
@@ -82,7 +82,7 @@ QCommandLineOption toQt(const OptionSpec &spec)
     QStringList names{QString::fromLatin1(spec.name)};
     if (*spec.alias)
         names << QString::fromLatin1(spec.alias);
-    return QCommandLineOption(names, QString::fromLatin1(spec.description), QString::fromLatin1(spec.valueName));
+    return QCommandLineOption(names, withTypeNames(spec.description), QString::fromLatin1(spec.valueName));
 }
 
 QString shown(const OptionSpec &spec)
@@ -98,7 +98,7 @@ QString shown(const OptionSpec &spec)
 // "  --port P         description", the description wrapped at 79 columns.
 QString optionLine(const OptionSpec &spec, bool repeatable)
 {
-    QString description = QString::fromLatin1(spec.description);
+    QString description = withTypeNames(spec.description);
     if (repeatable)
         description += QStringLiteral("; repeated for several devices");
     const QString indent(19, u' ');
@@ -159,7 +159,7 @@ int usageError(const QString &what)
 
 QString commandHelp(const Command &command)
 {
-    QString text = QStringLiteral("Usage: vrs5ctl %1 %2\n").arg(QLatin1String(command.name), QLatin1String(command.synopsis));
+    QString text = QStringLiteral("Usage: vrs5ctl %1 %2\n").arg(QLatin1String(command.name), withTypeNames(command.synopsis));
     QString summary = QString::fromUtf8(command.summary);
     summary[0] = summary[0].toUpper();
     text += summary + QStringLiteral(".\n");

@@ -39,7 +39,7 @@ const std::vector<Command> &allCommands()
         {"print", "--readable|--compact IN", "print the JSON object in IN in a layout", "readable compact", cmdPrint},
         {"rebuild", "[--compact] FILE", "load a .vr5 file or JSON text as its document and print it as saved",
          "compact", cmdRebuild},
-        {"new", "[--force] plm|ntrv|zmt OUT", "write a new default configuration as the .vr5 file OUT", "force",
+        {"new", "[--force] {types|} OUT", "write a new default configuration as the .vr5 file OUT", "force",
          cmdNew},
         {"set", "FILE PATH=VALUE... [-o OUT [--force]]",
          "set values of a configuration by their paths as diff prints them; FILE is rewritten unless -o", "o force",
@@ -47,7 +47,7 @@ const std::vector<Command> &allCommands()
         {"ports", "[--all]", "list the serial ports the programmer offers (--all: every port)", "all", cmdPorts},
         {"info", "PORTS", "connect and print the device's serial number and packet size",
          "port... all-ports json tries delay", cmdInfo},
-        {"read", "--port P --type plm|ntrv|zmt [-o OUT [--force]] [--yes|--no]",
+        {"read", "--port P --type {types|} [-o OUT [--force]] [--yes|--no]",
          "read the device's configuration into OUT (.vr5) or to standard output",
          "port type o force yes no tries delay", cmdRead},
         {"write", "PORTS [--yes|--no] FILE", "write a .vr5 file or JSON text into the device's set",
@@ -77,7 +77,7 @@ QString mainHelp()
         "devices, and read, write and flash devices over the VRS-5 USB adapter.\n"
         "\nCommands:\n");
     for (const Command &c : allCommands()) {
-        const QString line = QStringLiteral("  %1 %2").arg(QLatin1String(c.name), QLatin1String(c.synopsis));
+        const QString line = QStringLiteral("  %1 %2").arg(QLatin1String(c.name), withTypeNames(c.synopsis));
         text += line.leftJustified(34);
         text += line.size() >= 34 ? QStringLiteral("\n") + QString(35, u' ') : QStringLiteral(" ");
         text += QString::fromUtf8(c.summary) + u'\n';

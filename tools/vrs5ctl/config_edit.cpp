@@ -28,13 +28,13 @@ QString kindName(const JsonValue &v)
     return QString();
 }
 
+// The type whose documents a path's first member names; dtNone when none.
 DeviceType typeOfRootKey(const QString &key)
 {
-    for (DeviceType t : {dtPLM, dtNTRV, dtZMT})
-        if (RootKeyOf(t) == key)
-            return t;
-    return dtNone;
+    const TDeviceDescriptor *type = FindDeviceTypeByKey(key);
+    return type && type->HasDocuments() ? type->Code : dtNone;
 }
+
 
 // What a document of the type holds for this file: the file as its model
 // reads it, with every value the type has; a default document when the
@@ -236,7 +236,7 @@ bool applyAssignments(JsonValue *root, const std::vector<Assignment> &assignment
         }
         const DeviceType type = a.steps.front().isIndex() ? dtNone : typeOfRootKey(a.steps.front().key);
         if (type == dtNone) {
-            *error = QStringLiteral("%1: такого значения нет: путь начинается с asudd, ntrv или whmeter").arg(a.path);
+            *error = QStringLiteral("%1: такого значения нет: путь начинается с %2").arg(a.path, ListDocumentTypes([](const TDeviceDescriptor &t) { return t.RootKey; }));
             return false;
         }
         if (!root->find(RootKeyOf(type))) {

@@ -16,6 +16,17 @@ QString shown(const QString &path)
     return path == QLatin1String("-") ? displayName(path) : QDir::toNativeSeparators(path);
 }
 
+QString typeName(const TDeviceDescriptor &type)
+{
+    return type.Id.toLower();
+}
+
+// The command-line names of the types that have documents, joined.
+QString typeNames(const QString &separator, const QString &last)
+{
+    return ListDocumentTypes(typeName, separator, last);
+}
+
 } // namespace
 
 bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile)
@@ -50,9 +61,8 @@ bool rebuildDocument(const QString &path, const JsonValue &root, DeviceType star
 {
     const DeviceType found = RecognizeDeviceType(root, start);
     if (found == dtNone) {
-        fail(QStringLiteral("Файл «%1» не является файлом конфигурации: в нём нет настроек "
-                            "ПЛМ-3, НТРВ-3 или ЗМТ.")
-                 .arg(shown(path)));
+        fail(QStringLiteral("Файл «%1» не является файлом конфигурации: в нём нет настроек %2.")
+                 .arg(shown(path), DocumentTypeTitles()));
         return false;
     }
     QString message;
@@ -87,28 +97,29 @@ bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QS
 
 DeviceType deviceTypeFromName(const QString &name)
 {
-    if (name == QLatin1String("plm"))
-        return dtPLM;
-    if (name == QLatin1String("ntrv"))
-        return dtNTRV;
-    if (name == QLatin1String("zmt"))
-        return dtZMT;
+    for (const TDeviceDescriptor &type : DeviceTypes())
+        if (type.HasDocuments() && typeName(type) == name)
+            return type.Code;
     return dtNone;
+}
+
+QString withTypeNames(const char *text)
+{
+    return QString::fromUtf8(text)
+        .replace(QLatin1String("{types|}"), typeNames(QStringLiteral("|"), QStringLiteral("|")))
+        .replace(QLatin1String("{types or}"), typeNames(QStringLiteral(", "), QStringLiteral(" or ")));
 }
 
 QString unknownTypeText(const QString &name)
 {
-    return QStringLiteral("unknown type \"%1\": plm, ntrv or zmt").arg(name);
+    return QStringLiteral("unknown type \"%1\": %2")
+        .arg(name, typeNames(QStringLiteral(", "), QStringLiteral(" or ")));
 }
 
 QString deviceTypeTitle(DeviceType type)
 {
-    switch (type) {
-    case dtPLM: return QStringLiteral("ПЛМ-3");
-    case dtNTRV: return QStringLiteral("НТРВ-3");
-    case dtZMT: return QStringLiteral("ЗМТ");
-    default: return QString();
-    }
+    const TDeviceDescriptor *found = FindDeviceType(type);
+    return found ? found->Title : QString();
 }
 
 } // namespace vrs::ctl
