@@ -11,4 +11,5 @@ set(VRS_PROGRAM_VERSION
     "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${vrs_build_number}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vrs_version.h.in ${CMAKE_BINARY_DIR}/generated/vrs_version.h @ONLY)
 add_library(vrs_version INTERFACE)
+vrs_layer(vrs_version base)
 target_include_directories(vrs_version INTERFACE ${CMAKE_BINARY_DIR}/generated)

@@ -1,0 +1,60 @@
+# cmake -DLIST=layers.txt -P CheckLayers.cmake
+# Fails when a library links one that is not in its own layer or a layer
+# below it, or when a library has no layer.  The list is what
+# vrs_write_layer_list (VrsLayers.cmake) writes: "layer NAME:BELOW..." lines
+# from the bottom up, then "library TARGET LAYER LINKS..." lines.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT EXISTS "${LIST}")
+  message(FATAL_ERROR "no layer list: ${LIST}")
+endif()
+file(STRINGS "${LIST}" lines)
+
+set(layers)
+set(libraries)
+foreach(line IN LISTS lines)
+  string(REPLACE " " ";" words "${line}")
+  list(POP_FRONT words kind)
+  if(kind STREQUAL "layer")
+    string(REPLACE ":" ";" parts "${words}")
+    list(POP_FRONT parts name)
+    list(APPEND layers ${name})
+    # Everything under a layer: its own, and all below those, which are
+    # known already as the list goes from the bottom up.
+    set(under_${name} ${name})
+    foreach(below IN LISTS parts)
+      if(NOT below IN_LIST layers)
+        message(FATAL_ERROR "layer ${name} stands on ${below}, which is not below it")
+      endif()
+      list(APPEND under_${name} ${under_${below}})
+    endforeach()
+    list(REMOVE_DUPLICATES under_${name})
+  elseif(kind STREQUAL "library")
+    list(POP_FRONT words target layer)
+    list(APPEND libraries ${target})
+    set(layer_${target} ${layer})
+    set(links_${target} ${words})
+  endif()
+endforeach()
+
+set(faults)
+foreach(target IN LISTS libraries)
+  set(layer ${layer_${target}})
+  if(NOT layer IN_LIST layers)
+    list(APPEND faults "${target} has no layer (\"${layer}\"): give it one with vrs_layer")
+    continue()
+  endif()
+  foreach(link IN LISTS links_${target})
+    set(other ${layer_${link}})
+    if(other IN_LIST layers AND NOT other IN_LIST under_${layer})
+      list(APPEND faults "${target} (${layer}) links ${link} (${other}), which is not below it")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
+list(LENGTH libraries count)
+message(STATUS "${count} libraries, each linking only its own layer and those below")
