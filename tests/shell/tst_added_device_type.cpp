@@ -26,6 +26,16 @@ namespace {
 constexpr DeviceType dtGauge = DeviceType(7);
 const QString kGaugeKey = QStringLiteral("gauge");
 
+JsonValue GaugeRoot(const QString &name, int limit)
+{
+    JsonValue body = JsonValue::object();
+    body.add(QStringLiteral("name"), name);
+    body.add(QStringLiteral("limit"), limit);
+    JsonValue root = JsonValue::object();
+    root.add(kGaugeKey, body);
+    return root;
+}
+
 // A level gauge: a name and a limit.
 class TGaugeModel : public TValueModel<TGaugeModel> {
 public:
@@ -35,15 +45,7 @@ public:
     DeviceType deviceType() const override { return dtGauge; }
     QString rootKey() const override { return kGaugeKey; }
 
-    JsonValue BuildJSON() const override
-    {
-        JsonValue body = JsonValue::object();
-        body.add(QStringLiteral("name"), Name);
-        body.add(QStringLiteral("limit"), Limit);
-        JsonValue root = JsonValue::object();
-        root.add(kGaugeKey, body);
-        return root;
-    }
+    JsonValue BuildJSON() const override { return GaugeRoot(Name, Limit); }
 
     bool LoadJSON(const JsonValue &root, QString *message) override
     {
@@ -98,16 +100,6 @@ TDocumentType GaugeDocumentType()
 {
     return {dtGauge, QStringLiteral("Уровнемер"),
             [](ModelFactory factory) { return new TfmConfGauge(std::move(factory)); }};
-}
-
-JsonValue GaugeRoot(const QString &name, int limit)
-{
-    JsonValue body = JsonValue::object();
-    body.add(QStringLiteral("name"), name);
-    body.add(QStringLiteral("limit"), limit);
-    JsonValue root = JsonValue::object();
-    root.add(kGaugeKey, body);
-    return root;
 }
 
 QStringList Names(const QList<QAction *> &actions)
