@@ -151,8 +151,9 @@ void TfmMain::CreateLayout()
     btnNew->setToolTip(QStringLiteral("Новая конфигурация"));
     btnNew->setStatusTip(QStringLiteral("Новая конфигурация"));
     btnNew->setAccessibleName(QStringLiteral("Новая конфигурация"));
-    btnNew->setMenu(pmDevice);
-    btnNew->setPopupMode(QToolButton::InstantPopup);
+    // The menu drops down on a click, as Ctrl+N drops it.  A tool button's
+    // own instant menu offers assistive tools no action that opens it.
+    connect(btnNew, &QToolButton::clicked, actNew, &QAction::trigger);
     btnNew->setAutoRaise(true);
 
     auto makeButton = [&](const char *name, QAction *action, Qt::ToolButtonStyle style) {
