@@ -151,8 +151,11 @@ void TfmMain::CreateLayout()
     btnNew->setToolTip(QStringLiteral("Новая конфигурация"));
     btnNew->setStatusTip(QStringLiteral("Новая конфигурация"));
     btnNew->setAccessibleName(QStringLiteral("Новая конфигурация"));
-    // The menu drops down on a click, as Ctrl+N drops it.  A tool button's
-    // own instant menu offers assistive tools no action that opens it.
+    // A click drops the menu down, as Ctrl+N does, and so does a press by
+    // assistive tools: an instant menu would offer them no action that opens
+    // it.  Held down, the button opens its menu as before.
+    btnNew->setMenu(pmDevice);
+    btnNew->setPopupMode(QToolButton::DelayedPopup);
     connect(btnNew, &QToolButton::clicked, actNew, &QAction::trigger);
     btnNew->setAutoRaise(true);
 
