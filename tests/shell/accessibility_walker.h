@@ -199,6 +199,9 @@ private:
         for (const auto &relation : relations)
             if (qobject_cast<QLabel *>(relation.first->object()))
                 labels << Spoken(relation.first->text(QAccessible::Name));
+        // A label that can be selected shows a value, which is its name.
+        if (qobject_cast<QLabel *>(widget))
+            return;
         // On Linux the name of a drop-down is the value it shows; readers
         // take what it is from the label that labels it.
         if (face->role() == QAccessible::ComboBox) {

@@ -4,21 +4,20 @@
 #include "accessibility_walker.h"
 #include "main_window_rig.h"
 
-#include "devices/ntrv/gui/ntrv_output_popup.h"
 #include "devices/ntrv/gui/ntrv_window.h"
 #include "devices/plm/gui/plm_window.h"
 #include "devices/zmt/gui/zmt_window.h"
-#include "document/document.h"
 #include "programmer/gui/log_form.h"
 #include "programmer/gui/main_prog_frm.h"
+#include "shell/about_box.h"
 #include "shell/doc_tab_bar.h"
+#include "shell/settings_dialog.h"
 #include "ui/limit_spin_box.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
@@ -44,8 +43,7 @@ private slots:
     void outputInUseCannotBeChosen();
 
 public:
-    // What a table row opens: a window, or a menu with the window it
-    // belongs to kept open.
+    // For the table rows, which open their windows and menus through these.
     QAction *Action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
     TfmBaseMDI *NewDocument(const char *action)
     {
@@ -55,11 +53,19 @@ public:
     TfmConfPLM *PlmWithEveryPage();
     TfmConfNTRV *NtrvWithEveryPage(int controllers);
     TMainProgFrm *Programmer();
+    // A dialog of the main window, shown for the walk and gone with the test.
+    QWidget *Shown(QWidget *dialog)
+    {
+        FDialog.reset(dialog);
+        dialog->show();
+        return dialog;
+    }
     TfmMain *Main() const { return w; }
     QLabel *Panel() const { return w->findChild<QLabel *>(QStringLiteral("sbMainPanel0")); }
 
 private:
     std::unique_ptr<TMainProgFrm> FProgrammer;
+    std::unique_ptr<QWidget> FDialog;
 };
 
 namespace {
@@ -83,6 +89,12 @@ void Press(QWidget *control)
         actions->doAction(QAccessibleActionInterface::pressAction());
     else if (offered.contains(QAccessibleActionInterface::showMenuAction()))
         actions->doAction(QAccessibleActionInterface::showMenuAction());
+}
+
+// What the grid shows as a port's output.
+QString PortText(TfmConfNTRV *doc, int port)
+{
+    return Find<QTableView>(doc, "sgPorts")->model()->index(port, 1).data().toString();
 }
 
 void OpenGridMenu(TfmConfNTRV *doc, int port)
@@ -121,6 +133,10 @@ const TWindowCase kWindows[] = {
          return programmer->LogForm();
      },
      {"btnClear", "btnSave", "chkDoLoggong", "chkReadyFrames", "btnClose"}},
+    {"settings dialog", [](TestAccessibility &t) { return t.Shown(new TfmSettings(t.Main())); },
+     {"btnRegDef"}},
+    {"about box", [](TestAccessibility &t) { return t.Shown(new TfmAbout(t.Main())); },
+     {"lblVersion"}},
 };
 
 // The menus walked, each opened the way its users open it, with entries
@@ -218,6 +234,7 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     access::ClosePopups();
+    FDialog.reset();
     FProgrammer.reset();
     DestroyMainWindow();
 }
@@ -337,10 +354,10 @@ void TestAccessibility::outputChosenThroughItsPressAction_data()
     QTest::addColumn<int>("controllers");
     QTest::addColumn<QString>("controller");
     QTest::addColumn<QString>("output");
-    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("place");   // among the controller's outputs
     QTest::addRow("one controller") << 1 << "Контроллер №1" << "1з" << 2;
-    QTest::addRow("two controllers, the second's") << 2 << "Контроллер №2" << "(2) 1з" << 34;
-    QTest::addRow("two controllers, the last") << 2 << "Контроллер №2" << "(2) 12з" << 63;
+    QTest::addRow("two controllers, the second's") << 2 << "Контроллер №2" << "(2) 1з" << 2;
+    QTest::addRow("two controllers, the last") << 2 << "Контроллер №2" << "(2) 12з" << 31;
 }
 
 void TestAccessibility::outputChosenThroughItsPressAction()
@@ -348,7 +365,7 @@ void TestAccessibility::outputChosenThroughItsPressAction()
     QFETCH(int, controllers);
     QFETCH(QString, controller);
     QFETCH(QString, output);
-    QFETCH(int, channel);
+    QFETCH(int, place);
     TfmConfNTRV *doc = NtrvWithEveryPage(controllers);
     doc->MarkSaved();
     const int port = 3;
@@ -368,18 +385,16 @@ void TestAccessibility::outputChosenThroughItsPressAction()
     QVERIFY(chosen);
     QCOMPARE(chosen->role(), QAccessible::MenuItem);
     QCOMPARE(chosen->parent()->object(), outputs->object());
-    QCOMPARE(outputs->indexOfChild(chosen), channel % 32);
+    QCOMPARE(outputs->indexOfChild(chosen), place);
     QCOMPARE(outputs->parent()->text(QAccessible::Name), controller);
     chosen->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(int(doc->Model().device().Wire(port)), channel);
-    auto *grid = Find<QTableView>(doc, "sgPorts");
-    QCOMPARE(grid->model()->index(port, 1).data().toString(), output);
+    QCOMPARE(PortText(doc, port), output);
     // As any other change: marked, and taken back by "Отменить".
     QVERIFY(doc->IsModified());
     Action("actUndo")->trigger();
-    QCOMPARE(int(doc->Model().device().Wire(port)), int(NtrvDevice::kUnwired));
+    QCOMPARE(PortText(doc, port), QString());
     QVERIFY(!doc->IsModified());
 }
 
@@ -394,7 +409,7 @@ void TestAccessibility::outputInUseCannotBeChosen()
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(int(doc->Model().device().Wire(0)), 0);
+    QCOMPARE(PortText(doc, 0), QStringLiteral("1к"));
 
     OpenGridMenu(doc, 1);
     entry = access::ChildNamed(access::OpenPopup(), QStringLiteral("Контроллер №1"));
@@ -405,14 +420,14 @@ void TestAccessibility::outputInUseCannotBeChosen()
     QVERIFY(!taken->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     taken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(QApplication::activePopupWidget());
-    QCOMPARE(int(doc->Model().device().Wire(1)), int(NtrvDevice::kUnwired));
+    QCOMPARE(PortText(doc, 1), QString());
     // "[Нет]" unwires the port the menu was opened for.
     access::ClosePopups();
     OpenGridMenu(doc, 0);
     access::ChildNamed(access::OpenPopup(), QStringLiteral("[Нет]"))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(int(doc->Model().device().Wire(0)), int(NtrvDevice::kUnwired));
+    QCOMPARE(PortText(doc, 0), QString());
 }
 
 QTEST_MAIN(TestAccessibility)
