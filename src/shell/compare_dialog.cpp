@@ -1,6 +1,7 @@
 #include "shell/compare_dialog.h"
 
 #include "config/json_diff.h"
+#include "ui/hint.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -68,7 +69,7 @@ TfmCompare::TfmCompare(const JsonValue &device, const JsonValue &document, QWidg
     chkOnlyDifferences->setObjectName(QStringLiteral("chkOnlyDifferences"));
     btnWrite = new QPushButton(QStringLiteral("За&писать"), this);
     btnWrite->setObjectName(QStringLiteral("btnWrite"));
-    btnWrite->setToolTip(QStringLiteral("Записать документ в устройство"));
+    SetHint(btnWrite, QStringLiteral("Записать документ в устройство"));
     btnClose = new QPushButton(QStringLiteral("&Закрыть"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setDefault(true);
@@ -82,6 +83,7 @@ TfmCompare::TfmCompare(const JsonValue &device, const JsonValue &document, QWidg
     layout->addWidget(tvDiff, 1);
     layout->addLayout(buttons);
     resize(760, 420);
+    PassHintsToOwner(this);
 
     connect(chkOnlyDifferences, &QCheckBox::toggled, this, &TfmCompare::ShowOnlyDifferences);
     connect(btnWrite, &QPushButton::clicked, this, [this] {

@@ -157,8 +157,12 @@ void TfmMain::CreateLayout()
     btnNew->setToolTip(QStringLiteral("Новая конфигурация"));
     btnNew->setStatusTip(QStringLiteral("Новая конфигурация"));
     btnNew->setAccessibleName(QStringLiteral("Новая конфигурация"));
+    // A click drops the menu down, as Ctrl+N does, and so does a press by
+    // assistive tools: an instant menu would offer them no action that opens
+    // it.  Held down, the button opens its menu as before.
     btnNew->setMenu(pmDevice);
-    btnNew->setPopupMode(QToolButton::InstantPopup);
+    btnNew->setPopupMode(QToolButton::DelayedPopup);
+    connect(btnNew, &QToolButton::clicked, actNew, &QAction::trigger);
     btnNew->setAutoRaise(true);
 
     auto makeButton = [&](const char *name, QAction *action, Qt::ToolButtonStyle style) {

@@ -45,6 +45,7 @@ TfmSettings::TfmSettings(QWidget *parent) : QDialog(parent)
 
     auto *pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pgcSettings"));
+    pages->setAccessibleName(windowTitle());
     auto *page = new QWidget(pages);
     page->setObjectName(QStringLiteral("tsMainSettings"));
     pages->addTab(page, QStringLiteral("Главное"));

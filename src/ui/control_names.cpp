@@ -64,6 +64,20 @@ bool CanBeNamedBy(const QWidget *field)
     return field && !qobject_cast<const QLabel *>(field) && !qobject_cast<const QGroupBox *>(field);
 }
 
+// A dot between the parts of an address names nothing.
+bool HasWords(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// A button says what it is in its own caption, which voice control looks
+// for; a label beside it only tells what it belongs to.
+bool NamedByOwnCaption(const QWidget *field)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(field);
+    return button && !Plain(button->text()).isEmpty();
+}
+
 bool InsideItemView(const QWidget *control, const QWidget *root)
 {
     for (const QWidget *w = control->parentWidget(); w && w != root; w = w->parentWidget())
@@ -100,7 +114,7 @@ void NameControls(QWidget *root)
 {
     const QList<QLabel *> labels = root->findChildren<QLabel *>();
     for (QLabel *label : labels) {
-        if (Plain(label->text()).isEmpty() || InsideItemView(label, root))
+        if (!HasWords(Plain(label->text())) || InsideItemView(label, root))
             continue;
         QWidget *field = label->buddy();
         if (!field) {
@@ -109,7 +123,7 @@ void NameControls(QWidget *root)
                 continue;
             label->setBuddy(field);
         }
-        if (field->accessibleName().isEmpty())
+        if (field->accessibleName().isEmpty() && !NamedByOwnCaption(field))
             field->setAccessibleName(Plain(label->text()));
     }
 

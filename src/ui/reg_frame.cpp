@@ -2,6 +2,7 @@
 
 #include "ui/reg_list_model.h"
 #include "ui/cell_delegates.h"
+#include "ui/hint.h"
 #include "ui/open_editor.h"
 
 #include <QHBoxLayout>
@@ -43,7 +44,9 @@ TfrmReg::TfrmReg(QWidget *parent)
 
     btnRegDef = new QPushButton(QStringLiteral("&Default"), pFrame);
     btnRegDef->setObjectName(QStringLiteral("btnRegDef"));
-    btnRegDef->setAccessibleName(QStringLiteral("Серверы регистрации по умолчанию"));
+    // Named by what it shows, so "Default" is what voice control finds; the
+    // hint says what it restores.
+    SetHint(btnRegDef, QStringLiteral("Серверы регистрации по умолчанию"));
     connect(btnRegDef, &QPushButton::clicked, this, &TfrmReg::btnRegDefClick);
 
     auto *buttons = new QHBoxLayout;

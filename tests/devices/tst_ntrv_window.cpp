@@ -36,6 +36,7 @@ private slots:
     void rightClickOpensTheMenuUnderTheCell();
     void outputsStandInColumnsOfEight();
     void outputChosenWithTheKeyboard();
+    void escapeLeavesThePortAsItWas();
     void applyChangesThePortCount();
     void loweringControllersLeavesNoStaleName();
     void dhcpDisablesTheAddressEdits();
@@ -250,6 +251,24 @@ void TestNtrvWindow::outputChosenWithTheKeyboard()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!menu->isVisible());
     QCOMPARE(Cell(2), QStringLiteral("4ж"));
+}
+
+void TestNtrvWindow::escapeLeavesThePortAsItWas()
+{
+    win->OpenOutputMenu(2);
+    TNtrvOutputPopup *menu = win->OutputMenu();
+    QMenu *controller = menu->ControllerMenus().first();
+    menu->setActiveAction(controller->menuAction());
+    QTest::keyClick(menu, Qt::Key_Right);
+    QTRY_VERIFY(qobject_cast<QToolButton *>(QApplication::focusWidget()));
+    // The first Escape closes the outputs, the second the menu.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!controller->isVisible());
+    QVERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(Cell(2), QString());
+    QVERIFY(!win->IsModified());
 }
 
 void TestNtrvWindow::applyChangesThePortCount()

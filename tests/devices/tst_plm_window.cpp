@@ -69,6 +69,8 @@ private slots:
     void sensorNumberEditorKeepsItsRange();
     void lastSensorOfABOD();
     void directionMenuAndAnchor();
+    void directionMenuFromTheKeyboard_data();
+    void directionMenuFromTheKeyboard();
     void directionLimit();
     void registrationListsPlusAndMinus_data();
     void registrationListsPlusAndMinus();
@@ -351,6 +353,46 @@ void TestPlmWindow::directionMenuAndAnchor()
     f.w->MinusAction()->trigger();
     QCOMPARE(f.w->Model().Sensors().DirectionCount(), 1);
     QCOMPARE(f.Trends()->currentIndex().row(), 0);
+}
+
+void TestPlmWindow::directionMenuFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("onSensor");
+    QTest::addColumn<bool>("opens");
+    QTest::addRow("menu key on a sensor") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true << true;
+    QTest::addRow("Shift+F10 on a sensor") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true << true;
+    QTest::addRow("Space on a sensor") << int(Qt::Key_Space) << int(Qt::NoModifier) << true << true;
+    QTest::addRow("menu key on a BOD") << int(Qt::Key_Menu) << int(Qt::NoModifier) << false << false;
+    QTest::addRow("F10 alone on a sensor") << int(Qt::Key_F10) << int(Qt::NoModifier) << true << false;
+}
+
+void TestPlmWindow::directionMenuFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, onSensor);
+    QFETCH(bool, opens);
+    Window f;
+    f.Load(kTwoBods);
+    f.OpenSensors(TfmConfPLM::spBlocks);
+    QTreeView *view = f.Blocks();
+    const QModelIndex bod = f.BlocksModel().index(0, 0);
+    view->setFocus();
+    view->setCurrentIndex(onSensor ? f.BlocksModel().index(0, 0, bod) : bod);
+    QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QMenu *menu = f.w->TrendsMenu();
+    QCOMPARE(menu->isVisible(), opens);
+    if (!opens)
+        return;
+    // Under the sensor's direction, and chosen from the keys: "Север".
+    const QModelIndex sensor = f.BlocksModel().index(0, 1, bod);
+    QCOMPARE(menu->pos(), view->viewport()->mapToGlobal(view->visualRect(sensor).bottomLeft()));
+    menu->setActiveAction(menu->actions().at(2));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(sensor.data().toString(), QStringLiteral("Север [1]"));
 }
 
 void TestPlmWindow::directionLimit()

@@ -679,14 +679,14 @@ void TestDocuments::accessibleNames_data()
     QTest::addRow("PLM: directions") << "PLM" << "vtTrends" << "Направления";
     QTest::addRow("PLM: BODs") << "PLM" << "vtBlocks" << "Блоки обработки детекторов (БОД)";
     QTest::addRow("PLM: GPRS servers") << "PLM" << "frmRegGPRS/vtReg" << "Серверы регистрации";
-    QTest::addRow("PLM: plus") << "PLM" << "btnAdd" << "Добавить";
-    QTest::addRow("PLM: minus") << "PLM" << "btnDel" << "Удалить";
+    QTest::addRow("PLM: plus") << "PLM" << "btnAdd" << "+ Добавить";
+    QTest::addRow("PLM: minus") << "PLM" << "btnDel" << "– Удалить";
     QTest::addRow("NTRV: ports") << "NTRV" << "sgPorts" << "Порты";
     QTest::addRow("NTRV: controllers") << "NTRV" << "seVrsCount" << "Кол-во контроллеров";
     QTest::addRow("NTRV: outputs") << "NTRV" << "seOutCount" << "Кол-во выходов";
     QTest::addRow("NTRV: apply") << "NTRV" << "btnApply" << "Применить";
     QTest::addRow("NTRV: MAC") << "NTRV" << "edMAC" << "MAC Адрес";
-    QTest::addRow("NTRV: new MAC") << "NTRV" << "btnNewMAC" << "Новый MAC-адрес";
+    QTest::addRow("NTRV: new MAC") << "NTRV" << "btnNewMAC" << "+ Новый MAC-адрес";
     QTest::addRow("NTRV: IP") << "NTRV" << "edIP" << "IP Адрес";
     QTest::addRow("NTRV: gateway") << "NTRV" << "edGate" << "Шлюз";
     QTest::addRow("NTRV: DHCP") << "NTRV" << "cbUseDHCP" << "Разрешить DHCP";

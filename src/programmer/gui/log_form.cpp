@@ -4,6 +4,7 @@
 #include "programmer/prog_log.h"
 #include "programmer/prog_settings.h"
 #include "ui/core/prompt.h"
+#include "ui/hint.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,6 +32,7 @@ TLogForm::TLogForm(TProgLog &log, TProgSettings *settings, ProgrammerFileDialogs
     setWindowTitle(QStringLiteral("Лог"));
     BuildControls();
     resize(602, 343);
+    PassHintsToOwner(this);
 
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(kFlushMs);
@@ -63,6 +65,7 @@ void TLogForm::BuildControls()
 {
     mmoLog = new QPlainTextEdit(this);
     mmoLog->setObjectName(QStringLiteral("mmoLog"));
+    mmoLog->setAccessibleName(QStringLiteral("Лог"));
     mmoLog->setReadOnly(true);
     mmoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     mmoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -84,8 +87,8 @@ void TLogForm::BuildControls()
     chkDoLoggong->setObjectName(QStringLiteral("chkDoLoggong"));
     chkReadyFrames = new QCheckBox(QStringLiteral("&Кадры готовности"), pnl1);
     chkReadyFrames->setObjectName(QStringLiteral("chkReadyFrames"));
-    chkReadyFrames->setToolTip(QStringLiteral("Показывать в логе обмен кадрами готовности, пока устройство "
-                                              "и программа простаивают"));
+    SetHint(chkReadyFrames, QStringLiteral("Показывать в логе обмен кадрами готовности, пока устройство "
+                                           "и программа простаивают"));
     btnClose = new QPushButton(QStringLiteral("&Закрыть"), pnl1);
     btnClose->setObjectName(QStringLiteral("btnClose"));
 

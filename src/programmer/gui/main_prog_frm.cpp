@@ -8,6 +8,7 @@
 #include "programmer/programmer_controller.h"
 #include "config/config_file.h"
 #include "config/json.h"
+#include "ui/control_names.h"
 #include "ui/message_box_prompt.h"
 
 #include <QCheckBox>
@@ -314,6 +315,7 @@ void TMainProgFrm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        NameControls(this);
         RefreshComList();
     }
     RefreshControlStates();

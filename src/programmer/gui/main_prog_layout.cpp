@@ -1,6 +1,8 @@
 // The controls of the programmer window and where they sit.
 #include "programmer/gui/main_prog_frm.h"
 
+#include "ui/hint.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -36,6 +38,8 @@ void TMainProgFrm::BuildControls()
     pgcCon->setTabBarAutoHide(true);
     tsCOM = Named(new QWidget, "tsCOM");
     pgcCon->addTab(tsCOM, QStringLiteral("COM"));
+    // Its tab is hidden, so nothing else names it for screen readers.
+    pgcCon->setAccessibleName(QStringLiteral("COM"));
 
     auto *portLabel = new QLabel(QStringLiteral("&Порт:"), tsCOM);
     cbbPort = Named(new QComboBox(tsCOM), "cbbPort");
@@ -44,7 +48,7 @@ void TMainProgFrm::BuildControls()
     portLabel->setBuddy(cbbPort);
     btnUpdateCom = Named(new QToolButton(tsCOM), "btnUpdateCom");
     btnUpdateCom->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    btnUpdateCom->setToolTip(QStringLiteral("Обновить список"));
+    SetHint(btnUpdateCom, QStringLiteral("Обновить список"));
     cbShowAllPorts = Named(new QCheckBox(QStringLiteral("Показывать &все"), tsCOM), "cbShowAllPorts");
 
     auto *portRow = new QHBoxLayout;
@@ -65,11 +69,11 @@ void TMainProgFrm::BuildControls()
     btnLogView = Named(new QToolButton(gbDirect), "btnLogView");
     btnLogView->setCheckable(true);
     btnLogView->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    btnLogView->setToolTip(QStringLiteral("Показать лог"));
+    SetHint(btnLogView, QStringLiteral("Показать лог"));
     btnCommand = Named(new QPushButton(ProgrammerCommandText(m_mode), gbDirect), "btnCommand");
     btnCommand->setMinimumWidth(100);
     btnCancel = Named(new QPushButton(QStringLiteral("Отм&ена"), gbDirect), "btnCancel");
-    btnCancel->setToolTip(QStringLiteral("Остановить задание после текущего блока данных"));
+    SetHint(btnCancel, QStringLiteral("Остановить задание после текущего блока данных"));
     btnCancel->setEnabled(false);
     auto *direct = new QHBoxLayout(gbDirect);
     direct->addWidget(btnConnect);
@@ -117,6 +121,8 @@ void TMainProgFrm::BuildControls()
     layout->addWidget(statMain);
 
     setFixedSize(643, 324);
+    // The status line is the job's: hints go to the main window behind.
+    PassHintsToOwner(this);
 }
 
 } // namespace vrs

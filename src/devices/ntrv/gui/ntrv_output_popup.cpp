@@ -1,5 +1,6 @@
 #include "devices/ntrv/gui/ntrv_output_popup.h"
 
+#include "devices/ntrv/gui/ntrv_output_access.h"
 #include "devices/ntrv/gui/ntrv_output_menu.h"
 
 #include <QApplication>
@@ -48,7 +49,8 @@ public:
             " color: palette(highlighted-text); }"));
     }
 
-    void Add(QAction *action, bool newColumn)
+    // spokenName: what screen readers call the output.
+    void Add(QAction *action, bool newColumn, const QString &spokenName)
     {
         if (newColumn && !FButtons.isEmpty()) {
             ++FColumn;
@@ -56,6 +58,7 @@ public:
         }
         auto *button = new QToolButton(this);
         button->setDefaultAction(action);
+        button->setAccessibleName(spokenName);
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -186,7 +189,7 @@ void TNtrvOutputPopup::Rebuild(const TNtrvOutputMenu &menu)
         }
         if (item.Kind != TNtrvMenuItem::ItemKind::Controller)
             continue;
-        auto *sub = new QMenu(item.Caption, this);
+        auto *sub = new TNtrvControllerMenu(item.Caption, this);
         sub->setObjectName(QStringLiteral("mniController%1").arg(item.Tag));
         auto *grid = new TOutputGrid(sub);
         grid->setAccessibleName(item.Caption);
@@ -198,7 +201,8 @@ void TNtrvOutputPopup::Rebuild(const TNtrvOutputMenu &menu)
                 CloseMenus();
                 emit OutputChosen(tag);
             });
-            grid->Add(action, output.ColumnBreak);
+            // With two controllers "(2) 1з", as the port grid shows it.
+            grid->Add(action, output.ColumnBreak, menu.WiringText(output.Tag - 1));
             FOutputs.append(action);
         }
         // Opened by the keyboard or the mouse, the outputs take the keys.

@@ -11,7 +11,8 @@ class TNtrvOutputMenu;
 // whose outputs stand in columns of eight, each with its lamp picture.
 // QMenu cannot be told where to start a column, so each controller's
 // outputs are tool buttons on a grid inside its sub-menu, each bound to
-// the output's action.
+// the output's action; the sub-menu presents them to screen readers as its
+// entries (TNtrvControllerMenu).
 class TNtrvOutputPopup : public QMenu {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "devices/ntrv/gui/ntrv_output_popup.h"
 #include "devices/ntrv/gui/ntrv_page_control.h"
 #include "devices/ntrv/gui/ntrv_port_model.h"
+#include "ui/hint.h"
 #include "ui/ip_address_edit.h"
 #include "ui/limit_spin_box.h"
 #include "ui/mac_edit.h"
@@ -84,15 +85,15 @@ QWidget *TfmConfNTRV::CreateMainPage()
     sgPorts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgPorts->setWordWrap(false);
     sgPorts->setContextMenuPolicy(Qt::CustomContextMenu);
-    sgPorts->setToolTip(QStringLiteral("Правая кнопка мыши: выбор выхода контроллера"));
+    SetHint(sgPorts, QStringLiteral("Правая кнопка мыши: выбор выхода контроллера"));
     sgPorts->setFixedWidth(220);
     pmOutputs = new TNtrvOutputPopup(this);
 
     gbConfig = Named(new QGroupBox(QStringLiteral(" Конфигурация "), page), "gbConfig");
     seVrsCount = SpinEdit("seVrsCount", 1, 2, 1, gbConfig);
-    seVrsCount->setToolTip(QStringLiteral("Кол-во контроллеров"));
+    SetHint(seVrsCount, QStringLiteral("Кол-во контроллеров"));
     seOutCount = SpinEdit("seOutCount", 1, NtrvDevice::kMaxPorts, NtrvModel::kDefaultPortCount, gbConfig);
-    seOutCount->setToolTip(QStringLiteral("Кол-во выходов"));
+    SetHint(seOutCount, QStringLiteral("Кол-во выходов"));
     btnApply = Named(new QPushButton(QStringLiteral("Применить"), gbConfig), "btnApply");
     auto *config = new QFormLayout(gbConfig);
     config->addRow(Buddy(QStringLiteral("Кол-во контроллеров :"), seVrsCount, gbConfig), seVrsCount);
@@ -126,8 +127,8 @@ QWidget *TfmConfNTRV::CreateEthernetPage()
     auto *group = Named(new QGroupBox(QStringLiteral(" Настройки Ethernet "), page), "gbEthernet");
     edMAC = Named(new TMacEdit(group), "edMAC");
     btnNewMAC = Named(new QPushButton(QStringLiteral(" + "), group), "btnNewMAC");
-    btnNewMAC->setAccessibleName(QStringLiteral("Новый MAC-адрес"));
-    btnNewMAC->setToolTip(QStringLiteral("Новый случайный MAC-адрес"));
+    btnNewMAC->setAccessibleName(QStringLiteral("+ Новый MAC-адрес"));
+    SetHint(btnNewMAC, QStringLiteral("Новый случайный MAC-адрес"));
     btnNewMAC->setFixedWidth(btnNewMAC->sizeHint().height() + 4);
     edIP = Named(new TIPAddressEdit(group), "edIP");
     edGate = Named(new TIPAddressEdit(group), "edGate");

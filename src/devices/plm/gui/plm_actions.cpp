@@ -4,6 +4,7 @@
 
 #include "ui/reg_frame.h"
 #include "devices/plm/gui/sensor_lists.h"
+#include "ui/hint.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -14,7 +15,9 @@ namespace vrs {
 
 namespace {
 
-QPushButton *StyleSignButton(QPushButton *button, const QString &spokenName)
+// A sign says little when read out or spoken to voice control: the name
+// carries the sign and what it does.
+QPushButton *StyleSignButton(QPushButton *button, const QString &meaning)
 {
     QFont font = button->font();
     font.setBold(true);
@@ -24,8 +27,8 @@ QPushButton *StyleSignButton(QPushButton *button, const QString &spokenName)
     palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
     palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::red);
     button->setPalette(palette);
-    button->setAccessibleName(spokenName);
-    button->setToolTip(spokenName);
+    button->setAccessibleName(button->text() + QLatin1Char(' ') + meaning);
+    SetHint(button, meaning);
     button->setFixedWidth(button->sizeHint().height() + 8);
     return button;
 }

@@ -1,5 +1,6 @@
 #include "devices/plm/gui/plm_form.h"
 
+#include "ui/hint.h"
 #include "ui/limit_spin_box.h"
 
 #include <QCheckBox>
@@ -28,7 +29,7 @@ QLineEdit *NewEdit(QWidget *parent, const char *name, const QString &hint)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setToolTip(hint);
+    SetHint(edit, hint);
     return edit;
 }
 
@@ -43,7 +44,7 @@ TLimitSpinBox *NewIntEdit(QWidget *parent, const char *name, int minimum, int ma
         box->setSuffix(QLatin1Char(' ') + suffix);
     if (!spin)
         box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    box->setToolTip(hint);
+    SetHint(box, hint);
     return box;
 }
 
@@ -51,7 +52,7 @@ QCheckBox *NewCheck(QWidget *parent, const char *name, const QString &caption, c
 {
     auto *check = new QCheckBox(caption, parent);
     check->setObjectName(QLatin1String(name));
-    check->setToolTip(hint);
+    SetHint(check, hint);
     return check;
 }
 

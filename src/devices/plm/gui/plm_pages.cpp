@@ -5,6 +5,7 @@
 #include "devices/plm/gui/plm_ids.h"
 #include "ui/reg_frame.h"
 #include "devices/plm/plm_values.h"
+#include "ui/hint.h"
 #include "ui/limit_spin_box.h"
 
 #include <QButtonGroup>
@@ -225,7 +226,7 @@ QWidget *TfmConfPLM::BuildEthernetPage()
     edMAC = NewEdit(device, "edMAC", QStringLiteral("MAC-адрес устройства"));
     btnRandMac = new QPushButton(QStringLiteral("Случайный"), device);
     btnRandMac->setObjectName(QStringLiteral("btnRandMac"));
-    btnRandMac->setToolTip(QStringLiteral("Задать случайный MAC-адрес"));
+    SetHint(btnRandMac, QStringLiteral("Задать случайный MAC-адрес"));
     edSelfIP = NewEdit(device, "edSelfIP");
     edGateIP = NewEdit(device, "edGateIP");
     edMask = NewEdit(device, "edMask");

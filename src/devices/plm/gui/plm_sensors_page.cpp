@@ -6,6 +6,7 @@
 #include "devices/plm/gui/sensor_lists.h"
 #include "ui/cell_delegates.h"
 #include "ui/limit_spin_box.h"
+#include "ui/menu_key.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -126,6 +127,13 @@ void TfmConfPLM::BindSensorLists()
 {
     connect(vtTrends, &QTreeView::clicked, this, &TfmConfPLM::TrendsClicked);
     connect(vtBlocks, &QTreeView::clicked, this, &TfmConfPLM::BlocksClicked);
+    // Without a mouse, a sensor's direction is chosen from the same menu.
+    OpenMenuByKey(vtBlocks, [this](const QModelIndex &current) {
+        if (!FLists->Blocks().IsSensor(current))
+            return false;
+        ShowTrendsMenu(current.siblingAtColumn(TBlocksModel::colName));
+        return true;
+    });
     // Leaving a sub-page takes the edit open there.
     connect(pgcSensors, &QTabWidget::currentChanged, this, [this] {
         CommitPendingEdit();
