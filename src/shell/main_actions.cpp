@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "shell/about_box.h"
+#include "shell/check_dock.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/mdi_arrange.h"
 #include "shell/pictures.h"
@@ -232,6 +233,7 @@ void TfmMain::CreateMenus()
 
     QMenu *service = bar->addMenu(QStringLiteral("&Сервис"));
     service->setObjectName(QStringLiteral("mniService"));
+    service->addAction(FCheck->Action());
     service->addAction(actSettings);
 
     QMenu *device = bar->addMenu(QStringLiteral("&Устройство"));

@@ -22,6 +22,7 @@ class QUndoGroup;
 namespace vrs {
 
 class DeviceCommands;
+class TCheckDock;
 class FileDialogs;
 class ProgrammerLauncher;
 class Prompt;
@@ -195,6 +196,7 @@ private:
     std::unique_ptr<TWindowPlacement> FPlacement;
     QTimer *FPlacementTimer = nullptr;
     std::unique_ptr<TRecoveryKeeper> FRecovery;
+    TCheckDock *FCheck = nullptr;
     bool FEnding = false;
     bool FSettingsFailing = false;
     std::map<DeviceType, TDocumentType> FDocumentTypes;
@@ -208,6 +210,7 @@ private:
     QToolButton *btnNew = nullptr;
     QToolButton *btnOpen = nullptr;
     QToolButton *btnSave = nullptr;
+    QToolButton *btnCheck = nullptr;
     QToolButton *btnCloseAll = nullptr;
     QWidget *pTabs = nullptr;
     TDocTabBar *tsMain = nullptr;
