@@ -78,8 +78,13 @@ void TCheckPanel::SetFindings(const TFindings &findings)
     }
     if (again)
         vtFindings->setCurrentItem(again);
-    // Each message whole; its place follows it.
-    vtFindings->resizeColumnToContents(colMessage);
+    // Each message whole, its place after it; the list may be hidden, so the
+    // view cannot measure its rows itself.
+    int widest = 0;
+    for (const TFinding &f : findings)
+        widest = qMax(widest, vtFindings->fontMetrics().horizontalAdvance(f.Message));
+    const int icon = vtFindings->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, vtFindings);
+    vtFindings->setColumnWidth(colMessage, qMax(200, widest + icon + 24));
 }
 
 QSize TCheckPanel::sizeHint() const

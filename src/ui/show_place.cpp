@@ -3,6 +3,8 @@
 #include "config/json_path.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -20,6 +22,16 @@ void ShowPagesOf(QWidget &window, QWidget *control)
         if (tabs)
             tabs->setCurrentWidget(page);
     }
+}
+
+// The value is there to be mended: what is typed replaces it.
+void SelectText(QWidget *field)
+{
+    QWidget *typed = field->focusProxy() ? field->focusProxy() : field;
+    if (auto *line = qobject_cast<QLineEdit *>(typed))
+        line->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(typed))
+        spin->selectAll();
 }
 
 QAbstractItemView *ListIn(QWidget *control)
@@ -73,6 +85,7 @@ bool FocusPlace(QWidget &window, const QString &control, const QList<int> &rows,
     if (rows.isEmpty()) {
         // A frame around a list: the list is what takes the keys.
         (widget->focusPolicy() == Qt::NoFocus && view ? view : widget)->setFocus(Qt::OtherFocusReason);
+        SelectText(widget);
         return true;
     }
     if (!view || !view->model())
