@@ -1,8 +1,8 @@
 #include "shell/main_window.h"
 
 #include "appsettings/settings.h"
-#include "shell/check_dock.h"
 #include "document/document.h"
+#include "shell/check_dock.h"
 #include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"

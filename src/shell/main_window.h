@@ -22,10 +22,10 @@ class QUndoGroup;
 namespace vrs {
 
 class DeviceCommands;
-class TCheckDock;
 class FileDialogs;
 class ProgrammerLauncher;
 class Prompt;
+class TCheckDock;
 class TDocTabBar;
 class TfmBaseMDI;
 struct TRecoveryEntry;

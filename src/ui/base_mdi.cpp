@@ -187,7 +187,8 @@ void TfmBaseMDI::SetFileName(const QString &fileName)
 
 void TfmBaseMDI::UpdateCaption()
 {
-    QString caption = (FFileName.isEmpty() ? FCaption : QFileInfo(FFileName).fileName()) + QStringLiteral("[*]");
+    QString caption =
+        (FFileName.isEmpty() ? FCaption : QFileInfo(FFileName).fileName()) + QStringLiteral("[*]");
     if (FErrors > 0)
         caption += QStringLiteral(" (ошибок: %1)").arg(FErrors);
     setWindowTitle(caption);

@@ -74,7 +74,6 @@ public:
     virtual bool ShowPlace(const TFinding &finding);
     // How many errors the check found last, shown in the caption.
     void SetErrorCount(int count);
-    int ErrorCount() const { return FErrors; }
 
     // The root of the last successful load, if any.
     const std::optional<JsonValue> &LoadedRoot() const { return FJSON; }

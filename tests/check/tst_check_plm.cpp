@@ -74,6 +74,9 @@ void TestCheckPlm::general_data()
     QTest::addRow("the last traffic-light object counts")
         << QStringList{R"(asudd.so=[{"en": true, "id": 0}, {"en": true, "id": 5}])"}
         << QStringList{} << QStringList{};
+    QTest::addRow("the last identifier of the traffic-light objects counts")
+        << QStringList{R"(asudd.so=[{"en": false, "id": 5}, {"en": true, "id": 0}, {"en": true}])"}
+        << QStringList{R"(asudd.so[1].id=9)"} << QStringList{"plm.id.zero E asudd.so[1].id"};
 }
 
 void TestCheckPlm::channels_data()

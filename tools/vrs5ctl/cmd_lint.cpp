@@ -18,9 +18,12 @@ namespace {
 
 QJsonObject findingJson(const QString &file, const TFinding &f)
 {
-    return {{QStringLiteral("file"), file},         {QStringLiteral("path"), f.Path},
-            {QStringLiteral("level"), LevelKey(f.Level)}, {QStringLiteral("rule"), f.RuleId},
-            {QStringLiteral("message"), f.Message}, {QStringLiteral("page"), f.Page},
+    return {{QStringLiteral("file"), file},
+            {QStringLiteral("path"), f.Path},
+            {QStringLiteral("level"), LevelKey(f.Level)},
+            {QStringLiteral("rule"), f.RuleId},
+            {QStringLiteral("message"), f.Message},
+            {QStringLiteral("page"), f.Page},
             {QStringLiteral("field"), f.Field}};
 }
 

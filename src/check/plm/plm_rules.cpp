@@ -84,17 +84,23 @@ void CheckPlmGeneral(const JsonValue &asudd, TFindings &out)
 
 void CheckPlmIdentifiers(const JsonValue &asudd, TFindings &out)
 {
-    // Every element of "so" is read in turn, so the device keeps the last.
+    // Every element of "so" is read in turn: the last one says whether the
+    // module is on, the last one with an identifier gives it.
+    bool soActive = false;
     const JsonValue *so = nullptr;
     QString soPath;
     const std::vector<JsonValue> &elements = ListMember(asudd, "so");
-    for (size_t i = elements.size(); i-- > 0;) {
-        if (elements[i].isObject()) {
-            so = Flag(elements[i], "en") ? &elements[i] : nullptr;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (!elements[i].isObject())
+            continue;
+        soActive = Flag(elements[i], "en");
+        if (Member(elements[i], "id")) {
+            so = &elements[i];
             soPath = PathOf(PathOf(kBase, "so"), i);
-            break;
         }
     }
+    if (!soActive)
+        so = nullptr;
     const JsonValue *det = ObjectMember(asudd, "det");
     if (det && !Flag(*det, "en"))
         det = nullptr;
@@ -107,7 +113,7 @@ void CheckPlmIdentifiers(const JsonValue &asudd, TFindings &out)
     CheckIdentifier({&asudd, kBase, "id", own + QStringLiteral("ПЛМ"), QStringLiteral("Собственный ID ПЛМ")}, out);
     CheckIdentifier({so, soPath, "id", own + QStringLiteral("СО"), QStringLiteral("Собственный ID СО")}, out);
     CheckIdentifier({det, detPath, "id", own + QStringLiteral("КД"), QStringLiteral("Собственный ID КД")}, out);
-    CheckIdentifier({so ? &asudd : nullptr, kBase, "utcs_id", application + QStringLiteral("СО"),
+    CheckIdentifier({soActive ? &asudd : nullptr, kBase, "utcs_id", application + QStringLiteral("СО"),
                      QStringLiteral("ID приложения СО")},
                     out);
     CheckIdentifier({det, detPath, "app_id", application + QStringLiteral("КД"), QStringLiteral("ID приложения КД")},
