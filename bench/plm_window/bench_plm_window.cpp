@@ -4,11 +4,13 @@
 //    painted again;
 //  - one keystroke in a field with it open: what the key costs the GUI
 //    thread up to the event loop (the field, the model, the undo step, the
-//    modified mark, every field brought in line, the news of the change).
+//    modified mark, every field brought in line, the news of the change,
+//    the configuration check's timer).
 #include "config/json.h"
 #include "devices/plm/gui/plm_window.h"
 #include "devices/plm/plm_config.h"
 #include "document/document.h"
+#include "ui/document_check.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,6 +69,8 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
 
     TfmConfPLM window;
+    // Checked after its changes, as every document of the main window.
+    new TDocumentCheck(window);
     window.resize(900, 700);
     window.show();
     // The BOD list in view, so its rows are laid out and painted each round.

@@ -1,5 +1,6 @@
 #include "shell/device_commands.h"
 
+#include "check/check.h"
 #include "config/config_file.h"
 #include "config/json.h"
 #include "devices/device_types.h"
@@ -52,7 +53,7 @@ void DeviceCommands::CompareWith(TfmBaseMDI &window, QWidget *dialogParent)
         device.add(key, *member);
     TfmCompare dialog(device, *root, dialogParent);
     dialog.exec();
-    if (dialog.WriteRequested())
+    if (dialog.WriteRequested() && ConfirmWrite(window))
         WriteConfiguration(type, *root);
 }
 
@@ -85,7 +86,15 @@ void DeviceCommands::WriteFrom(TfmBaseMDI &window)
     const std::optional<JsonValue> root = window.BuildJSON();
     if (!root)
         throw ECommandError(QStringLiteral("Этот документ нельзя записать в устройство."));
-    WriteConfiguration(window.DocumentType(), *root);
+    if (ConfirmWrite(window))
+        WriteConfiguration(window.DocumentType(), *root);
+}
+
+bool DeviceCommands::ConfirmWrite(TfmBaseMDI &window)
+{
+    const std::optional<JsonValue> content = window.CheckedContent();
+    const TFindings findings = content ? CheckDocument(*content) : TFindings();
+    return ErrorCount(findings) == 0 || FPrompt->Ask(WriteQuestionCaption(), WriteQuestionText(findings));
 }
 
 } // namespace vrs

@@ -46,6 +46,10 @@ public:
     void ReadInto(TfmBaseMDI &window) override;
     void WriteFrom(TfmBaseMDI &window) override;
 
+    // Before the window's document goes into a device: with errors the user
+    // is asked, naming them (default no).  True when it may be written.
+    bool ConfirmWrite(TfmBaseMDI &window);
+
 private:
     Prompt *FPrompt;
     ProgrammerLauncher *FLauncher;

@@ -2,6 +2,7 @@
 
 #include "devices/device_types.h"
 #include "shell/about_box.h"
+#include "shell/check_dock.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/mdi_arrange.h"
 #include "shell/pictures.h"
@@ -229,6 +230,7 @@ void TfmMain::CreateMenus()
 
     QMenu *service = bar->addMenu(QStringLiteral("&Сервис"));
     service->setObjectName(QStringLiteral("mniService"));
+    service->addAction(FCheck->Action());
     service->addAction(actSettings);
 
     // Each device type's submenu goes before "Обновить прошивку".

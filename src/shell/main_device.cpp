@@ -45,8 +45,7 @@ void TfmMain::WriteToDevice()
     TfmBaseMDI *doc = ActiveDocument();
     if (!doc || doc->DocumentType() != FDeviceType)
         return;
-    if (const std::optional<JsonValue> root = doc->BuildJSON())
-        FCommands->WriteConfiguration(FDeviceType, *root);
+    FCommands->WriteFrom(*doc);
 }
 
 void TfmMain::UpdateFirmware()

@@ -5,6 +5,7 @@
 #include "devices/device_factory.h"
 #include "devices/device_types.h"
 #include "document/document.h"
+#include "shell/check_dock.h"
 #include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
@@ -53,6 +54,7 @@ TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reu
     doc->SetChangesGuard([this](TfmBaseMDI &changed) { return AskToSave(changed); });
     if (FRecovery)
         FRecovery->Watch(doc);
+    FCheck->Watch(doc);
     FMdiArea->addSubWindow(doc);
 
     const QSignalBlocker quiet(tsMain);

@@ -3,6 +3,7 @@
 #include "appsettings/settings.h"
 #include "devices/device_types.h"
 #include "document/document.h"
+#include "shell/check_dock.h"
 #include "shell/device_commands.h"
 #include "shell/doc_tab_bar.h"
 #include "shell/file_dialogs.h"
@@ -76,6 +77,8 @@ TfmMain::TfmMain(std::unique_ptr<TSettings> settings, QWidget *parent)
 
     CreateActions();
     CreateLayout();
+    FCheck = new TCheckDock(*this, *FMdiArea);
+    btnCheck->setDefaultAction(FCheck->Action());
     CreateMenus();
     CreateStatusBar();
     for (const TDeviceDescriptor &type : DeviceTypes())
@@ -177,11 +180,14 @@ void TfmMain::CreateLayout()
     btnOpen = makeButton("btnOpen", actOpen, Qt::ToolButtonIconOnly);
     btnSave = makeButton("btnSave", actSaveAs, Qt::ToolButtonIconOnly);
     btnCloseAll = makeButton("btnCloseAll", actCloseAll, Qt::ToolButtonTextBesideIcon);
-    for (QToolButton *b : {btnNew, btnOpen, btnSave, btnCloseAll})
+    // Its action comes with the panel "Проверка", made with the document area.
+    btnCheck = makeButton("btnCheck", nullptr, Qt::ToolButtonTextBesideIcon);
+    for (QToolButton *b : {btnNew, btnOpen, btnSave, btnCheck, btnCloseAll})
         b->setIconSize(QSize(24, 24));
     buttons->addWidget(btnNew);
     buttons->addWidget(btnOpen);
     buttons->addWidget(btnSave);
+    buttons->addWidget(btnCheck);
     buttons->addStretch(1);
     buttons->addWidget(btnCloseAll);
 

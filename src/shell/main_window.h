@@ -26,6 +26,7 @@ class FileDialogs;
 struct TDeviceDescriptor;
 class ProgrammerLauncher;
 class Prompt;
+class TCheckDock;
 class TDocTabBar;
 class TfmBaseMDI;
 struct TRecoveryEntry;
@@ -202,6 +203,7 @@ private:
     std::unique_ptr<TWindowPlacement> FPlacement;
     QTimer *FPlacementTimer = nullptr;
     std::unique_ptr<TRecoveryKeeper> FRecovery;
+    TCheckDock *FCheck = nullptr;
     bool FEnding = false;
     bool FSettingsFailing = false;
     std::map<DeviceType, TDocumentType> FDocumentTypes;
@@ -224,6 +226,7 @@ private:
     QToolButton *btnNew = nullptr;
     QToolButton *btnOpen = nullptr;
     QToolButton *btnSave = nullptr;
+    QToolButton *btnCheck = nullptr;
     QToolButton *btnCloseAll = nullptr;
     QWidget *pTabs = nullptr;
     TDocTabBar *tsMain = nullptr;

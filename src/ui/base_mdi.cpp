@@ -187,8 +187,24 @@ void TfmBaseMDI::SetFileName(const QString &fileName)
 
 void TfmBaseMDI::UpdateCaption()
 {
-    setWindowTitle((FFileName.isEmpty() ? FCaption : QFileInfo(FFileName).fileName())
-                   + QStringLiteral("[*]"));
+    QString caption =
+        (FFileName.isEmpty() ? FCaption : QFileInfo(FFileName).fileName()) + QStringLiteral("[*]");
+    if (FErrors > 0)
+        caption += QStringLiteral(" (ошибок: %1)").arg(FErrors);
+    setWindowTitle(caption);
+}
+
+void TfmBaseMDI::SetErrorCount(int count)
+{
+    if (count == FErrors)
+        return;
+    FErrors = count;
+    UpdateCaption();
+}
+
+bool TfmBaseMDI::ShowPlace(const TFinding &)
+{
+    return false;
 }
 
 QString TfmBaseMDI::ShownCaption() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/finding.h"
 #include "config/device_type.h"
 #include "config/json_value.h"
 #include "devices/device_model.h"
@@ -65,6 +66,15 @@ public:
     // remembers `fileName` as its file and stays modified until it is saved.
     bool RestoreContent(const JsonValue &root, const QString &fileName, QString *message);
 
+    // What the configuration check looks at: the content, less what a
+    // switch of the window leaves unused although the file keeps it.
+    virtual std::optional<JsonValue> CheckedContent() const { return Content(); }
+    // Shows where a finding of the check is: its page, and the focus on its
+    // field or list row.  False when the window has no such place.
+    virtual bool ShowPlace(const TFinding &finding);
+    // How many errors the check found last, shown in the caption.
+    void SetErrorCount(int count);
+
     // The root of the last successful load, if any.
     const std::optional<JsonValue> &LoadedRoot() const { return FJSON; }
 
@@ -91,7 +101,8 @@ public:
     // documents of a type are told apart.
     const QString &FileName() const { return FFileName; }
     void SetFileName(const QString &fileName);
-    // The caption as shown: with "*" while the document is modified.
+    // The caption as shown: with "*" while the document is modified, and
+    // the number of errors while there are any.
     QString ShownCaption() const;
 
     // Whether what the document would save differs from what it was last
@@ -186,6 +197,7 @@ private:
     QWidget *FClient = nullptr;
     QString FCaption;
     QString FFileName;
+    int FErrors = 0;
     ChangesGuard FChangesGuard;
     bool FShownOnce = false;
     bool FGoing = false;

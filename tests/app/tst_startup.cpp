@@ -58,9 +58,10 @@ void TestStartup::everyTypeWithFilesHasItsWindow_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("caption");
-    QTest::addRow("PLM-3") << int(dtPLM) << "Конфигурация ПЛМ";
-    QTest::addRow("NTRV-3") << int(dtNTRV) << "Контроллер видеофиксации";
-    QTest::addRow("ZMT") << int(dtZMT) << "Контроллер электросчетчиков";
+    QTest::addColumn<QString>("shown");   // with the errors of a new document
+    QTest::addRow("PLM-3") << int(dtPLM) << "Конфигурация ПЛМ" << "new.vr5 (ошибок: 1)";
+    QTest::addRow("NTRV-3") << int(dtNTRV) << "Контроллер видеофиксации" << "new.vr5 (ошибок: 3)";
+    QTest::addRow("ZMT") << int(dtZMT) << "Контроллер электросчетчиков" << "new.vr5";
 }
 
 // The program's own list of windows: a file of each type opens in its
@@ -69,6 +70,7 @@ void TestStartup::everyTypeWithFilesHasItsWindow()
 {
     QFETCH(int, type);
     QFETCH(QString, caption);
+    QFETCH(QString, shown);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("new.vr5"));
     QString error;
@@ -80,7 +82,7 @@ void TestStartup::everyTypeWithFilesHasItsWindow()
     QCOMPARE(window.Documents().size(), 1);
     QCOMPARE(int(window.Documents().first()->DocumentType()), type);
     QCOMPARE(window.Documents().first()->TypeCaption(), caption);
-    QCOMPARE(window.Documents().first()->ShownCaption(), QStringLiteral("new.vr5"));
+    QCOMPARE(window.Documents().first()->ShownCaption(), shown);
 }
 
 QTEST_MAIN(TestStartup)

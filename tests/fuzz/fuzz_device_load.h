@@ -2,7 +2,9 @@
 
 // Loading a device model from any JSON text.  What a model accepts it must
 // write back in a form that it accepts again: a document that loads but
-// cannot be saved and reopened would lose the user's work.
+// cannot be saved and reopened would lose the user's work.  The check takes
+// the text as it is, and the document as it loaded.
+#include "check/check.h"
 #include "config/json.h"
 #include "devices/device_model.h"
 #include "fuzz_target.h"
@@ -15,10 +17,12 @@ int LoadModel(const uint8_t *data, size_t size, Args &&...args)
     const std::optional<JsonValue> root = Parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!root)
         return 0;
+    CheckDocument(*root);
     Model model(args...);
     QString message;
     if (!model.LoadJSON(*root, &message))
         return 0;
+    CheckDocument(model.BuildJSON());
     const std::optional<JsonValue> saved = Parse(PrintReadable(model.BuildJSON()));
     FUZZ_CHECK(saved.has_value());
     Model again(args...);

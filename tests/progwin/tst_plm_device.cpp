@@ -116,8 +116,8 @@ void TstPlmDevice::newPlmDocument()
     QVERIFY(Action("actNewPLM")->isEnabled());
     TfmConfPLM *doc = NewPlm(QStringLiteral("Новый"));
     QVERIFY(doc);
-    // Named by its type; the title set marks it.
-    QCOMPARE(doc->ShownCaption(), QStringLiteral("Конфигурация ПЛМ*"));
+    // Named by its type; the title set marks it; it uses no channel yet.
+    QCOMPARE(doc->ShownCaption(), QStringLiteral("Конфигурация ПЛМ* (ошибок: 1)"));
     QCOMPARE(doc->DocumentType(), dtPLM);
     // The write action follows the active PLM document.
     QApplication::processEvents();
@@ -147,7 +147,10 @@ void TstPlmDevice::writeButtonKeepsOtherMembers()
 {
     ListedDevice dev(WithConfig(kZmtMember));
     TfmConfPLM *doc = NewPlm(QStringLiteral("Перекрёсток 5"));
+    // It uses no channel yet: written all the same.
+    mainPrompt->answers << true;
     doc->findChild<QPushButton *>(QStringLiteral("btnWrite"))->click();
+    QCOMPARE(mainPrompt->questions.size(), 1);
     QVERIFY(user.jobEnded);
     const JsonValue set = DeviceSet(dev);
     QCOMPARE(set.find(QStringLiteral("asudd"))->find(QStringLiteral("name"))->string(),

@@ -57,8 +57,8 @@ void TestVrs5ctlCompletion::candidates_data()
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QStringList>("offered");
     QTest::addRow("commands") << QStringList{""}
-                              << QStringList{"backup", "check", "decode", "diff", "encode", "flash", "info", "new",
-                                             "ports", "print", "read", "rebuild", "restore", "set", "write"};
+                              << QStringList{"backup", "check", "decode", "diff", "encode", "flash", "info", "lint",
+                                             "new", "ports", "print", "read", "rebuild", "restore", "set", "write"};
     QTest::addRow("commands by their start") << QStringList{"re"} << QStringList{"read", "rebuild", "restore"};
     QTest::addRow("options before a command") << QStringList{"--"} << QStringList{"--help", "--settings", "--version"};
     QTest::addRow("options of a command")
@@ -77,6 +77,8 @@ void TestVrs5ctlCompletion::candidates_data()
     QTest::addRow("firmware") << QStringList{"flash", "--all-ports", "--no", ""} << QStringList{"c.vff", "sub"};
     QTest::addRow("second file of diff") << QStringList{"diff", "a.vr5", ""}
                                          << QStringList{"a.vr5", "b.json", "sub"};
+    QTest::addRow("every file of lint") << QStringList{"lint", "a.vr5", "b.json", ""}
+                                        << QStringList{"a.vr5", "b.json", "sub"};
     QTest::addRow("nothing after the last argument") << QStringList{"diff", "a.vr5", "b.json", ""} << QStringList{};
     QTest::addRow("no file for read") << QStringList{"read", "--port", "P", "--type", "zmt", ""} << QStringList{};
 }

@@ -156,6 +156,8 @@ int cmdWrite(const CommandArgs &args)
     DeviceType type = dtNone;
     if (!readDocument(file, &root, &type, &rebuilt))
         return kExitDeviceFailed;
+    if (!writeDespiteFindings(a, file, rebuilt))
+        return kExitDeviceFailed;
     const QByteArray document = PrintCompact(rebuilt);
     if (isBatch(a)) {
         QStringList ports;

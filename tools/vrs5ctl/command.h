@@ -22,6 +22,8 @@ enum ExitCode { kExitOk = 0, kExitUsage = 1, kExitFailed = 2, kExitDeviceFailed 
 // Kept apart from every failure so that a script can tell "differs" from
 // "could not compare".
 constexpr int kExitDiffer = 3;
+// lint: a file has an error (3 says it has only warnings).
+constexpr int kExitLintErrors = 4;
 
 class CommandArgs;
 
@@ -59,6 +61,7 @@ int cmdWrite(const CommandArgs &args);
 int cmdFlash(const CommandArgs &args);
 int cmdDiff(const CommandArgs &args);
 int cmdCheck(const CommandArgs &args);
+int cmdLint(const CommandArgs &args);
 int cmdBackup(const CommandArgs &args);
 int cmdRestore(const CommandArgs &args);
 
@@ -91,6 +94,14 @@ TSettings readSettings();
 // The defaults every document is made with on this machine; the built-in
 // ones, with a note on standard error, when the file cannot be read.
 TSiteDefaults siteDefaults();
+
+// The check (cmd_lint.cpp).
+
+struct DeviceArgs;
+// Before a document with errors goes into a device: asks the flow's
+// question naming them (answered by --yes or --no), and says so when the
+// answer is no.  True when it may be written.
+bool writeDespiteFindings(const DeviceArgs &args, const QString &file, const JsonValue &document);
 
 // Configuration documents (config_input.cpp).
 

@@ -33,7 +33,7 @@ const OptionSpec kOptions[] = {
     {"version", "", "", "show the version", true},
     {"settings", "", "FILE", "the configurator's settings file to read instead of this user's: the "
                              "connection attempts, and the site's registration servers that new, rebuild, "
-                             "check, read, write and diff give a PLM-3 document", true},
+                             "check, lint, read, write and diff give a PLM-3 document", true},
     {"raw", "", "", "show what the file decodes to, also when it is no JSON object", false},
     {"readable", "", "", "the readable layout of configuration files", false},
     {"compact", "", "", "the compact layout sent to devices", false},
@@ -41,7 +41,7 @@ const OptionSpec kOptions[] = {
     {"all", "", "", "every serial port, not only VRS-5 USB adapters", false},
     {"port", "", "P", "a port name from \"vrs5ctl ports --all\" or a device path", false},
     {"all-ports", "", "", "every port \"vrs5ctl ports\" lists", false},
-    {"json", "", "", "the summary of the ports as a JSON array", false},
+    {"json", "", "", "the result as a JSON array: the summary of the ports, or lint's findings", false},
     {"tries", "", "N", "connection attempts (default: the configurator's settings, else 5)", false},
     {"delay", "", "MS", "pause between attempts (default: the settings, else 1000)", false},
     {"yes", "", "", "answer yes to every question of the flow", false},

@@ -20,6 +20,17 @@ const char kSetDetails[] =
     "2, with one line naming the path.  FILE is replaced through a temporary file,\n"
     "or with -o the result goes to OUT, from a .vr5 file, a JSON text or \"-\".\n";
 
+const char kLintDetails[] =
+    "Each FILE is opened as the program opens it and checked as a whole, as the\n"
+    "panel \"Проверка\" of its window does.  One line per finding goes to standard\n"
+    "output, FILE: PATH: LEVEL: message [rule-id], PATH as diff and set take it:\n"
+    "  site.vr5: asudd.gprs.apn: Ошибка: GPRS: точка доступа не задана [plm.gprs.apn-empty]\n"
+    "An error (Ошибка) keeps the device from working as configured; a warning\n"
+    "(Предупреждение) is probably not what was meant.  With --json the findings\n"
+    "come as a JSON array of {file, path, level (\"error\" or \"warning\"), rule,\n"
+    "message, page, field}.  Exit status: 0 no findings, 3 only warnings, 4 an\n"
+    "error, 2 a FILE that is not a configuration (the others are still checked).\n";
+
 // The user's own folder as "~": so the help, and the manual page made from
 // it at build time, name the folder as every user has it.
 QString shortened(const QString &path)
@@ -63,6 +74,9 @@ const std::vector<Command> &allCommands()
          "port yes no tries delay", cmdRestore},
         {"check", "FILE", "print every value the program would change or drop when it saves FILE again", "",
          cmdCheck},
+        {"lint", "[--json] FILE...",
+         "check configurations as a whole: what would keep a device from working as meant", "json", cmdLint,
+         kLintDetails},
     };
     return commands;
 }
@@ -109,6 +123,10 @@ QString mainHelp()
         "with (нет) for a value missing on that side; diff A B compares the files as\n"
         "they are, diff --port the device's value with the file's as a write sends it.\n"
         "\n"
+        "lint prints one line per finding of the configuration check that the window's\n"
+        "panel \"Проверка\" shows, \"FILE: PATH: LEVEL: message [rule-id]\"; write asks\n"
+        "before a configuration with errors goes into a device.\n"
+        "\n"
         "Several devices at once (info, write, flash, backup): PORTS is --port P,\n"
         "repeated for each device, or --all-ports for every port \"vrs5ctl ports\"\n"
         "lists.  All run at the same time, each with its own connection; write and\n"
@@ -131,6 +149,8 @@ QString mainHelp()
         "  diff              0 equal, 3 different, 1 wrong arguments or failed\n"
         "  check             0 nothing would change, 3 something would, 1 wrong\n"
         "                    arguments, 2 not a configuration\n"
+        "  lint              0 no findings, 3 only warnings, 4 an error, 1 wrong\n"
+        "                    arguments, 2 a file that is not a configuration\n"
         "\n"
         "Options:\n"
         "%GLOBAL%"

@@ -48,6 +48,10 @@ public:
 
     static QString Caption();   // "Контроллер видеофиксации"
 
+    // Ethernet and server settings are checked while they are switched on.
+    std::optional<JsonValue> CheckedContent() const override;
+    bool ShowPlace(const TFinding &finding) override;
+
 protected:
     void ShowModel() override;
     void UpdateView() override;

@@ -44,6 +44,8 @@ public:
 
     static QString Caption();  // "Конфигурация ПЛМ"
 
+    bool ShowPlace(const TFinding &finding) override;
+
     const TPLMConfig &Model() const;
     TSensorLists &Lists() const { return *FLists; }
 

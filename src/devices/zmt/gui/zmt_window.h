@@ -26,6 +26,8 @@ public:
 
     static QString Caption();   // "Контроллер электросчетчиков"
 
+    bool ShowPlace(const TFinding &finding) override;
+
 protected:
     void ShowModel() override;
 

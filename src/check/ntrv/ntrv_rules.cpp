@@ -1,0 +1,91 @@
+#include "check/ntrv/ntrv_rules.h"
+
+#include "check/ethernet_rules.h"
+
+#include <map>
+
+namespace vrs::check {
+
+namespace {
+
+const TRule kOutputTwice{"ntrv.table.output-twice", TFindingLevel::Error};
+const TRule kControllerMissing{"ntrv.table.controller-missing", TFindingLevel::Error};
+const TRule kServerPortZero{"ntrv.server.port-zero", TFindingLevel::Error};
+
+const QString kBase = QStringLiteral("ntrv");
+constexpr qint64 kOutputsPerController = 32;
+
+// The name of output n (1…32) of a controller, as the output menu gives it:
+// the signal direction's number and the lamp, then the two extra greens.
+QString OutputName(qint64 n)
+{
+    static const QString lamps[] = {QStringLiteral("к"), QStringLiteral("ж"), QStringLiteral("з")};
+    if (n < 1 || n > kOutputsPerController)
+        return QString::number(n);
+    if (n > 30)
+        return QStringLiteral("%1з").arg(n - 20);
+    return QString::number((n - 1) / 3 + 1) + lamps[(n - 1) % 3];
+}
+
+void CheckWiring(const JsonValue &ntrv, TFindings &out)
+{
+    const qint64 controllers = Integer(ntrv, "vrs_count").value_or(1);
+    const QString tablePath = PathOf(kBase, "table");
+    const std::vector<JsonValue> &table = ListMember(ntrv, "table");
+    // The first port of each output, by (controller, output).
+    std::map<std::pair<qint64, qint64>, qint64> firstPort;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const JsonValue &entry = table[i];
+        const std::optional<qint64> block = Integer(entry, "block");
+        const std::optional<qint64> output = Integer(entry, "k_out");
+        const std::optional<qint64> port = Integer(entry, "d_out");
+        if (!block || !output || !port)
+            continue;
+        const QString entryPath = PathOf(tablePath, i);
+        const TPlace place{QStringLiteral("Главная"), QStringLiteral("Порт %1").arg(*port)};
+        if (*block < 1 || *block > controllers) {
+            Report(out, kControllerMissing, PathOf(entryPath, "block"), place,
+                   QStringLiteral("Порт %1 подключён к выходу %2 контроллера %3, а контроллеров %4")
+                       .arg(*port)
+                       .arg(OutputName(*output))
+                       .arg(*block)
+                       .arg(controllers));
+            continue;
+        }
+        const auto [first, added] = firstPort.emplace(std::make_pair(*block, *output), *port);
+        if (!added)
+            Report(out, kOutputTwice, PathOf(entryPath, "k_out"), place,
+                   QStringLiteral("Порты %1 и %2 подключены к одному выходу %3 контроллера %4")
+                       .arg(first->second)
+                       .arg(*port)
+                       .arg(OutputName(*output))
+                       .arg(*block));
+    }
+}
+
+} // namespace
+
+void CheckNtrv(const JsonValue &ntrv, TFindings &out)
+{
+    CheckWiring(ntrv, out);
+    if (const JsonValue *eth = ObjectMember(ntrv, "eth")) {
+        const TEthernetPlaces places{"ntrv",
+                                     PathOf(kBase, "eth"),
+                                     QStringLiteral("Ethernet"),
+                                     QStringLiteral("MAC Адрес"),
+                                     QStringLiteral("IP Адрес"),
+                                     QStringLiteral("Шлюз"),
+                                     QStringLiteral("Маска подсети")};
+        CheckMacAddress(*eth, places, out);
+        CheckStaticAddress(*eth, places, out);
+    }
+    if (const JsonValue *server = ObjectMember(ntrv, "server")) {
+        const std::optional<qint64> port = Integer(*server, "port");
+        if (port && (*port & 0xFFFF) == 0)
+            Report(out, kServerPortZero, PathOf(PathOf(kBase, "server"), "port"),
+                   {QStringLiteral("Server"), QStringLiteral("Порт прослушки")},
+                   QStringLiteral("Сервер включён, но порт прослушки равен 0"));
+    }
+}
+
+} // namespace vrs::check

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "check/rule_support.h"
+
+// The rules of a PLM-3 configuration, over its "asudd" object.
+namespace vrs::check {
+
+void CheckPlm(const JsonValue &asudd, TFindings &out);
+
+// The parts, in the order of the window's pages.
+// "Общие": the channels used and the priority protocol.
+void CheckPlmGeneral(const JsonValue &asudd, TFindings &out);
+// "Идентификаторы": the identifiers of the modules in use.
+void CheckPlmIdentifiers(const JsonValue &asudd, TFindings &out);
+// "GPRS" and "Ethernet": a used channel's own settings, its server and its
+// registration servers.
+void CheckPlmGprs(const JsonValue &asudd, TFindings &out);
+void CheckPlmEthernet(const JsonValue &asudd, TFindings &out);
+// "Контроллер датчиков": BODs, sensors and directions.
+void CheckPlmDetector(const JsonValue &asudd, TFindings &out);
+
+} // namespace vrs::check
