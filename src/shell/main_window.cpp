@@ -7,6 +7,7 @@
 #include "shell/file_dialogs.h"
 #include "shell/program_version.h"
 #include "shell/recovery_keeper.h"
+#include "shell/report_commands.h"
 #include "shell/screen_fit.h"
 #include "shell/status_panel.h"
 #include "shell/window_placement.h"
@@ -70,6 +71,7 @@ TfmMain::TfmMain(std::unique_ptr<TSettings> settings, QWidget *parent)
     FFileDialogs = std::make_unique<StandardFileDialogs>();
     FLauncher = std::make_unique<UnavailableProgrammerLauncher>([this]() -> Prompt & { return *FPrompt; });
     FCommands = std::make_unique<DeviceCommands>(FPrompt.get(), FLauncher.get());
+    FReportPrinter = std::make_unique<PreviewReportPrinter>();
     FUndoGroup = new QUndoGroup(this);
 
     CreateActions();
@@ -113,6 +115,11 @@ void TfmMain::SetProgrammerLauncher(std::unique_ptr<ProgrammerLauncher> launcher
 {
     FLauncher = std::move(launcher);
     FCommands->SetLauncher(FLauncher.get());
+}
+
+void TfmMain::SetReportPrinter(std::unique_ptr<ReportPrinter> printer)
+{
+    FReportPrinter = std::move(printer);
 }
 
 void TfmMain::SetPlacementFile(const QString &fileName)
