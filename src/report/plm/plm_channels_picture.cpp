@@ -84,11 +84,14 @@ public:
         p.setPen(canvas.Pen(colour::Accent(), 0.35));
         p.setBrush(colour::Fill());
         p.drawRoundedRect(canvas.Rect(0, 0, kModuleWidth, height), canvas.Px(1.5), canvas.Px(1.5));
-        const double line = canvas.LineHeight(canvas.Font(kSize));
-        canvas.DrawLine(1, height / 2 - line - 0.5, kModuleWidth - 2, line + 0.5, QStringLiteral("ПЛМ-3"),
-                        canvas.Font(kBoldSize, true), colour::Ink(), Qt::AlignCenter);
-        canvas.DrawLine(1, height / 2 + 0.5, kModuleWidth - 2, line, FTitle, canvas.Font(kSize), colour::Ink(),
-                        Qt::AlignCenter);
+        // The module's name over the object's title, both in the middle.
+        const QFont font = canvas.Font(kSize);
+        const double name = canvas.LineHeight(canvas.Font(kBoldSize, true));
+        const double title = FTitle.isEmpty() ? 0 : canvas.TextHeight(FTitle, font, kModuleWidth - 3) + 0.5;
+        const double top = (height - name - title) / 2;
+        canvas.DrawLine(1, top, kModuleWidth - 2, name, QStringLiteral("ПЛМ-3"), canvas.Font(kBoldSize, true),
+                        colour::Ink(), Qt::AlignCenter);
+        canvas.DrawText(1.5, top + name + 0.5, kModuleWidth - 3, FTitle, font, colour::Ink(), Qt::AlignHCenter);
 
         double y = 0;
         for (const TChannel &channel : FChannels) {
