@@ -81,6 +81,12 @@ const JsonValue *Member(const JsonValue *object, const char *key)
     return object && object->isObject() ? object->find(QLatin1String(key)) : nullptr;
 }
 
+const std::vector<JsonValue> &ElementsOf(const JsonValue *list)
+{
+    static const std::vector<JsonValue> none;
+    return list && list->isArray() ? list->items() : none;
+}
+
 std::optional<qint64> IntegerOf(const JsonValue *value)
 {
     if (!value || !value->isNumber() || !std::isfinite(value->number()) || std::fabs(value->number()) > 9e15)

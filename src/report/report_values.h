@@ -63,6 +63,8 @@ void AddPages(const JsonValue &root, const std::vector<TPageSpec> &pages, TRepor
 const JsonValue *ValueAt(const JsonValue &root, const QString &path);
 // The member of an object, or nullptr.
 const JsonValue *Member(const JsonValue *object, const char *key);
+// The elements of a list; none for any other value.
+const std::vector<JsonValue> &ElementsOf(const JsonValue *list);
 // A whole number (a fractional one rounded); nothing for any other value.
 std::optional<qint64> IntegerOf(const JsonValue *value);
 // A boolean, or a number that is not 0.

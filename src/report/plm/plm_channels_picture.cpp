@@ -28,7 +28,7 @@ constexpr double kLaneGap = 6;
 constexpr double kBoldSize = 8.5;
 constexpr double kSize = 7.5;
 
-struct TRegServer {
+struct TRegistration {
     QString Text;
 };
 
@@ -38,7 +38,7 @@ struct TChannel {
     bool Priority = false;
     QString Server;
     bool Fixed = false;
-    std::vector<TRegServer> Servers;
+    std::vector<TRegistration> Servers;
 };
 
 TChannel ChannelOf(const JsonValue &asudd, const char *key, const QString &name)
@@ -52,12 +52,10 @@ TChannel ChannelOf(const JsonValue &asudd, const char *key, const QString &name)
     c.Priority = IntegerOf(Member(channel, "prior")).value_or(0) > 0;
     c.Server = QStringLiteral("%1:%2").arg(ShowServerAddress(url), ShowServerPort(url));
     c.Fixed = FlagOf(Member(server, "fix"));
-    const JsonValue *regs = Member(channel, "regs");
-    if (regs && regs->isArray())
-        for (const JsonValue &reg : regs->items())
-            c.Servers.push_back({QStringLiteral("%1:%2   %3")
-                                     .arg(ShowText(Member(&reg, "ip")), ShowNumber(Member(&reg, "port")),
-                                          ShowText(Member(&reg, "script")))});
+    for (const JsonValue &reg : ElementsOf(Member(channel, "regs")))
+        c.Servers.push_back({QStringLiteral("%1:%2   %3")
+                                 .arg(ShowText(Member(&reg, "ip")), ShowNumber(Member(&reg, "port")),
+                                      ShowText(Member(&reg, "script")))});
     return c;
 }
 
@@ -166,7 +164,7 @@ private:
         const double last = y + double(c.Servers.size() - 1) * (kRegHeight + kRegGap) + kRegHeight / 2;
         p.setPen(canvas.Pen(regEdge, 0.3, regStyle));
         p.drawLine(canvas.Point(kBusX, busTop), canvas.Point(kBusX, last));
-        for (const TRegServer &server : c.Servers) {
+        for (const TRegistration &server : c.Servers) {
             p.setPen(canvas.Pen(regEdge, 0.3, regStyle));
             p.setBrush(Qt::NoBrush);
             p.drawLine(canvas.Point(kBusX, y + kRegHeight / 2), canvas.Point(kRegX, y + kRegHeight / 2));

@@ -131,12 +131,6 @@ private:
     std::vector<TCard> FCards;
 };
 
-const std::vector<JsonValue> &Items(const JsonValue *list)
-{
-    static const std::vector<JsonValue> none;
-    return list && list->isArray() ? list->items() : none;
-}
-
 QString BodTitle(const JsonValue &bod)
 {
     return QStringLiteral("БОД %1: %2")
@@ -145,8 +139,8 @@ QString BodTitle(const JsonValue &bod)
 
 std::vector<TCard> Cards(const JsonValue &det)
 {
-    const std::vector<JsonValue> &dirs = Items(Member(&det, "dirs"));
-    const std::vector<JsonValue> &bods = Items(Member(&det, "bods"));
+    const std::vector<JsonValue> &dirs = ElementsOf(Member(&det, "dirs"));
+    const std::vector<JsonValue> &bods = ElementsOf(Member(&det, "bods"));
     std::vector<TCard> cards(dirs.size() + 1);
     for (size_t d = 0; d < dirs.size(); ++d)
         cards[d].Title = QStringLiteral("%1. %2").arg(d + 1).arg(PlmNameText(TextOf(Member(&dirs[d], "name"))));
@@ -156,7 +150,7 @@ std::vector<TCard> Cards(const JsonValue &det)
     for (const JsonValue &bod : bods) {
         // Each card gets the BOD once, with its sensors bound there.
         std::vector<TBodEntry> entries(cards.size());
-        const std::vector<JsonValue> &lanes = Items(Member(&bod, "lanes"));
+        const std::vector<JsonValue> &lanes = ElementsOf(Member(&bod, "lanes"));
         for (const JsonValue &lane : lanes) {
             const qint64 dir = IntegerOf(Member(&lane, "dir")).value_or(0);
             const size_t card = dir >= 1 && dir <= qint64(dirs.size()) ? size_t(dir - 1) : cards.size() - 1;

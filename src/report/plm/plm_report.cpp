@@ -35,10 +35,7 @@ TTable RegServers(const JsonValue &root, const char *path)
     table.Columns = QStringList{QStringLiteral("IP"), QStringLiteral("Порт"), QStringLiteral("URL запроса")};
     table.Widths = {0.24, 0.12, 0.64};
     table.EmptyText = QStringLiteral("Серверов регистрации нет");
-    const JsonValue *list = ValueAt(root, QString::fromLatin1(path));
-    if (!list || !list->isArray())
-        return table;
-    for (const JsonValue &server : list->items())
+    for (const JsonValue &server : ElementsOf(ValueAt(root, QString::fromLatin1(path))))
         table.Rows.push_back({{ShowText(Member(&server, "ip")), ShowNumber(Member(&server, "port")),
                                ShowText(Member(&server, "script"))}});
     return table;
@@ -66,19 +63,13 @@ TTable Identifiers(const JsonValue &root)
     return IdentifierTable(root, rows, THexStyle::TwoDigits);
 }
 
-const std::vector<JsonValue> &Items(const JsonValue *list)
-{
-    static const std::vector<JsonValue> none;
-    return list && list->isArray() ? list->items() : none;
-}
-
 TTable Directions(const JsonValue &root)
 {
     TTable table;
     table.Columns = QStringList{QStringLiteral("#"), QStringLiteral("Название")};
     table.Widths = {0.1, 0.9};
     table.EmptyText = QStringLiteral("Направлений нет");
-    const std::vector<JsonValue> &dirs = Items(ValueAt(root, QStringLiteral("asudd.det.dirs")));
+    const std::vector<JsonValue> &dirs = ElementsOf(ValueAt(root, QStringLiteral("asudd.det.dirs")));
     for (size_t i = 0; i < dirs.size(); ++i)
         table.Rows.push_back({{QString::number(i + 1), PlmNameText(TextOf(Member(&dirs[i], "name")))}});
     return table;
@@ -90,10 +81,10 @@ TTable Blocks(const JsonValue &root)
     table.Columns = QStringList{QStringLiteral("Идентификатор"), QStringLiteral("Название / Направление")};
     table.Widths = {0.25, 0.75};
     table.EmptyText = QStringLiteral("БОД нет");
-    const std::vector<JsonValue> &dirs = Items(ValueAt(root, QStringLiteral("asudd.det.dirs")));
-    for (const JsonValue &bod : Items(ValueAt(root, QStringLiteral("asudd.det.bods")))) {
+    const std::vector<JsonValue> &dirs = ElementsOf(ValueAt(root, QStringLiteral("asudd.det.dirs")));
+    for (const JsonValue &bod : ElementsOf(ValueAt(root, QStringLiteral("asudd.det.bods")))) {
         table.Rows.push_back({{ShowNumber(Member(&bod, "num")), PlmNameText(TextOf(Member(&bod, "name")))}});
-        for (const JsonValue &lane : Items(Member(&bod, "lanes"))) {
+        for (const JsonValue &lane : ElementsOf(Member(&bod, "lanes"))) {
             const qint64 dir = IntegerOf(Member(&lane, "dir")).value_or(0);
             const bool bound = dir >= 1 && dir <= qint64(dirs.size());
             const QString direction =
