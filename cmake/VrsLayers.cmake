@@ -21,11 +21,13 @@ set(VRS_LAYER_ORDER
   "ui_core:base"
   # Item models over device models for their windows, without widgets.
   "views:models"
+  # Commissioning reports painted from a document, without widgets.
+  "report:models"
   "programmer:link models ui_core"
   "ui:document ui_core"
   "windows:ui views"
   "programmer_gui:programmer ui settings"
-  "shell:ui settings"
+  "shell:ui settings report"
   "app:shell windows programmer_gui"
   "simulator:link")
 

@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in a Release build folder.  Its
 # dependencies on Qt and the C++ runtime are read from the programs by
-# dpkg-shlibdeps, so they follow whatever the build linked.
+# dpkg-shlibdeps, so they follow whatever the build linked; the font is named
+# below.
 set(CPACK_PACKAGE_NAME ${VRS_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "Veltrona Ltd")
 set(CPACK_PACKAGE_CONTACT ${VRS_PACKAGE_CONTACT})
@@ -18,6 +19,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What no program links but they need: the font reports are set in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 # Qt's own dialogs and buttons in Russian; the program runs without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)

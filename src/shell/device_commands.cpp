@@ -79,6 +79,7 @@ void DeviceCommands::ReadInto(TfmBaseMDI &window)
     }
     // The window now shows the device's configuration, not its file's.
     window.SetFileName(QString());
+    window.SetDeviceOrigin(FLauncher->LastReadDevice());
 }
 
 void DeviceCommands::WriteFrom(TfmBaseMDI &window)

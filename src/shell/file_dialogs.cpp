@@ -20,6 +20,11 @@ QString ConfigFileFilter()
     return QStringLiteral("Файлы конфигурации VRS-5 (*.vr5)");
 }
 
+QString ReportFileFilter()
+{
+    return QStringLiteral("Отчёты PDF (*.pdf)");
+}
+
 QString WithConfigExtension(const QString &fileName)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
@@ -50,6 +55,22 @@ QString StandardFileDialogs::SaveConfigName(QWidget *parent)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return WithConfigExtension(dialog.selectedFiles().constFirst());
+}
+
+QString StandardFileDialogs::SaveReportName(QWidget *parent, const QString &suggested)
+{
+    QFileDialog dialog(parent, QStringLiteral("Сохранить отчёт в..."), QString(), ReportFileFilter());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    const QFileInfo offered(suggested);
+    if (offered.isAbsolute())
+        dialog.setDirectory(offered.absolutePath());
+    dialog.selectFile(offered.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace vrs

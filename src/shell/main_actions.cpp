@@ -79,6 +79,13 @@ void TfmMain::CreateActions()
     actCloseAll = NewAction("actCloseAll", QStringLiteral("&Закрыть все"),
                             QStringLiteral("Закрыть все"), piCloseAll);
     actCloseAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    actReport = NewAction("actReport", QStringLiteral("О&тчёт (PDF)..."),
+                          QStringLiteral("Сохранить отчёт о конфигурации активного документа в файл PDF"));
+    actPrint = NewAction("actPrint", QStringLiteral("Пе&чать..."),
+                         QStringLiteral("Напечатать отчёт о конфигурации активного документа"));
+    actPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(actReport, &QAction::triggered, this, [this] { Command([this] { ReportCommand(); }); });
+    connect(actPrint, &QAction::triggered, this, [this] { Command([this] { PrintCommand(); }); });
     actExit = NewAction("actExit", QStringLiteral("&Выход"), QStringLiteral("Выход из программы"),
                         piExit);
     actUndo = NewAction("actUndo", QStringLiteral("&Отменить"),
@@ -217,6 +224,9 @@ void TfmMain::CreateMenus()
     file->addAction(actSave);
     file->addAction(actSaveAs);
     file->addSeparator();
+    file->addAction(actReport);
+    file->addAction(actPrint);
+    file->addSeparator();
     mniRecent = file->addMenu(QStringLiteral("&Последние файлы"));
     mniRecent->setObjectName(QStringLiteral("mniRecent"));
     FillRecentMenu();
@@ -305,6 +315,8 @@ void TfmMain::UpdateActions()
     actCloseAll->setEnabled(any);
     actSave->setEnabled(any);
     actSaveAs->setEnabled(any);
+    actReport->setEnabled(any);
+    actPrint->setEnabled(any);
     for (QAction *a : {actWindowCascade, actWindowTileHorizontal, actWindowTileVertical,
                        actWindowMinimizeAll, actWindowArrange, actWindowClose})
         a->setEnabled(any);

@@ -28,10 +28,13 @@ void TfmMain::ReadFromDevice(DeviceType type)
     {
         ActivationPause pause(*this);
         const std::optional<JsonValue> root = FCommands->ReadConfiguration(FDeviceType);
-        if (root && !LoadDocument(*root, FDeviceType))
+        TfmBaseMDI *loaded = nullptr;
+        if (root && LoadRoot(*root, FDeviceType, &loaded) == LoadResult::Unknown)
             throw ECommandError(
                 QStringLiteral("В конфигурации, прочитанной из устройства, нет настроек этого "
                                "типа устройства."));
+        if (loaded)
+            loaded->SetDeviceOrigin(FCommands->launcher().LastReadDevice());
     }
     UpdateCaption();
 }

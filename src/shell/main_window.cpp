@@ -10,6 +10,7 @@
 #include "shell/pictures.h"
 #include "shell/program_version.h"
 #include "shell/recovery_keeper.h"
+#include "shell/report_commands.h"
 #include "shell/screen_fit.h"
 #include "shell/status_panel.h"
 #include "shell/window_placement.h"
@@ -73,6 +74,7 @@ TfmMain::TfmMain(std::unique_ptr<TSettings> settings, QWidget *parent)
     FFileDialogs = std::make_unique<StandardFileDialogs>();
     FLauncher = std::make_unique<UnavailableProgrammerLauncher>([this]() -> Prompt & { return *FPrompt; });
     FCommands = std::make_unique<DeviceCommands>(FPrompt.get(), FLauncher.get());
+    FReportPrinter = std::make_unique<PreviewReportPrinter>();
     FUndoGroup = new QUndoGroup(this);
 
     CreateActions();
@@ -120,6 +122,11 @@ void TfmMain::SetProgrammerLauncher(std::unique_ptr<ProgrammerLauncher> launcher
 {
     FLauncher = std::move(launcher);
     FCommands->SetLauncher(FLauncher.get());
+}
+
+void TfmMain::SetReportPrinter(std::unique_ptr<ReportPrinter> printer)
+{
+    FReportPrinter = std::move(printer);
 }
 
 void TfmMain::SetPlacementFile(const QString &fileName)

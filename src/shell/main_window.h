@@ -27,6 +27,7 @@ struct TDeviceDescriptor;
 class ProgrammerLauncher;
 class Prompt;
 class TCheckDock;
+class ReportPrinter;
 class TDocTabBar;
 class TfmBaseMDI;
 struct TRecoveryEntry;
@@ -50,6 +51,8 @@ public:
     void SetPrompt(std::unique_ptr<Prompt> prompt);
     void SetFileDialogs(std::unique_ptr<FileDialogs> dialogs);
     void SetProgrammerLauncher(std::unique_ptr<ProgrammerLauncher> launcher);
+    // The print preview of "Печать..."; the default is the toolkit's.
+    void SetReportPrinter(std::unique_ptr<ReportPrinter> printer);
     // Where the window's position, size and state are kept; written
     // whenever they change, and when the window closes.
     void SetPlacementFile(const QString &fileName);
@@ -176,6 +179,9 @@ private:
     // open in a cell is a change of its own first.
     void UndoCommand(bool redo);
     void SettingsCommand();
+    // "Отчёт (PDF)..." and "Печать..." for the active document.
+    void ReportCommand();
+    void PrintCommand();
     void ReadFromDevice(DeviceType type);
     void WriteToDevice();
     void UpdateFirmware();
@@ -200,6 +206,7 @@ private:
     std::unique_ptr<FileDialogs> FFileDialogs;
     std::unique_ptr<ProgrammerLauncher> FLauncher;
     std::unique_ptr<DeviceCommands> FCommands;
+    std::unique_ptr<ReportPrinter> FReportPrinter;
     std::unique_ptr<TWindowPlacement> FPlacement;
     QTimer *FPlacementTimer = nullptr;
     std::unique_ptr<TRecoveryKeeper> FRecovery;
@@ -244,6 +251,8 @@ private:
     QAction *actSave = nullptr;
     QAction *actSaveAs = nullptr;
     QAction *actCloseAll = nullptr;
+    QAction *actReport = nullptr;
+    QAction *actPrint = nullptr;
     QAction *actUndo = nullptr;
     QAction *actRedo = nullptr;
     QAction *actExit = nullptr;

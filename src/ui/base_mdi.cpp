@@ -182,6 +182,7 @@ void TfmBaseMDI::CloseCellEditors(bool commit)
 void TfmBaseMDI::SetFileName(const QString &fileName)
 {
     FFileName = fileName;
+    FDeviceOrigin.reset();
     UpdateCaption();
 }
 

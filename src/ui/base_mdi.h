@@ -4,6 +4,7 @@
 #include "config/device_type.h"
 #include "config/json_value.h"
 #include "devices/device_model.h"
+#include "ui/core/programmer_launcher.h"
 
 #include <QMdiSubWindow>
 #include <functional>
@@ -100,7 +101,13 @@ public:
     // name, or the type's caption while there is none, so that two
     // documents of a type are told apart.
     const QString &FileName() const { return FFileName; }
+    // A new file name, or none, also forgets the device the content came
+    // from: the content is the file's now.
     void SetFileName(const QString &fileName);
+    // The device the content was read from, until a file is opened into the
+    // document or it is saved; set by the device command that read it.
+    const std::optional<TDeviceOrigin> &DeviceOrigin() const { return FDeviceOrigin; }
+    void SetDeviceOrigin(const std::optional<TDeviceOrigin> &origin) { FDeviceOrigin = origin; }
     // The caption as shown: with "*" while the document is modified, and
     // the number of errors while there are any.
     QString ShownCaption() const;
@@ -197,6 +204,7 @@ private:
     QWidget *FClient = nullptr;
     QString FCaption;
     QString FFileName;
+    std::optional<TDeviceOrigin> FDeviceOrigin;
     int FErrors = 0;
     ChangesGuard FChangesGuard;
     bool FShownOnce = false;

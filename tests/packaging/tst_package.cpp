@@ -60,11 +60,12 @@ void TestPackage::installsEveryFile()
     }
 }
 
+// What the programs link, and the font the reports are set in.
 void TestPackage::dependsOnWhatTheProgramsLink_data()
 {
     QTest::addColumn<QString>("package");
     for (const char *p : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6",
-                          "libc6", "libstdc++6"})
+                          "libqt6printsupport6", "fonts-dejavu-core", "libc6", "libstdc++6"})
         QTest::addRow("%s", p) << QString::fromLatin1(p);
 }
 

@@ -124,6 +124,10 @@ void TstDeviceCommands::readFromTheMainWindowOpensOrReloads()
     QVERIFY(doc);
     QCOMPARE(doc->Model().name(), QStringLiteral("С прибора"));
     QCOMPARE(doc->Model().ownId(), quint16(77));
+    // The device it came from, as a report of it names it.
+    QVERIFY(doc->DeviceOrigin());
+    QCOMPARE(doc->DeviceOrigin()->Port, dev.device->PortPath());
+    QCOMPARE(doc->DeviceOrigin()->SerialNumber, QStringLiteral("SIM00001"));
 
     // A ZMT read reloads the open ZMT document instead of opening another.
     doc->findChild<QLineEdit *>(QStringLiteral("edName"))->setText(QStringLiteral("правка"));
@@ -140,6 +144,9 @@ void TstDeviceCommands::readButtonOfTheZmtWindowReplacesItsContent()
     first->findChild<QPushButton *>(QStringLiteral("btnRead"))->click();
     QCOMPARE(first->Model().name(), QStringLiteral("Прочитано"));
     QCOMPARE(second->Model().name(), QStringLiteral("второй"));
+    QVERIFY(first->DeviceOrigin());
+    QCOMPARE(first->DeviceOrigin()->Port, dev.device->PortPath());
+    QVERIFY(!second->DeviceOrigin());
 
     second->findChild<QPushButton *>(QStringLiteral("btnWrite"))->click();
     QCOMPARE(DeviceName(dev), QStringLiteral("второй"));

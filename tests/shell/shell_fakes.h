@@ -14,9 +14,16 @@ class ScriptedFileDialogs : public vrs::FileDialogs {
 public:
     QString OpenConfigName(QWidget *) override { return openName; }
     QString SaveConfigName(QWidget *) override { return saveName; }
+    QString SaveReportName(QWidget *, const QString &suggested) override
+    {
+        offeredReportName = suggested;
+        return reportName;
+    }
 
     QString openName;
     QString saveName;
+    QString reportName;
+    QString offeredReportName;
 };
 
 struct LauncherCall {
@@ -43,9 +50,12 @@ public:
         ++restores;
         return true;
     }
+    std::optional<vrs::TDeviceOrigin> LastReadDevice() const override { return answer ? origin : std::nullopt; }
     int backups = 0;
     int restores = 0;
 
     std::optional<QByteArray> answer;
+    // The device a read's answer comes from.
+    std::optional<vrs::TDeviceOrigin> origin;
     QList<LauncherCall> calls;
 };

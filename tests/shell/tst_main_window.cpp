@@ -132,6 +132,8 @@ void TestMainWindow::actionTexts_data()
     QTest::addRow("new ZMT") << "actNewZMT" << "ЗМТ" << "Новая конфигурация" << QKeySequence();
     QTest::addRow("open") << "actOpen" << "Открыть конфигурацию..." << "Открыть конфигурацию" << QKeySequence(QStringLiteral("Ctrl+O"));
     QTest::addRow("save as") << "actSaveAs" << "Сохранить конфигурацию как..." << "Сохранить конфигурацию" << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
+    QTest::addRow("report") << "actReport" << "Отчёт (PDF)..." << "Сохранить отчёт о конфигурации активного документа в файл PDF" << QKeySequence();
+    QTest::addRow("print") << "actPrint" << "Печать..." << "Напечатать отчёт о конфигурации активного документа" << QKeySequence(QStringLiteral("Ctrl+P"));
     QTest::addRow("close all") << "actCloseAll" << "Закрыть все" << "Закрыть все" << QKeySequence(QStringLiteral("Ctrl+W"));
     QTest::addRow("exit") << "actExit" << "Выход" << "Выход из программы" << QKeySequence();
     QTest::addRow("settings") << "actSettings" << "Настройки" << "Настройки" << QKeySequence();

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +16,12 @@ struct CtlRun {
     QByteArray out;
     QString err;
 
-    static CtlRun Start(const QStringList &args, const QByteArray &input = QByteArray(), int timeoutMs = 60000)
+    static CtlRun Start(const QStringList &args, const QByteArray &input = QByteArray(), int timeoutMs = 60000,
+                        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
     {
         CtlRun run;
         QProcess p;
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(VRS5CTL_PATH), args);
         if (!p.waitForStarted())
             return run;

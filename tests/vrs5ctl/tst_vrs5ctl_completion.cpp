@@ -30,7 +30,7 @@ void TestVrs5ctlCompletion::initTestCase()
     if (!QFile::exists(kBashCompletion))
         QSKIP("bash-completion is not installed (scripts/deps.sh installs it)");
     QVERIFY(m_dir.isValid());
-    for (const char *name : {"a.vr5", "b.json", "c.vff", "d.txt"}) {
+    for (const char *name : {"a.vr5", "b.json", "c.vff", "d.txt", "e.pdf"}) {
         QFile file(m_dir.filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -58,8 +58,10 @@ void TestVrs5ctlCompletion::candidates_data()
     QTest::addColumn<QStringList>("offered");
     QTest::addRow("commands") << QStringList{""}
                               << QStringList{"backup", "check", "decode", "diff", "encode", "flash", "info", "lint",
-                                             "new", "ports", "print", "read", "rebuild", "restore", "set", "write"};
-    QTest::addRow("commands by their start") << QStringList{"re"} << QStringList{"read", "rebuild", "restore"};
+                                             "new", "ports", "print", "read", "rebuild", "report", "restore", "set",
+                                             "write"};
+    QTest::addRow("commands by their start") << QStringList{"re"}
+                                             << QStringList{"read", "rebuild", "report", "restore"};
     QTest::addRow("options before a command") << QStringList{"--"} << QStringList{"--help", "--settings", "--version"};
     QTest::addRow("options of a command")
         << QStringList{"info", "--"}
@@ -70,6 +72,8 @@ void TestVrs5ctlCompletion::candidates_data()
     QTest::addRow("type of new") << QStringList{"new", ""} << QStringList{"ntrv", "plm", "zmt"};
     QTest::addRow("file of new") << QStringList{"new", "zmt", ""} << QStringList{"a.vr5", "sub"};
     QTest::addRow("-o") << QStringList{"backup", "--port", "P", "-o", ""} << QStringList{"a.vr5", "sub"};
+    QTest::addRow("file of report") << QStringList{"report", ""} << QStringList{"a.vr5", "b.json", "sub"};
+    QTest::addRow("-o of report") << QStringList{"report", "a.vr5", "-o", ""} << QStringList{"e.pdf", "sub"};
     QTest::addRow("JSON text to encode") << QStringList{"encode", ""} << QStringList{"b.json", "sub"};
     QTest::addRow("file encode writes") << QStringList{"encode", "b.json", ""} << QStringList{"a.vr5", "sub"};
     QTest::addRow("configuration or JSON text") << QStringList{"write", "--port", "P", "--yes", ""}

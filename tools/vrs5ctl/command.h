@@ -41,6 +41,8 @@ struct Command {
     int (*run)(const CommandArgs &args);
     // What "COMMAND --help" says beyond the summary; empty for most.
     const char *details = "";
+    // It paints pages (a report), with the fonts of a QGuiApplication.
+    bool paints = false;
 };
 
 // Every command, in the order the help lists them.
@@ -64,6 +66,7 @@ int cmdCheck(const CommandArgs &args);
 int cmdLint(const CommandArgs &args);
 int cmdBackup(const CommandArgs &args);
 int cmdRestore(const CommandArgs &args);
+int cmdReport(const CommandArgs &args);
 
 // Shared helpers (io.cpp).
 

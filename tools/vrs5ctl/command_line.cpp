@@ -150,6 +150,16 @@ std::optional<int> answerHelp(const QMap<QString, QStringList> &options, const C
     return std::nullopt;
 }
 
+// Global options before the command; the command and what follows it are
+// left for the command's own parser.
+void addGlobalOptions(QCommandLineParser &global)
+{
+    for (const OptionSpec &o : kOptions)
+        if (o.global)
+            global.addOption(toQt(o));
+    global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+}
+
 } // namespace
 
 int usageError(const QString &what)
@@ -181,15 +191,20 @@ QString globalOptionsHelp()
     return text;
 }
 
+bool commandPaints(const QStringList &arguments)
+{
+    QCommandLineParser global;
+    addGlobalOptions(global);
+    if (!global.parse(QStringList{QString::fromLatin1(kProgram)} + arguments) || global.positionalArguments().isEmpty())
+        return false;
+    const Command *command = findCommand(global.positionalArguments().constFirst());
+    return command && command->paints;
+}
+
 int runCommandLine(const QStringList &arguments)
 {
-    // Global options before the command; the command and what follows it are
-    // left for the command's own parser.
     QCommandLineParser global;
-    for (const OptionSpec &o : kOptions)
-        if (o.global)
-            global.addOption(toQt(o));
-    global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    addGlobalOptions(global);
     if (!global.parse(QStringList{QString::fromLatin1(kProgram)} + arguments))
         return usageError(cli::ParseError(global));
     QMap<QString, QStringList> options = foundOptions(global);

@@ -40,6 +40,9 @@ int usageError(const QString &what);
 // with its handler and returns the exit status.  --help and --version are
 // answered here, before the command and after it.
 int runCommandLine(const QStringList &arguments);
+// Whether the command the arguments name paints pages, and so needs a
+// QGuiApplication; false for anything that is no such command.
+bool commandPaints(const QStringList &arguments);
 
 // The usage of one command, as "vrs5ctl COMMAND --help" prints it.
 QString commandHelp(const Command &command);

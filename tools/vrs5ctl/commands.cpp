@@ -39,6 +39,12 @@ QString shortened(const QString &path)
     return path.startsWith(home + u'/') ? QStringLiteral("~") + path.mid(home.size()) : path;
 }
 
+const char kReportDetails[] =
+    "The report holds what the program's \"Файл → Отчёт (PDF)...\" puts in one:\n"
+    "every value of the document FILE opens as, under the captions of its window,\n"
+    "the pictures of its wiring and the configuration check's findings, on A4\n"
+    "pages.  OUT is replaced only with --force, and only by a complete report.\n";
+
 } // namespace
 
 const std::vector<Command> &allCommands()
@@ -77,6 +83,8 @@ const std::vector<Command> &allCommands()
         {"lint", "[--json] FILE...",
          "check configurations as a whole: what would keep a device from working as meant", "json", cmdLint,
          kLintDetails},
+        {"report", "FILE -o OUT [--force]", "write a PDF report of a configuration (values, pictures, check)",
+         "o force", cmdReport, kReportDetails, true},
     };
     return commands;
 }
@@ -138,7 +146,7 @@ QString mainHelp()
         "               (also for a single port)\n"
         "\n"
         "Exit status:\n"
-        "  decode, encode, print, rebuild, new, set\n"
+        "  decode, encode, print, rebuild, new, set, report\n"
         "                    0 done, 1 wrong arguments, 2 unreadable or invalid\n"
         "                    input, or the output could not be written\n"
         "  ports, info, read, write, flash, backup, restore\n"

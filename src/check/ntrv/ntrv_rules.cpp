@@ -1,6 +1,7 @@
 #include "check/ntrv/ntrv_rules.h"
 
 #include "check/ethernet_rules.h"
+#include "check/ntrv/ntrv_outputs.h"
 
 #include <map>
 
@@ -13,19 +14,6 @@ const TRule kControllerMissing{"ntrv.table.controller-missing", TFindingLevel::E
 const TRule kServerPortZero{"ntrv.server.port-zero", TFindingLevel::Error};
 
 const QString kBase = QStringLiteral("ntrv");
-constexpr qint64 kOutputsPerController = 32;
-
-// The name of output n (1…32) of a controller, as the output menu gives it:
-// the signal direction's number and the lamp, then the two extra greens.
-QString OutputName(qint64 n)
-{
-    static const QString lamps[] = {QStringLiteral("к"), QStringLiteral("ж"), QStringLiteral("з")};
-    if (n < 1 || n > kOutputsPerController)
-        return QString::number(n);
-    if (n > 30)
-        return QStringLiteral("%1з").arg(n - 20);
-    return QString::number((n - 1) / 3 + 1) + lamps[(n - 1) % 3];
-}
 
 void CheckWiring(const JsonValue &ntrv, TFindings &out)
 {
@@ -47,7 +35,7 @@ void CheckWiring(const JsonValue &ntrv, TFindings &out)
             Report(out, kControllerMissing, PathOf(entryPath, "block"), place,
                    QStringLiteral("Порт %1 подключён к выходу %2 контроллера %3, а контроллеров %4")
                        .arg(*port)
-                       .arg(OutputName(*output))
+                       .arg(NtrvOutputName(*output))
                        .arg(*block)
                        .arg(controllers));
             continue;
@@ -58,7 +46,7 @@ void CheckWiring(const JsonValue &ntrv, TFindings &out)
                    QStringLiteral("Порты %1 и %2 подключены к одному выходу %3 контроллера %4")
                        .arg(first->second)
                        .arg(*port)
-                       .arg(OutputName(*output))
+                       .arg(NtrvOutputName(*output))
                        .arg(*block));
     }
 }

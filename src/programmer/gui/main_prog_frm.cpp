@@ -270,6 +270,7 @@ void TMainProgFrm::OnJobFinished(bool success)
 {
     if (success) {
         m_jobSucceeded = true;
+        m_jobDevice = {m_controller->PortName(), m_controller->SerialNumber()};
         // The bar stays full until the next job.
         m_figures.Finish();
         pbMain->setRange(0, 1);

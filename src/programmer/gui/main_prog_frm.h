@@ -6,6 +6,7 @@
 #include "programmer/port_list.h"
 #include "programmer/prog_log.h"
 #include "programmer/transfer_progress.h"
+#include "ui/core/programmer_launcher.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -80,6 +81,9 @@ public:
     // Result().
     bool JobSucceeded() const { return m_jobSucceeded; }
     QByteArray Result() const;
+    // The device the last job that ended well ran on, as it was when the job
+    // ended: the serial number goes once the link is let go.
+    const TDeviceOrigin &JobDevice() const { return m_jobDevice; }
 
     QTabWidget *pgcCon = nullptr;
     QWidget *tsCOM = nullptr;
@@ -128,6 +132,7 @@ private:
     PortList m_ports;
     bool m_shown = false;
     bool m_jobSucceeded = false;
+    TDeviceOrigin m_jobDevice;
     bool m_restore = false;
     bool m_backup = false;
     BackupStore m_backups;

@@ -18,6 +18,7 @@ std::optional<QByteArray> ProgrammerWindowLauncher::Run(DeviceType type, Program
     Show(window);
     if (mode != pmReadConfig || !window.JobSucceeded() || window.Result().isEmpty())
         return std::nullopt;
+    m_lastRead = window.JobDevice();
     return window.Result();
 }
 

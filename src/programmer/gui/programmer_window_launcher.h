@@ -29,6 +29,7 @@ public:
     // the default backups folder.
     bool Backup() override;
     bool Restore() override;
+    std::optional<TDeviceOrigin> LastReadDevice() const override { return m_lastRead; }
 
     // Called with every new window just before it is shown; lets a caller
     // put in its own prompt and file dialogs.
@@ -42,6 +43,7 @@ private:
     QPointer<QWidget> m_owner;
     const TSettings *m_settings;
     WindowHook m_hook;
+    std::optional<TDeviceOrigin> m_lastRead;
 };
 
 } // namespace vrs

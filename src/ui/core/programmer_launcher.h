@@ -3,12 +3,20 @@
 #include "config/device_type.h"
 
 #include <QByteArray>
+#include <QString>
 #include <functional>
 #include <optional>
 
 namespace vrs {
 
 class Prompt;
+
+// The device a configuration was read from.
+struct TDeviceOrigin {
+    QString Port;
+    // Empty when the device did not tell it.
+    QString SerialNumber;
+};
 
 // Runs one programmer job modally: a configuration read (mode pmReadConfig),
 // a write of the given compact JSON (pmWriteConfig) or a firmware update
@@ -26,6 +34,9 @@ public:
     // Writes one of the connected device's backups back as its whole set.
     // Returns whether it was done.
     virtual bool Restore() = 0;
+    // The device the last read that brought a configuration back came from;
+    // nothing when none did, or the launcher cannot tell.
+    virtual std::optional<TDeviceOrigin> LastReadDevice() const { return std::nullopt; }
 };
 
 // Stands in while this build has no programmer: says so and transfers nothing.

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "config/json_value.h"
+
+namespace vrs::report {
+
+class TReportContent;
+
+// A ZMT configuration: its window's fields and the identifier tree, which is
+// picture enough.
+void AddZmtValues(const JsonValue &root, TReportContent &out);
+
+} // namespace vrs::report
