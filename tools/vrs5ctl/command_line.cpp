@@ -33,7 +33,7 @@ const OptionSpec kOptions[] = {
     {"version", "", "", "show the version", true},
     {"settings", "", "FILE", "the configurator's settings file to read instead of this user's: the "
                              "connection attempts, and the site's registration servers that new, rebuild, "
-                             "check, lint, read, write and diff give a PLM-3 document", true},
+                             "check, lint, read, write, diff and report give a PLM-3 document", true},
     {"raw", "", "", "show what the file decodes to, also when it is no JSON object", false},
     {"readable", "", "", "the readable layout of configuration files", false},
     {"compact", "", "", "the compact layout sent to devices", false},
