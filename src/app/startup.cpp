@@ -8,16 +8,19 @@
 #include "devices/ntrv/gui/ntrv_window.h"
 #include "devices/plm/gui/plm_window.h"
 #include "devices/zmt/gui/zmt_window.h"
+#include "journal/journal.h"
 #include "programmer/gui/programmer_window_launcher.h"
 #include "programmer/prog_settings.h"
 #include "shell/main_window.h"
 #include "shell/qt_translations.h"
+#include "vrs_version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include <cstdio>
 
@@ -106,11 +109,25 @@ int RunConfigurator(QApplication &app)
     if (parser.isSet(QStringLiteral("demo")))
         demo = StartDemo(programmerSettings);
 
+    // Outlives the main window, whose programmer windows record into it.
+    TJournal journal(TJournal::DefaultFile(), QStringLiteral("configurator"), QString::fromLatin1(kProgramVersion));
+    journal.SetServer(settings->JournalServer());
+
     TfmMain window(std::move(settings));
     window.SetPlacementFile(folder + QStringLiteral("ViewSchema.xml"));
     RegisterDocumentWindows(window);
-    window.SetProgrammerLauncher(std::make_unique<ProgrammerWindowLauncher>(&window, &window.settings()));
+    auto launcher = std::make_unique<ProgrammerWindowLauncher>(&window, &window.settings());
+    launcher->SetJournal(&journal);
+    window.SetProgrammerLauncher(std::move(launcher));
     window.show();
+    // What the journal finds at start (a damaged file moved aside, a team
+    // server away) shows in the main window until a programmer window opens.
+    for (auto signal : {&TJournal::warning, &TJournal::serverProblem, &TJournal::serverBack})
+        QObject::connect(&journal, signal, &window, [&window](const QString &text) {
+            if (window.statusBar())
+                window.statusBar()->showMessage(text);
+        });
+    journal.Open();
     OpenFiles(window, parser.positionalArguments());
     return app.exec();
 }

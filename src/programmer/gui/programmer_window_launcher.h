@@ -9,6 +9,7 @@
 
 namespace vrs {
 
+class TJournal;
 class TMainProgFrm;
 class TSettings;
 
@@ -35,6 +36,10 @@ public:
     using WindowHook = std::function<void(TMainProgFrm &)>;
     void SetWindowHook(WindowHook hook) { m_hook = std::move(hook); }
 
+    // Every job of every window gets a record here, and what the journal
+    // has to say shows in the window's status line.  None: no records.
+    void SetJournal(TJournal *journal) { m_journal = journal; }
+
 private:
     // Connection settings and the caller's hook, then the modal showing.
     void Show(TMainProgFrm &window);
@@ -42,6 +47,7 @@ private:
     QPointer<QWidget> m_owner;
     const TSettings *m_settings;
     WindowHook m_hook;
+    TJournal *m_journal = nullptr;
 };
 
 } // namespace vrs
