@@ -20,6 +20,20 @@ const char kSetDetails[] =
     "2, with one line naming the path.  FILE is replaced through a temporary file,\n"
     "or with -o the result goes to OUT, from a .vr5 file, a JSON text or \"-\".\n";
 
+const char kJournalDetails[] =
+    "Every read, write, restore, backup and flash of vrs5ctl and of the configurator\n"
+    "is recorded in the journal when it starts and when it ends (journal.sqlite\n"
+    "beside the backups folder, which \"vrs5ctl --help\" names); with a team\n"
+    "server set in the configurator's settings or given with --journal-db, each\n"
+    "record also goes there.  One line a record, newest first: the start in local\n"
+    "time, kind, result, serial number, port, file, user@host and the last status\n"
+    "line.  With --json, an array of objects with the keys id, started, ended,\n"
+    "kind, port, serial, device_type, file, file_sha256, backup, result, message,\n"
+    "program, version, user and host (times in ISO 8601 UTC, ended null while a\n"
+    "job runs or when it was interrupted); with --csv, the same fields under a\n"
+    "heading.  A job still under way shows the result running.\n"
+    "Exit status: 0 done, 1 wrong arguments, 2 the journal cannot be read.\n";
+
 // The user's own folder as "~": so the help, and the manual page made from
 // it at build time, name the folder as every user has it.
 QString shortened(const QString &path)
@@ -63,6 +77,9 @@ const std::vector<Command> &allCommands()
          "port yes no tries delay", cmdRestore},
         {"check", "FILE", "print every value the program would change or drop when it saves FILE again", "",
          cmdCheck},
+        {"journal", "[--serial S] [--kind K] [--result R] [--since DATE] [--limit N] [--json|--csv] [--team]",
+         "print the journal of device jobs, newest first", "serial kind result since limit json csv team",
+         cmdJournal, kJournalDetails},
     };
     return commands;
 }
@@ -103,6 +120,8 @@ QString mainHelp()
         "the backups folder (BACKUPS/<serial number>/<date-time>.vr5); the line\n"
         "\"backup: PATH\" on standard error names the file.  BACKUPS is\n"
         "  %BACKUPS%\n"
+        "Every read, write, restore, backup and flash is recorded in the journal of\n"
+        "device jobs beside it; \"vrs5ctl journal --help\" says more.\n"
         "\n"
         "diff and check print one line per value, \"path: old -> new\", e.g.\n"
         "  asudd.gprs.apn: \"internet\" -> \"m2m\"\n"
@@ -131,6 +150,7 @@ QString mainHelp()
         "  diff              0 equal, 3 different, 1 wrong arguments or failed\n"
         "  check             0 nothing would change, 3 something would, 1 wrong\n"
         "                    arguments, 2 not a configuration\n"
+        "  journal           0 done, 1 wrong arguments, 2 the journal cannot be read\n"
         "\n"
         "Options:\n"
         "%GLOBAL%"

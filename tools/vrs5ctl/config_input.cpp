@@ -17,11 +17,13 @@ QString shown(const QString &path)
 
 } // namespace
 
-bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile)
+bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile, QByteArray *read)
 {
     QByteArray bytes;
     if (!readInput(path, &bytes))
         return false;
+    if (read)
+        *read = bytes;
     if (std::optional<JsonValue> decoded = DecodeConfigText(bytes)) {
         *root = std::move(*decoded);
         if (isConfigFile)
@@ -63,9 +65,9 @@ bool rebuildDocument(const QString &path, const JsonValue &root, DeviceType star
     return true;
 }
 
-bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonValue *rebuilt)
+bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonValue *rebuilt, QByteArray *bytes)
 {
-    return readConfigInput(path, root) && rebuildDocument(path, *root, dtNone, type, rebuilt);
+    return readConfigInput(path, root, nullptr, bytes) && rebuildDocument(path, *root, dtNone, type, rebuilt);
 }
 
 bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QString *message)
