@@ -73,6 +73,8 @@ void TJournal::SetServer(const TJournalServer &server)
         return;
     FServer = server;
     FServerProblem.clear();
+    // A round waiting to begin would still go to the old server.
+    FBegun->store(FAsked);
     Sync();
 }
 
@@ -124,10 +126,17 @@ void TJournal::Warn(const QString &text)
 
 void TJournal::Sync()
 {
+    if (FAsked > FBegun->load())
+        return;
     const quint64 round = ++FAsked;
     TJournalSender *sender = FSender;
     QMetaObject::invokeMethod(
-        FSender, [sender, server = FServer, round] { sender->Send(server, round); }, Qt::QueuedConnection);
+        FSender,
+        [sender, begun = FBegun, server = FServer, round] {
+            begun->store(round);
+            sender->Send(server, round);
+        },
+        Qt::QueuedConnection);
 }
 
 bool TJournal::WaitForSync(int timeoutMs)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace vrs {
@@ -102,6 +104,10 @@ private:
     TJournalSender *FSender = nullptr;
     quint64 FAsked = 0;
     quint64 FDone = 0;
+    // The latest round the sender has begun; a round asked while another
+    // still waits to begin is that one, so a server that keeps the sender
+    // waiting does not pile rounds up.
+    std::shared_ptr<std::atomic<quint64>> FBegun = std::make_shared<std::atomic<quint64>>(0);
 };
 
 } // namespace vrs

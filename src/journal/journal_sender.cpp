@@ -33,10 +33,10 @@ void TJournalSender::Shutdown()
 
 bool TJournalSender::ConnectServer(const TJournalServer &server, QString *problem)
 {
-    if (FServer && FServerShown == server && FServer->Db().isOpen())
+    if (FServer && FConnectedTo == server && FServer->Db().isOpen())
         return true;
     FServer = TJournalConnection::Server(server);
-    FServerShown = server;
+    FConnectedTo = server;
     QSqlError error;
     if (FServer->Open(&error) && EnsureJournalSchema(*FServer, &error))
         return true;

@@ -37,7 +37,7 @@ private:
     bool ConnectServer(const TJournalServer &server, QString *problem);
 
     QString FFile;
-    TJournalServer FServerShown;
+    TJournalServer FConnectedTo;
     std::unique_ptr<TJournalConnection> FServer;
 };
 

@@ -18,15 +18,9 @@ QString Native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// A file that does not begin as every SQLite database does.  Told before
-// SQLite opens it: SQLite would take a log beside it for its own and empty
-// it, and those bytes may be what someone needs to rescue.
 bool NoDatabase(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-        return false;
-    return file.read(16) != QByteArray("SQLite format 3", 16);
+    return !TJournalStore::MayBeDatabase(path);
 }
 
 } // namespace
@@ -34,6 +28,14 @@ bool NoDatabase(const QString &path)
 TJournalStore::TJournalStore(const QString &file) : FFile(file) {}
 
 TJournalStore::~TJournalStore() = default;
+
+bool TJournalStore::MayBeDatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return true;
+    return file.read(16) == QByteArray("SQLite format 3", 16);
+}
 
 QString TJournalStore::DamagedName(const QString &file, const QDateTime &when)
 {

@@ -33,6 +33,11 @@ public:
     int MarkInterrupted();
     bool Query(const TJournalFilter &filter, QList<TJournalRecord> *records, QString *error);
 
+    // Whether a file begins as every SQLite database does (or is empty or
+    // missing).  Told before SQLite opens it: SQLite would take a log beside
+    // a file that is none for its own and empty it, and those bytes may be
+    // what someone needs to rescue.
+    static bool MayBeDatabase(const QString &path);
     // The name a damaged file is moved to: "<file>.damaged-<yyyyMMdd-HHmmss>",
     // with a number added when that is taken.
     static QString DamagedName(const QString &file, const QDateTime &when);

@@ -68,6 +68,12 @@ bool readLocal(const TJournalFilter &filter, QList<TJournalRecord> *records)
     const QString file = TJournal::DefaultFile();
     if (!QFileInfo::exists(file))
         return true;
+    if (!TJournalStore::MayBeDatabase(file)) {
+        fail(QStringLiteral("Журнал работ «%1» не читается: файл не является базой данных; следующая работа с "
+                            "устройством перенесёт его в сторону и начнёт новый журнал.")
+                 .arg(file));
+        return false;
+    }
     std::unique_ptr<TJournalConnection> c = TJournalConnection::Local(file);
     QSqlError error;
     if (c->Open(&error)) {
