@@ -264,9 +264,10 @@ void TstDeviceCommands::backupFromTheDeviceMenu()
     QVERIFY(!dev.AnsweredCodes().contains(7));
 }
 
-// Each job of a programmer window leaves its record; a damaged journal file
-// is moved aside, the window's status line says so, and the job goes on
-// into a new journal.
+// Each job of a programmer window leaves its record (a restore names the
+// backup it wrote back, with its hash); a damaged journal file is moved
+// aside, the window's status line says so, and the job goes on into a new
+// journal.
 void TstDeviceCommands::journalRecordsTheWindowsJobs()
 {
     const QString file = dir->filePath(QStringLiteral("journal.sqlite"));
@@ -298,6 +299,24 @@ void TstDeviceCommands::journalRecordsTheWindowsJobs()
     const QStringList warned = user.shown.filter(QStringLiteral("повреждён"));
     QCOMPARE(warned.size(), 1);
     QVERIFY2(warned.first().contains(file + QStringLiteral(".damaged-")), qPrintable(warned.first()));
+
+    const QString backup = r.backup;
+    user.prompt.answers = {true};
+    ModalWatch<TfmBackupChoice> watch([&](TfmBackupChoice &choice) {
+        QCOMPARE(choice.ChosenPath(), backup);
+        QTest::mouseClick(choice.btnRestore, Qt::LeftButton);
+    });
+    Action("actDevRestore")->trigger();
+    QVERIFY(watch.seen);
+    QVERIFY(journal.Records({}, &records, &error));
+    QCOMPARE(records.size(), 2);
+    const TJournalRecord &restored = records.first();
+    QCOMPARE(restored.kind, JournalKind::Restore);
+    QCOMPARE(restored.result, JournalResult::Ok);
+    QCOMPARE(restored.file, backup);
+    QCOMPARE(restored.fileSha256, Sha256Hex(FileBytes(backup)));
+    QCOMPARE(restored.deviceType, QString());
+    QVERIFY(!restored.backup.isEmpty() && restored.backup != backup);
 }
 
 QTEST_MAIN(TstDeviceCommands)
