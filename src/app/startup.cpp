@@ -13,6 +13,7 @@
 #include "programmer/prog_settings.h"
 #include "shell/main_window.h"
 #include "shell/qt_translations.h"
+#include "ui/core/prompt.h"
 #include "vrs_version.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -120,12 +122,19 @@ int RunConfigurator(QApplication &app)
     launcher->SetJournal(&journal);
     window.SetProgrammerLauncher(std::move(launcher));
     window.show();
-    // What the journal finds at start (a damaged file moved aside, a team
-    // server away) shows in the main window until a programmer window opens.
-    for (auto signal : {&TJournal::warning, &TJournal::serverProblem, &TJournal::serverBack})
+    // A journal file found damaged and moved aside is worth a box naming both
+    // files; the team server's state is for the status line (its tooltip
+    // holds the whole text).  In a programmer window both go to its status
+    // line.
+    QObject::connect(&journal, &TJournal::warning, &window, [&window](const QString &text) {
+        QTimer::singleShot(0, &window, [&window, text] {
+            window.prompt().Show(Prompt::Kind::Warning, TfmMain::AppTitle(), text);
+        });
+    });
+    for (auto signal : {&TJournal::serverProblem, &TJournal::serverBack})
         QObject::connect(&journal, signal, &window, [&window](const QString &text) {
-            if (window.statusBar())
-                window.statusBar()->showMessage(text);
+            window.statusBar()->showMessage(text);
+            window.statusBar()->setToolTip(text);
         });
     journal.Open();
     OpenFiles(window, parser.positionalArguments());

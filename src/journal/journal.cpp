@@ -161,8 +161,9 @@ void TJournal::OnSent(quint64 round, int count, const QString &problem)
     FDone = qMax(FDone, round);
     if (!problem.isEmpty() && FServerProblem.isEmpty()) {
         FServerProblem = problem;
-        emit serverProblem(QStringLiteral("Журнал работ: сервер %1 недоступен (%2); записи сохранены на этом "
-                                          "компьютере и будут отправлены позже.")
+        // What to do first, the server's own words after: they can be long.
+        emit serverProblem(QStringLiteral("Журнал работ: сервер %1 недоступен; записи сохранены на этом "
+                                          "компьютере и будут отправлены позже (%2).")
                                .arg(FServer.Shown(), problem));
     } else if (problem.isEmpty() && !FServerProblem.isEmpty()) {
         FServerProblem.clear();
