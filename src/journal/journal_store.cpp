@@ -58,7 +58,7 @@ bool TJournalStore::OpenConnection(QSqlError *error)
 QString TJournalStore::Unusable(const QSqlError &error) const
 {
     return QStringLiteral("Журнал работ «%1» недоступен для записи: %2. Работа с устройством продолжается; "
-                          "запись будет сделана, когда журнал станет доступен.")
+                          "записи ждут в памяти программы, пока журнал не станет доступен.")
         .arg(Native(FFile), error.text());
 }
 
@@ -70,8 +70,8 @@ bool TJournalStore::Open(QString *warning)
     const QString folder = QFileInfo(FFile).absolutePath();
     if (!QDir().mkpath(folder)) {
         *warning = QStringLiteral("Журнал работ «%1» недоступен для записи: не удалось создать папку «%2». "
-                                  "Работа с устройством продолжается; запись будет сделана, когда журнал станет "
-                                  "доступен.")
+                                  "Работа с устройством продолжается; записи ждут в памяти программы, пока журнал "
+                                  "не станет доступен.")
                        .arg(Native(FFile), Native(folder));
         return false;
     }
