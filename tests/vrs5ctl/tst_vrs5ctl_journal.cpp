@@ -102,6 +102,7 @@ private slots:
     void eachJobLeavesItsRecord();
     void toolsAtTheSameMomentLoseNoRecord();
     void damagedJournalIsMovedAside();
+    void unwritableJournalFailsNoJob();
     void journalCommand_data();
     void journalCommand();
     void teamServer();
@@ -270,6 +271,25 @@ void TestVrs5ctlJournal::damagedJournalIsMovedAside()
     QCOMPARE(FileBytes(moved), garbage);
     QVERIFY2(write.err.contains(JournalFile()) && write.err.contains(moved), qPrintable(write.err));
     QCOMPARE(RecordOf("AFTER-DAMAGE")["result"].toString(), QStringLiteral("ok"));
+}
+
+// A journal that cannot be written (here a file where its folder should be)
+// costs a warning and the record, not the job.
+void TestVrs5ctlJournal::unwritableJournalFailsNoJob()
+{
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    const QString blocked = path("blocked-data");
+    QDir().mkpath(blocked + "/Veltrona Ltd");
+    put("blocked-data/Veltrona Ltd/vrs5-configurator", "a file, not a folder");
+    SimProcess sim({"--serial", "NO-JOURNAL"});
+    qputenv("XDG_DATA_HOME", blocked.toUtf8());
+    const CtlRun run = CtlRun::Start(QStringList{"flash", "--port", sim.Path(), "--yes"} + kQuick
+                                     + QStringList{path("small.vff")});
+    qputenv("XDG_DATA_HOME", home);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains("Прошивка успешно записана."), qPrintable(run.err));
+    QCOMPARE(run.err.count("недоступен для записи"), 1);
+    QVERIFY2(run.err.contains("не записано записей: 1"), qPrintable(run.err));
 }
 
 void TestVrs5ctlJournal::journalCommand_data()
