@@ -12,7 +12,9 @@ set(VRS_LAYER_ORDER
   "transport:base"
   "link:transport"
   # The application settings and their file.
-  "settings:base"
+  # The journal of device jobs (Qt SQL).
+  "journal:base"
+  "settings:base journal"
   # The device models and the description of every device type.
   "models:base"
   # A document apart from its window; what is kept of it after a crash.
@@ -23,7 +25,7 @@ set(VRS_LAYER_ORDER
   "views:models"
   # Commissioning reports painted from a document, without widgets.
   "report:models"
-  "programmer:link models ui_core"
+  "programmer:link models ui_core journal"
   "ui:document ui_core"
   "windows:ui views"
   "programmer_gui:programmer ui settings"

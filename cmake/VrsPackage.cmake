@@ -19,8 +19,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no program links but they need: the font reports are set in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# What no program links but they need: the font reports are set in, and
+# Qt SQL's database drivers, loaded at run time where dpkg-shlibdeps does not
+# see them (SQLite for the journal of device jobs, PostgreSQL for a team's
+# server).  CPack adds what dpkg-shlibdeps finds to these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libqt6sql6-sqlite, libqt6sql6-psql")
 # Qt's own dialogs and buttons in Russian; the program runs without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)

@@ -10,9 +10,13 @@ set -euo pipefail
 # Debian package's dependencies off the programs; qt6-translations-l10n gives
 # Qt's own dialogs and buttons their Russian texts; fonts-dejavu-core is the
 # font reports are set in, and poppler-utils reads them back in the tests.
+# The journal of device jobs goes through Qt SQL's drivers for SQLite (the
+# local journal) and PostgreSQL (a team's server); the tests start a
+# throwaway PostgreSQL server of their own from the postgresql package.
 VRS_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
               librsvg2-bin help2man desktop-file-utils appstream man-db lintian bash-completion git
-              dpkg-dev file qt6-translations-l10n fonts-dejavu-core poppler-utils)
+              dpkg-dev file qt6-translations-l10n fonts-dejavu-core poppler-utils
+              libqt6sql6-sqlite libqt6sql6-psql postgresql)
 # Checked builds (fuzz.sh, test.sh --sanitize) add clang and its sanitizer runtimes.
 read -r -a extra <<< "${VRS_EXTRA_PACKAGES:-}"
 VRS_PACKAGES+=("${extra[@]}")

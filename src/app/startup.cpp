@@ -9,18 +9,22 @@
 #include "devices/ntrv/gui/ntrv_window.h"
 #include "devices/plm/gui/plm_window.h"
 #include "devices/zmt/gui/zmt_window.h"
+#include "journal/journal.h"
 #include "programmer/gui/programmer_window_launcher.h"
 #include "programmer/prog_settings.h"
 #include "recovery/recovery_store.h"
 #include "shell/main_window.h"
 #include "shell/qt_translations.h"
 #include "ui/core/prompt.h"
+#include "vrs_version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -125,10 +129,16 @@ int RunConfigurator(QApplication &app)
     if (parser.isSet(QStringLiteral("demo")))
         demo = StartDemo(programmerSettings);
 
+    // Outlives the main window, whose programmer windows record into it.
+    TJournal journal(TJournal::DefaultFile(), QStringLiteral("configurator"), QString::fromLatin1(kProgramVersion));
+    journal.SetServer(settings->JournalServer());
+
     TfmMain window(std::move(settings));
     window.SetPlacementFile(folder + QStringLiteral("ViewSchema.xml"));
     RegisterDocumentWindows(window);
-    window.SetProgrammerLauncher(std::make_unique<ProgrammerWindowLauncher>(&window, &window.settings()));
+    auto launcher = std::make_unique<ProgrammerWindowLauncher>(&window, &window.settings());
+    launcher->SetJournal(&journal);
+    window.SetProgrammerLauncher(std::move(launcher));
 
     // Told to end (a shutdown, Ctrl+C, the terminal closed): nobody is there
     // to answer a question, so unsaved work goes to the recovery folder
@@ -142,6 +152,21 @@ int RunConfigurator(QApplication &app)
     });
 
     window.show();
+    // A journal file found damaged and moved aside is worth a box naming both
+    // files; the team server's state is for the status line (its tooltip
+    // holds the whole text).  In a programmer window both go to its status
+    // line.
+    QObject::connect(&journal, &TJournal::warning, &window, [&window](const QString &text) {
+        QTimer::singleShot(0, &window, [&window, text] {
+            window.prompt().Show(Prompt::Kind::Warning, TfmMain::AppTitle(), text);
+        });
+    });
+    for (auto signal : {&TJournal::serverProblem, &TJournal::serverBack})
+        QObject::connect(&journal, signal, &window, [&window](const QString &text) {
+            window.statusBar()->showMessage(text);
+            window.statusBar()->setToolTip(text);
+        });
+    journal.Open();
     KeepUnsavedWork(window);
     window.OfferRecovery();
     OpenFiles(window, parser.positionalArguments());

@@ -18,6 +18,9 @@ constexpr const char *kDelayAttr = "ComIntervalDelay";
 constexpr const char *kTryCountAttr = "ComConnectTryCount";
 constexpr const char *kServersElement = "RegServers";
 constexpr const char *kServerElement = "Server";
+// <Journal Host="..." Port="5432" Database="..." User="..."/>, written only
+// once a server has been named, so that a file without one stays as it was.
+constexpr const char *kJournalElement = "Journal";
 
 template <typename T>
 T ClampTo(qint64 value)
@@ -103,6 +106,19 @@ void TSettings::SetRegServers(const TRegServerList &servers)
     }
 }
 
+void TSettings::SetJournalServer(const TJournalServer &server)
+{
+    TJournalServer cut = server;
+    cut.host = cut.host.trimmed();
+    cut.database = cut.database.trimmed();
+    cut.user = cut.user.trimmed();
+    cut.port = std::clamp(cut.port, 1, 65535);
+    if (cut != FJournalServer) {
+        FJournalServer = cut;
+        FModified = true;
+    }
+}
+
 void TSettings::Load()
 {
     FModified = false;
@@ -128,6 +144,7 @@ void TSettings::LoadFromXml(const QByteArray &xmlText)
     std::optional<TRegServerList> servers;
     bool inServers = false;
     QStringList recent = FRecentFiles.Files();
+    std::optional<TJournalServer> journal;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && !delay) {
@@ -143,6 +160,13 @@ void TSettings::LoadFromXml(const QByteArray &xmlText)
             inServers = false;
         } else if (xml.isStartElement() && xml.name() == TRecentFiles::ElementName()) {
             recent = TRecentFiles::ReadXml(xml);
+        } else if (xml.isStartElement() && xml.name() == QLatin1String(kJournalElement)) {
+            const QXmlStreamAttributes attrs = xml.attributes();
+            journal.emplace();
+            journal->host = attrs.value(QStringLiteral("Host")).toString();
+            journal->port = qMax(1, int(ParseValue<quint16>(FFileName, attrs, "Port", TJournalServer::kDefaultPort)));
+            journal->database = attrs.value(QStringLiteral("Database")).toString();
+            journal->user = attrs.value(QStringLiteral("User")).toString();
         }
     }
     if (xml.hasError())
@@ -157,6 +181,7 @@ void TSettings::LoadFromXml(const QByteArray &xmlText)
     if (servers)
         FRegServers = *servers;
     FRecentFiles.SetFiles(recent);
+    FJournalServer = journal.value_or(TJournalServer());
 }
 
 QByteArray TSettings::ToXml() const
@@ -175,6 +200,11 @@ QByteArray TSettings::ToXml() const
         out += "    <" + QByteArray(kServerElement) + " IP=\"" + FormatIPv4(s.Address).toUtf8()
                + "\" Port=\"" + QByteArray::number(s.Port) + "\" Url=\"" + Escaped(s.Url) + "\"/>\r\n";
     out += "  </" + QByteArray(kServersElement) + ">\r\n";
+    const TJournalServer &j = FJournalServer;
+    if (j != TJournalServer())
+        out += "  <" + QByteArray(kJournalElement) + " Host=\"" + Escaped(j.host) + "\" Port=\""
+               + QByteArray::number(j.port) + "\" Database=\"" + Escaped(j.database) + "\" User=\""
+               + Escaped(j.user) + "\"/>\r\n";
     if (!FRecentFiles.IsEmpty()) {
         out += "  <" + TRecentFiles::ElementName().toUtf8() + ">\r\n";
         for (const QString &file : FRecentFiles.Files())

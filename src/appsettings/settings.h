@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appsettings/recent_files.h"
+#include "journal/journal_server.h"
 #include "site/reg_server.h"
 
 #include <QString>
@@ -40,6 +41,12 @@ public:
     const TRegServerList &RegServers() const { return FRegServers; }
     void SetRegServers(const TRegServerList &servers);
 
+    // The team's server for the journal of device jobs; unset (the
+    // default) keeps the journal on this computer only.  No password: it
+    // is PostgreSQL's own ~/.pgpass that holds one.
+    const TJournalServer &JournalServer() const { return FJournalServer; }
+    void SetJournalServer(const TJournalServer &server);
+
     // The files opened or saved last ("Файл" menu), kept in the same file.
     TRecentFiles &RecentFiles() { return FRecentFiles; }
     const TRecentFiles &RecentFiles() const { return FRecentFiles; }
@@ -65,6 +72,7 @@ private:
     quint16 FComIntervalDelay = kDefaultComIntervalDelay;
     quint8 FComConnectTryCount = kDefaultComConnectTryCount;
     TRegServerList FRegServers = BuiltInRegServers();
+    TJournalServer FJournalServer;
     TRecentFiles FRecentFiles;
 };
 

@@ -62,6 +62,10 @@ public:
 
     TBackupJob(TJobHost &host, const BackupStore &store);
 
+    // The files the set went into: beside the ".vr5" a damaged image is
+    // kept whole as ".bin".  Empty until kept.
+    const BackupStore::Saved &Kept() const { return FKept; }
+
 protected:
     void Run(int step) override;
     QString CancelText(bool deviceChanged) const override;
@@ -70,6 +74,7 @@ private:
     void Keep();
 
     BackupStore FStore;
+    BackupStore::Saved FKept;
 };
 
 // A document written into the device (kind WriteConfig: its member merged
@@ -94,12 +99,13 @@ public:
     static const TStep *RestoreSteps();
 
     // kind: WriteConfig or Restore.  document: what is written, merged or
-    // as it is.
+    // as it is; source: the file it came from, empty when none.
     TConfigWriteJob(JobKind kind, TJobHost &host, DeviceType type, const QByteArray &document,
-                    const BackupStore &store);
+                    const BackupStore &store, const QString &source = QString());
 
     // What the job writes: the document, the merged set after a merge.
     const QByteArray &Document() const { return FDocument; }
+    QString Source() const override { return FSource; }
 
 protected:
     void Run(int step) override;
@@ -114,6 +120,7 @@ private:
     DeviceType FType;
     QByteArray FDocument;
     BackupStore FStore;
+    QString FSource;
     QByteArray FWork;   // the image under way; the write task reads from it
 };
 

@@ -124,7 +124,7 @@ QString TBackupJob::CancelText(bool) const
 
 void TBackupJob::Keep()
 {
-    BackupStore::Saved saved;
+    BackupStore::Saved &saved = FKept;
     if (!KeepImage(FStore, &saved, QString())) {
         StepEnded(false);
         return;

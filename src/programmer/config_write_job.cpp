@@ -71,11 +71,12 @@ const TDeviceJob::TStep *TConfigWriteJob::RestoreSteps()
 }
 
 TConfigWriteJob::TConfigWriteJob(JobKind kind, TJobHost &host, DeviceType type, const QByteArray &document,
-                                 const BackupStore &store)
+                                 const BackupStore &store, const QString &source)
     : TConfigJob(kind, host, kind == JobKind::Restore ? RestoreSteps() : kWriteSteps, StepCount)
     , FType(type)
     , FDocument(document)
     , FStore(store)
+    , FSource(source)
 {
 }
 

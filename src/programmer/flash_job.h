@@ -25,6 +25,8 @@ public:
     TFlashJob(TJobHost &host, FirmwareImage image, const QString &source);
 
     QString Source() const override { return FSource; }
+    // The image file's bytes, as the blocks are sent from them.
+    const QByteArray &Bytes() const { return FImage.bytes; }
     // The block under way (0-based).
     size_t Block() const { return FBlock; }
     qint64 ProgressTotal() const override { return FTotal; }

@@ -71,7 +71,7 @@ void ProgrammerController::RunTransfer()
         StartJob(std::make_unique<TReadConfigJob>(Host(), FTakeDamagedImage));
     else if (FMode == pmWriteConfig)
         StartJob(std::make_unique<TConfigWriteJob>(FReplaceWholeSet ? JobKind::Restore : JobKind::WriteConfig,
-                                                   Host(), FType, FDocument, FBackups));
+                                                   Host(), FType, FDocument, FBackups, FDocumentSource));
 }
 
 void ProgrammerController::RunBackup()

@@ -86,8 +86,13 @@ public:
     // of being merged into the stored set.
     void SetReplaceWholeSet(bool replace) { FReplaceWholeSet = replace; }
     // Write mode: what the next write sends, chosen once the device is known
-    // (a restore picks among that device's backups).
-    void SetDocument(const QByteArray &documentJson) { FDocument = documentJson; }
+    // (a restore picks among that device's backups); source: the file it
+    // was read from, empty when none.
+    void SetDocument(const QByteArray &documentJson, const QString &source = QString())
+    {
+        FDocument = documentJson;
+        FDocumentSource = source;
+    }
     // Read mode: an image that fails its CRC check is taken without a
     // question (a backup keeps it whole).
     void SetTakeDamagedImage(bool take) { FTakeDamagedImage = take; }
@@ -192,6 +197,7 @@ private:
     std::unique_ptr<TConnectionSession> FSession;
 
     QByteArray FDocument;
+    QString FDocumentSource;
     BackupStore FBackups;
     bool FReplaceWholeSet = false;
     bool FTakeDamagedImage = false;

@@ -145,6 +145,54 @@ private slots:
         QVERIFY(!again.Modified());
     }
 
+    // The team journal's server: a file of a program without it loads with
+    // none and is written as before; one with it reads back field for
+    // field, texts with markup and Cyrillic included.
+    void journalServerRoundTrip_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::addRow("a server") << "db.example.org" << 6543 << "journal" << "ivanov";
+        QTest::addRow("socket folder, default port, no user") << "/run/postgresql" << 5432 << "vrs" << "";
+        QTest::addRow("markup and Cyrillic") << "db\"<&>" << 1 << "журнал" << "иванов";
+    }
+
+    void journalServerRoundTrip()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        const TJournalServer server{host, port, database, user};
+        const QString name = Path("journal.xml");
+        {
+            TSettings s(name, false);
+            s.SetJournalServer(server);
+            QVERIFY(s.Modified());
+            s.Save();
+        }
+        TSettings again(name);
+        QVERIFY(again.JournalServer() == server);
+        QCOMPARE(again.ComIntervalDelay(), TSettings::kDefaultComIntervalDelay);
+        const QByteArray text = ReadFile(name);
+        QVERIFY(text.contains("<Root ComIntervalDelay=\"1000\" ComConnectTryCount=\"5\">"));
+        QVERIFY(!text.toLower().contains("password"));
+    }
+
+    void fileWithoutJournalServerLoadsAndStaysAsItWas()
+    {
+        const QByteArray old = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                               "<Root ComIntervalDelay=\"300\" ComConnectTryCount=\"9\"/>\r\n";
+        WriteFile("old.xml", old);
+        TSettings s(Path("old.xml"));
+        QCOMPARE(s.ComIntervalDelay(), quint16(300));
+        QVERIFY(!s.JournalServer().IsSet());
+        s.Save();
+        QVERIFY(!ReadFile(Path("old.xml")).contains("Journal"));
+    }
+
     void modifiedOnlyOnRealChange()
     {
         TSettings s(Path("unused.xml"), false);

@@ -65,7 +65,8 @@ void TestPackage::dependsOnWhatTheProgramsLink_data()
 {
     QTest::addColumn<QString>("package");
     for (const char *p : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6",
-                          "libqt6printsupport6", "fonts-dejavu-core", "libc6", "libstdc++6"})
+                          "libqt6printsupport6", "fonts-dejavu-core", "libqt6sql6", "libqt6sql6-sqlite",
+                          "libqt6sql6-psql", "libc6", "libstdc++6"})
         QTest::addRow("%s", p) << QString::fromLatin1(p);
 }
 

@@ -5,7 +5,9 @@
 #include "support/memory_device.h"
 #include "support/scripted_prompt.h"
 
+#include "journal/journal.h"
 #include "programmer/config_image.h"
+#include "programmer/job_recorder.h"
 #include "programmer/programmer_controller.h"
 
 #include <QTemporaryDir>
@@ -210,8 +212,8 @@ private slots:
     void backupJob();
     void flashJob_data();
     void flashJob();
-    void whatARecordOfTheJobSees_data();
-    void whatARecordOfTheJobSees();
+    void recordOfEachJob_data();
+    void recordOfEachJob();
     void secondWriteSendsTheDocumentNotAnEarlierMerge();
 };
 
@@ -567,70 +569,116 @@ void TstDeviceJobs::flashJob()
     }
 }
 
-// What a record of device work reads when a job ends: the device, the
-// file written, the bytes the device confirmed and where its set was kept.
-void TstDeviceJobs::whatARecordOfTheJobSees_data()
+// The journal's record of each kind of job: written at the start (a job
+// under way), completed at the end with the device, the file and its hash,
+// the backup kept and the result with the last line.
+void TstDeviceJobs::recordOfEachJob_data()
 {
     QTest::addColumn<QString>("job");
-    QTest::addColumn<JobResult>("result");
-    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("file");
     QTest::addColumn<bool>("backup");
 
-    QTest::addRow("write") << "write" << JobResult::Ok << qint64(kMerged.size() + 8) << true;
-    QTest::addRow("flash from a file") << "flash" << JobResult::Ok << qint64(2100) << false;
-    // The device is still known: the link goes after the job has ended.
-    QTest::addRow("write broken off by the user") << "disconnect" << JobResult::Failed << qint64(2048) << true;
+    QTest::addRow("read") << "read" << QStringList{} << "read" << "zmt" << "ok" << false << false;
+    QTest::addRow("write of a file") << "write" << QStringList{} << "write" << "zmt" << "ok" << true << true;
+    QTest::addRow("restore of a backup") << "restore" << QStringList{} << "restore" << "" << "ok" << true << true;
+    QTest::addRow("backup") << "backup" << QStringList{} << "backup" << "" << "ok" << false << true;
+    QTest::addRow("flash from a file") << "flash" << QStringList{} << "flash" << "" << "ok" << true << false;
+    // The set was kept before the device went silent.
+    QTest::addRow("write, device unplugged midway") << "write" << QStringList{"unplug 7#2"} << "write" << "zmt"
+                                                    << "failed" << true << true;
+    QTest::addRow("flash cancelled") << "flash" << QStringList{"cancel 1#1"} << "flash" << "" << "cancelled" << true
+                                     << false;
 }
 
-void TstDeviceJobs::whatARecordOfTheJobSees()
+void TstDeviceJobs::recordOfEachJob()
 {
     QFETCH(QString, job);
-    QFETCH(JobResult, result);
-    QFETCH(qint64, bytes);
+    QFETCH(QStringList, faults);
+    QFETCH(QString, kind);
+    QFETCH(QString, type);
+    QFETCH(QString, result);
+    QFETCH(bool, file);
     QFETCH(bool, backup);
 
     const bool flash = job == QLatin1String("flash");
-    JobRig rig(flash ? dtNone : dtZMT, flash ? pmFirmware : pmWriteConfig, kDocument);
+    const bool read = job == QLatin1String("read") || job == QLatin1String("backup");
+    JobRig rig(flash ? dtNone : dtZMT, flash ? pmFirmware : read ? pmReadConfig : pmWriteConfig, kDocument);
     rig.dev.state.StoreConfigText(kStoredSet);
-    struct {
-        QString serial, source, backupPath;
-        qint64 bytes = -1;
-    } seen;
-    QObject::connect(rig.ctl.get(), &ProgrammerController::jobEnded, [&] {
-        seen = {rig.ctl->SerialNumber(), rig.ctl->Job()->Source(), rig.ctl->BackupPath(),
-                rig.ctl->Job()->BytesWritten()};
+    rig.Apply(faults);
+    TJournal journal(rig.home.filePath(QStringLiteral("journal.sqlite")), QStringLiteral("configurator"),
+                     QStringLiteral("1.0.0.0"));
+    journal.Open();
+    TJobRecorder recorder(*rig.ctl, journal);
+    // What another program reads from the journal while the job runs.
+    QList<TJournalRecord> atStart;
+    QObject::connect(rig.ctl.get(), &ProgrammerController::jobStarted, [&] {
+        QString error;
+        QVERIFY(journal.Records({}, &atStart, &error));
     });
-    if (job == QLatin1String("disconnect")) {
-        rig.dev.onRequest = [&](uint8_t command, int number) {
-            if (command == 7 && number == 3)
-                QTimer::singleShot(0, rig.ctl.get(), [&] { rig.ctl->Disconnect(); });
-        };
-    }
-    const QString file = rig.home.filePath(QStringLiteral("demo.vff"));
+
+    QString path;
+    QByteArray bytes;
     if (flash) {
         FirmwareBuilder fw;
         const QByteArray a(1500, '\x5A'), b(600, '\x33');
         fw.blocks.push_back({0x1000, a, FirmwareBuilder::BlockChecksum(a)});
         fw.blocks.push_back({0x8000, b, FirmwareBuilder::BlockChecksum(b)});
-        QFile out(file);
+        bytes = fw.Build();
+        path = rig.home.filePath(QStringLiteral("demo.vff"));
+    } else if (job == QLatin1String("restore")) {
+        bytes = "restored set as a file";
+        path = rig.home.filePath(QStringLiteral("backup.vr5"));
+        rig.ctl->SetReplaceWholeSet(true);
+        rig.ctl->SetDocument(kDocument, path);
+        rig.prompt.answers = {true};
+    } else if (job == QLatin1String("write")) {
+        // What the caller read from the file, as the command line tool does.
+        bytes = "the document's file";
+        path = QStringLiteral("/somewhere/site.vr5");
+        recorder.SetSource(path, bytes);
+    }
+    if (flash || job == QLatin1String("restore")) {
+        QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(fw.Build());
+        out.write(bytes);
     }
     QVERIFY(rig.SetUp());
     QVERIFY(rig.Run([&] {
         if (flash)
-            QVERIFY(rig.ctl->LoadFirmwareFile(file, nullptr));
+            QVERIFY(rig.ctl->LoadFirmwareFile(path, nullptr));
+        else if (job == QLatin1String("backup"))
+            rig.ctl->RunBackup();
         else
             rig.ctl->RunTransfer();
     }));
 
-    QCOMPARE(rig.ended.size(), 1);
-    QCOMPARE(rig.ended.first().at(1).value<JobResult>(), result);
-    QCOMPARE(seen.serial, QStringLiteral("SIM00001"));
-    QCOMPARE(seen.source, flash ? QFileInfo(file).absoluteFilePath() : QString());
-    QCOMPARE(seen.bytes, bytes);
-    QCOMPARE(!seen.backupPath.isEmpty(), backup);
-    QVERIFY(rig.prompt.messages.isEmpty());
+    QCOMPARE(atStart.size(), 1);
+    QCOMPARE(atStart.first().result, JournalResult::Running);
+    QList<TJournalRecord> records;
+    QString error;
+    QVERIFY(journal.Records({}, &records, &error));
+    QCOMPARE(records.size(), 1);
+    const TJournalRecord &r = records.first();
+    QCOMPARE(r.id, atStart.first().id);
+    QCOMPARE(JournalKindName(r.kind), kind);
+    QCOMPARE(r.deviceType, type);
+    QCOMPARE(JournalResultName(r.result), result);
+    QCOMPARE(r.port, QStringLiteral("ttyMEM0"));
+    QCOMPARE(r.serial, QStringLiteral("SIM00001"));
+    QCOMPARE(r.file, file ? QFileInfo(path).absoluteFilePath() : QString());
+    QCOMPARE(r.fileSha256, file ? Sha256Hex(bytes) : QString());
+    QCOMPARE(r.backup, rig.ctl->BackupPath());
+    QCOMPARE(!r.backup.isEmpty(), backup);
+    if (backup)
+        QVERIFY(QFileInfo::exists(r.backup));
+    QCOMPARE(r.message, rig.ended.first().at(2).toString());
+    QVERIFY(r.ended.isValid() && r.ended >= r.started);
+    QCOMPARE(r.program, QStringLiteral("configurator"));
+    QVERIFY(*recorder.Record() == r);
 }
 
 // A write's merge belongs to that write: the next one, finding nothing it

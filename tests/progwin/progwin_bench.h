@@ -121,6 +121,7 @@ struct LauncherUser {
     ScriptedPrompt prompt;
     FakeDialogs dialogs;
     QStringList statuses;
+    QStringList shown;     // every text the window's status line showed
     QString finalStatus;   // the window's status line when the job had ended
     bool closedByUser = false;
     bool jobEnded = false;
@@ -133,6 +134,10 @@ struct LauncherUser {
             FastTiming(w.Controller());
             QObject::connect(&w.Controller(), &vrs::ProgrammerController::statusChanged, &w,
                              [this](const QString &s) { statuses << s; });
+            QObject::connect(w.statMain, &QStatusBar::messageChanged, &w, [this](const QString &s) {
+                if (!s.isEmpty())
+                    shown << s;
+            });
             QPointer<vrs::TMainProgFrm> win(&w);
             QTimer::singleShot(0, &w, [this, win] { Use(win); });
         });

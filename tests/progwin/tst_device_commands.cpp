@@ -7,6 +7,7 @@
 #include "config/codec.h"
 #include "config/config_file.h"
 #include "config/json.h"
+#include "journal/journal.h"
 #include "devices/zmt/gui/zmt_window.h"
 #include "devices/zmt/zmt_model.h"
 #include "programmer/prog_settings.h"
@@ -56,6 +57,7 @@ private slots:
     void compareWithTheDeviceThenWrite();
     void restoreFromTheDeviceMenu();
     void backupFromTheDeviceMenu();
+    void journalRecordsTheWindowsJobs();
 
 private:
     TfmConfZMT *NewZmt(const QString &name);
@@ -267,6 +269,61 @@ void TstDeviceCommands::backupFromTheDeviceMenu()
     QCOMPARE(user.finalStatus.section(" (", 0, 0),
              QStringLiteral("Резервная копия конфигурации устройства: ") + backups.first().path);
     QVERIFY(!dev.AnsweredCodes().contains(7));
+}
+
+// Each job of a programmer window leaves its record (a restore names the
+// backup it wrote back, with its hash); a damaged journal file is moved
+// aside, the window's status line says so, and the job goes on into a new
+// journal.
+void TstDeviceCommands::journalRecordsTheWindowsJobs()
+{
+    const QString file = dir->filePath(QStringLiteral("journal.sqlite"));
+    {
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("ceci n'est pas une base de données");
+    }
+    TJournal journal(file, QStringLiteral("configurator"), QStringLiteral("1.0.0.0"));
+    launcher->SetJournal(&journal);
+    ListedDevice dev(WithConfig(kPlmMember));
+    NewZmt(QStringLiteral("Подстанция 5"));
+    Action("actDevConfZMTWrite")->trigger();
+    QVERIFY(user.jobEnded);
+    QCOMPARE(DeviceName(dev), QStringLiteral("Подстанция 5"));
+
+    QList<TJournalRecord> records;
+    QString error;
+    QVERIFY2(journal.Records({}, &records, &error), qPrintable(error));
+    QCOMPARE(records.size(), 1);
+    const TJournalRecord &r = records.first();
+    QCOMPARE(r.kind, JournalKind::Write);
+    QCOMPARE(r.deviceType, QStringLiteral("zmt"));
+    QCOMPARE(r.result, JournalResult::Ok);
+    QCOMPARE(r.serial, QStringLiteral("SIM00001"));
+    QCOMPARE(r.port, dev.device->PortPath());
+    QVERIFY(QFileInfo::exists(r.backup));
+    QVERIFY2(r.message.startsWith(QStringLiteral("Готово: Верификация конфигурации.")), qPrintable(r.message));
+    const QStringList warned = user.shown.filter(QStringLiteral("повреждён"));
+    QCOMPARE(warned.size(), 1);
+    QVERIFY2(warned.first().contains(file + QStringLiteral(".damaged-")), qPrintable(warned.first()));
+
+    const QString backup = r.backup;
+    user.prompt.answers = {true};
+    ModalWatch<TfmBackupChoice> watch([&](TfmBackupChoice &choice) {
+        QCOMPARE(choice.ChosenPath(), backup);
+        QTest::mouseClick(choice.btnRestore, Qt::LeftButton);
+    });
+    Action("actDevRestore")->trigger();
+    QVERIFY(watch.seen);
+    QVERIFY(journal.Records({}, &records, &error));
+    QCOMPARE(records.size(), 2);
+    const TJournalRecord &restored = records.first();
+    QCOMPARE(restored.kind, JournalKind::Restore);
+    QCOMPARE(restored.result, JournalResult::Ok);
+    QCOMPARE(restored.file, backup);
+    QCOMPARE(restored.fileSha256, Sha256Hex(FileBytes(backup)));
+    QCOMPARE(restored.deviceType, QString());
+    QVERIFY(!restored.backup.isEmpty() && restored.backup != backup);
 }
 
 QTEST_MAIN(TstDeviceCommands)

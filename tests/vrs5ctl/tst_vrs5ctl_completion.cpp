@@ -57,19 +57,27 @@ void TestVrs5ctlCompletion::candidates_data()
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QStringList>("offered");
     QTest::addRow("commands") << QStringList{""}
-                              << QStringList{"backup", "check", "decode", "diff", "encode", "flash", "info", "lint",
-                                             "new", "ports", "print", "read", "rebuild", "report", "restore", "set",
-                                             "write"};
+                              << QStringList{"backup", "check", "decode", "diff", "encode", "flash", "info", "journal",
+                                             "lint", "new", "ports", "print", "read", "rebuild", "report", "restore",
+                                             "set", "write"};
     QTest::addRow("commands by their start") << QStringList{"re"}
                                              << QStringList{"read", "rebuild", "report", "restore"};
-    QTest::addRow("options before a command") << QStringList{"--"} << QStringList{"--help", "--settings", "--version"};
+    QTest::addRow("options before a command")
+        << QStringList{"--"} << QStringList{"--help", "--journal-db", "--settings", "--version"};
     QTest::addRow("options of a command")
         << QStringList{"info", "--"}
-        << QStringList{"--all-ports", "--delay", "--help", "--json", "--port", "--settings", "--tries", "--version"};
-    QTest::addRow("options after its arguments") << QStringList{"set", "a.vr5", "whmeter.id=1", "-"}
-                                                 << QStringList{"--force", "--help", "--settings", "--version", "-o"};
+        << QStringList{"--all-ports", "--delay", "--help", "--journal-db", "--json", "--port", "--settings",
+                       "--tries", "--version"};
+    QTest::addRow("options after its arguments")
+        << QStringList{"set", "a.vr5", "whmeter.id=1", "-"}
+        << QStringList{"--force", "--help", "--journal-db", "--settings", "--version", "-o"};
     QTest::addRow("--type") << QStringList{"read", "--port", "P", "--type", ""} << QStringList{"ntrv", "plm", "zmt"};
     QTest::addRow("type of new") << QStringList{"new", ""} << QStringList{"ntrv", "plm", "zmt"};
+    QTest::addRow("--kind") << QStringList{"journal", "--kind", ""}
+                            << QStringList{"backup", "flash", "read", "restore", "write"};
+    QTest::addRow("--result") << QStringList{"journal", "--serial", "A1", "--result", "c"} << QStringList{"cancelled"};
+    QTest::addRow("nothing for a value") << QStringList{"--journal-db", "postgresql://db/j", "journal", "--since", ""}
+                                         << QStringList{};
     QTest::addRow("file of new") << QStringList{"new", "zmt", ""} << QStringList{"a.vr5", "sub"};
     QTest::addRow("-o") << QStringList{"backup", "--port", "P", "-o", ""} << QStringList{"a.vr5", "sub"};
     QTest::addRow("file of report") << QStringList{"report", ""} << QStringList{"a.vr5", "b.json", "sub"};

@@ -11,10 +11,9 @@
 #include "devices/device_types.h"
 #include "programmer/backup_store.h"
 #include "programmer/config_image.h"
+#include "programmer/config_jobs.h"
 
 #include <QSaveFile>
-
-#include <cstdio>
 
 namespace vrs::ctl {
 
@@ -40,28 +39,50 @@ QString emptySetError(const QByteArray &image)
     return QString();
 }
 
-// Keeps the image the session read in the backups folder under the
-// device's serial number.  Returns why it could not, empty when kept.
-QString keepInBackups(DeviceSession &session, BackupStore::Saved *saved)
-{
-    const QByteArray image = session.Controller().LastImage();
-    QString error = emptySetError(image);
-    if (!error.isEmpty())
-        return error;
-    if (!BackupStore().Save(session.SerialNumber(), image, saved, &error))
-        return error;
-    return QString();
-}
-
 const QString kDamagedKept = QStringLiteral("Образ конфигурации в устройстве повреждён; он сохранён целиком: ");
 
-// The read of one device in a backup run; a damaged image is what a backup
-// must keep most of all.
+// The device's whole set kept in the backups folder by the programmer's
+// backup job; a damaged image is kept as it is, without a question.
+bool keepInBackups(DeviceSession &session)
+{
+    session.Controller().RunBackup();
+    return true;
+}
+
+// The job names its main file ("backup: PATH"); a damaged image kept whole
+// beside a readable set is named here.
+void tellDamagedImage(DeviceSession &session)
+{
+    const auto *job = dynamic_cast<const TBackupJob *>(session.Controller().Job());
+    if (!job || job->Kept().damaged.isEmpty())
+        return;
+    session.Out().Line(kDamagedKept + job->Kept().damaged);
+    if (job->Kept().damaged != job->Kept().Shown())
+        session.Out().Line(QStringLiteral("backup: ") + job->Kept().damaged);
+}
+
+// The read of one device for a backup into a file of the user's, which
+// the journal records as a backup; a damaged image is what a backup must
+// keep most of all.
 bool readWholeImage(DeviceSession &session)
 {
     session.Controller().SetTakeDamagedImage(true);
+    session.Recorder().SetNextKind(JournalKind::Backup);
     session.Controller().RunTransfer();
     return true;
+}
+
+// Where the read's set went, or why it did not go there after all.
+void recordOutcome(DeviceSession &session, const QString &output, const QString &failure)
+{
+    session.Recorder().Amend([&](TJournalRecord &r) {
+        if (failure.isEmpty()) {
+            r.backup = journalFileName(output);
+        } else {
+            r.result = JournalResult::Failed;
+            r.message = failure;
+        }
+    });
 }
 
 // A backup of several devices at once: each one's set goes to its own
@@ -74,16 +95,10 @@ int backupBatch(const DeviceArgs &a)
     QStringList ports;
     if (!resolvePorts(a, &ports))
         return kExitDeviceFailed;
-    BatchJob job{dtNone, pmReadConfig, QByteArray(), readWholeImage, false, {}};
+    BatchJob job{dtNone, pmReadConfig, QByteArray(), keepInBackups, false, {}};
     job.after = [](DeviceSession &session) {
-        BackupStore::Saved saved;
-        const QString error = keepInBackups(session, &saved);
-        if (!saved.damaged.isEmpty())
-            session.Out().Line(kDamagedKept + saved.damaged);
-        for (const QString &path : {saved.config, saved.damaged})
-            if (!path.isEmpty())
-                session.Out().Line(QStringLiteral("backup: ") + path);
-        return error;
+        tellDamagedImage(session);
+        return QString();
     };
     return runBatch(a, ports, job);
 }
@@ -107,42 +122,37 @@ int cmdBackup(const CommandArgs &args)
     if (!resolvePort(a.ports.first(), &port))
         return kExitDeviceFailed;
     DeviceSession session(a, port, dtNone, pmReadConfig);
+    if (a.output.isEmpty()) {
+        if (!session.Run([&] { return keepInBackups(session); }))
+            return kExitDeviceFailed;
+        tellDamagedImage(session);
+        return kExitOk;
+    }
     if (!session.Run([&] { return readWholeImage(session); }))
         return kExitDeviceFailed;
 
-    if (a.output.isEmpty()) {
-        BackupStore::Saved saved;
-        const QString error = keepInBackups(session, &saved);
-        if (!error.isEmpty()) {
-            fail(error);
-            return kExitDeviceFailed;
-        }
-        if (!saved.damaged.isEmpty())
-            note(kDamagedKept + saved.damaged);
-        QByteArray lines;
-        for (const QString &path : {saved.config, saved.damaged})
-            if (!path.isEmpty())
-                lines += "backup: " + path.toUtf8() + '\n';
-        std::fputs(lines.constData(), stderr);
-        return kExitOk;
-    }
-
     const QByteArray image = session.Controller().LastImage();
     if (const QString empty = emptySetError(image); !empty.isEmpty()) {
+        recordOutcome(session, a.output, empty);
         fail(empty);
         return kExitDeviceFailed;
     }
     const QByteArray text = ConfigImageText(image);
     const std::optional<JsonValue> set = Parse(text);
     if (!set || !set->isObject()) {
-        fail(QStringLiteral("Конфигурация в устройстве не является набором настроек (объектом JSON); "
-                            "без -o образ сохранится целиком в папке резервных копий."));
+        const QString why = QStringLiteral("Конфигурация в устройстве не является набором настроек (объектом JSON); "
+                                           "без -o образ сохранится целиком в папке резервных копий.");
+        recordOutcome(session, a.output, why);
+        fail(why);
         return kExitDeviceFailed;
     }
     if (!ConfigImageCrcOk(image))
         note(QStringLiteral("Контрольная сумма конфигурации в устройстве не совпадает: сохранено то, что прочитано."));
-    if (!outputAllowed(a) || !writeSetFile(a.output, text))
+    if (!outputAllowed(a) || !writeSetFile(a.output, text)) {
+        recordOutcome(session, a.output, QStringLiteral("Набор настроек не сохранён в «%1».").arg(a.output));
         return kExitDeviceFailed;
+    }
+    recordOutcome(session, a.output, QString());
     return kExitOk;
 }
 
@@ -156,7 +166,8 @@ int cmdRestore(const CommandArgs &args)
     const QString &file = a.files.first();
     // The whole set goes back as it is; it must at least be a configuration.
     JsonValue root;
-    if (!readConfigInput(file, &root))
+    QByteArray bytes;
+    if (!readConfigInput(file, &root, nullptr, &bytes))
         return kExitDeviceFailed;
     const DeviceType type = RecognizeDeviceType(root);
     if (type == dtNone) {
@@ -164,7 +175,7 @@ int cmdRestore(const CommandArgs &args)
                        .arg(DocumentTypeTitles()));
         return kExitDeviceFailed;
     }
-    return runConfigWrite(a, type, PrintCompact(root), true);
+    return runConfigWrite(a, type, PrintCompact(root), true, journalFileName(file), bytes);
 }
 
 } // namespace vrs::ctl

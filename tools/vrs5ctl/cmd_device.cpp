@@ -7,6 +7,7 @@
 #include "config/config_file.h"
 #include "config/json.h"
 #include "devices/device_types.h"
+#include "journal/journal.h"
 #include "programmer/firmware_image.h"
 #include "programmer/port_discovery.h"
 
@@ -103,7 +104,8 @@ int cmdRead(const CommandArgs &args)
     if (!outputAllowed(a))
         return kExitDeviceFailed;
     QByteArray answer;
-    if (!readDeviceText(a, wanted, &answer))
+    std::optional<TJournalRecord> record;
+    if (!readDeviceText(a, wanted, &answer, &record))
         return kExitDeviceFailed;
     if (answer.isEmpty()) {
         fail(QStringLiteral("В устройстве нет конфигурации."));
@@ -137,6 +139,17 @@ int cmdRead(const CommandArgs &args)
         fail(error);
         return kExitDeviceFailed;
     }
+    // The file the read went into, with the bytes as they reached the disk.
+    if (record) {
+        QFile saved(a.output);
+        if (saved.open(QIODevice::ReadOnly)) {
+            record->file = journalFileName(a.output);
+            record->fileSha256 = Sha256Hex(saved.readAll());
+            TJournal &journal = processJournal(a.journalServer);
+            journal.Put(*record);
+            journal.Sync();
+        }
+    }
     return kExitOk;
 }
 
@@ -154,30 +167,40 @@ int cmdWrite(const CommandArgs &args)
     JsonValue root;
     JsonValue rebuilt;
     DeviceType type = dtNone;
-    if (!readDocument(file, &root, &type, &rebuilt))
+    QByteArray bytes;
+    if (!readDocument(file, &root, &type, &rebuilt, &bytes))
         return kExitDeviceFailed;
     if (!writeDespiteFindings(a, file, rebuilt))
         return kExitDeviceFailed;
     const QByteArray document = PrintCompact(rebuilt);
+    const QString source = journalFileName(file);
     if (isBatch(a)) {
         QStringList ports;
         if (!resolvePorts(a, &ports))
             return kExitDeviceFailed;
         // Each port's session keeps that device's set before writing, as a
         // write on its own does.
-        return runBatch(a, ports, {type, pmWriteConfig, document, runTransfer, false, {}});
+        const auto write = [source, bytes](DeviceSession &s) {
+            s.Recorder().SetSource(source, bytes);
+            return runTransfer(s);
+        };
+        return runBatch(a, ports, {type, pmWriteConfig, document, write, false, {}});
     }
-    return runConfigWrite(a, type, document, false);
+    return runConfigWrite(a, type, document, false, source, bytes);
 }
 
-int runConfigWrite(const DeviceArgs &args, DeviceType type, const QByteArray &document, bool replaceWholeSet)
+int runConfigWrite(const DeviceArgs &args, DeviceType type, const QByteArray &document, bool replaceWholeSet,
+                   const QString &source, const QByteArray &bytes)
 {
     QString port;
     if (!resolvePort(args.ports.first(), &port))
         return kExitDeviceFailed;
     DeviceSession session(args, port, type, pmWriteConfig, document);
     session.Controller().SetReplaceWholeSet(replaceWholeSet);
-    return session.Run([&] { return runTransfer(session); }) ? kExitOk : kExitDeviceFailed;
+    return session.Run([&] {
+        session.Recorder().SetSource(source, bytes);
+        return runTransfer(session);
+    }) ? kExitOk : kExitDeviceFailed;
 }
 
 int cmdFlash(const CommandArgs &args)
@@ -210,8 +233,9 @@ int cmdFlash(const CommandArgs &args)
         return kExitDeviceFailed;
     // Every device gets the bytes checked above, even if the file changes
     // on disk meanwhile.
-    const auto flash = [bytes](DeviceSession &s) {
+    const auto flash = [bytes, source = journalFileName(file)](DeviceSession &s) {
         QString error;
+        s.Recorder().SetSource(source, bytes);
         return s.Controller().LoadFirmware(bytes, &error);
     };
     if (isBatch(a))

@@ -67,6 +67,7 @@ int cmdLint(const CommandArgs &args);
 int cmdBackup(const CommandArgs &args);
 int cmdRestore(const CommandArgs &args);
 int cmdReport(const CommandArgs &args);
+int cmdJournal(const CommandArgs &args);
 
 // Shared helpers (io.cpp).
 
@@ -111,8 +112,8 @@ bool writeDespiteFindings(const DeviceArgs &args, const QString &file, const Jso
 // The root object of a ".vr5" file or of a JSON text: the file is decoded
 // first, and only when that gives no object are its bytes read as JSON.
 // On failure prints one line naming the file.  *isConfigFile (when given)
-// tells whether it was a ".vr5" file.
-bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile = nullptr);
+// tells whether it was a ".vr5" file; *bytes (when given) gets what was read.
+bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile = nullptr, QByteArray *bytes = nullptr);
 // Recognises the document type of a root object as opening a file does,
 // loads it into a new document of that type and builds it again, so the
 // result is what the program itself would save or send.  On failure prints
@@ -121,7 +122,8 @@ bool rebuildDocument(const QString &path, const JsonValue &root, DeviceType star
                      DeviceType *type, JsonValue *rebuilt);
 // readConfigInput and rebuildDocument in one: the file's root object, its
 // type and what the program would save or send for it.
-bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonValue *rebuilt);
+bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonValue *rebuilt,
+                  QByteArray *bytes = nullptr);
 // Loads a root object into a new document of the type and builds it again;
 // false with the document's message when the document refuses it.
 bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QString *message);

@@ -34,6 +34,10 @@ const OptionSpec kOptions[] = {
     {"settings", "", "FILE", "the configurator's settings file to read instead of this user's: the "
                              "connection attempts, and the site's registration servers that new, rebuild, "
                              "check, lint, read, write, diff and report give a PLM-3 document", true},
+    {"journal-db", "", "URL",
+     "the team's journal server, postgresql://user@host:port/db (default: the configurator's settings); "
+     "the password comes from ~/.pgpass",
+     true},
     {"raw", "", "", "show what the file decodes to, also when it is no JSON object", false},
     {"readable", "", "", "the readable layout of configuration files", false},
     {"compact", "", "", "the compact layout sent to devices", false},
@@ -41,7 +45,14 @@ const OptionSpec kOptions[] = {
     {"all", "", "", "every serial port, not only VRS-5 USB adapters", false},
     {"port", "", "P", "a port name from \"vrs5ctl ports --all\" or a device path", false},
     {"all-ports", "", "", "every port \"vrs5ctl ports\" lists", false},
-    {"json", "", "", "the result as a JSON array: the summary of the ports, or lint's findings", false},
+    {"json", "", "", "the result as a JSON array: the summary of the ports, lint's findings, or journal's records", false},
+    {"csv", "", "", "the records as CSV", false},
+    {"serial", "", "S", "only the records of the device with this serial number", false},
+    {"kind", "", "K", "only jobs of this kind: read, write, restore, backup or flash", false},
+    {"result", "", "R", "only jobs that ended so: ok, failed, cancelled or interrupted", false},
+    {"since", "", "DATE", "only jobs started on this day (YYYY-MM-DD) or later", false},
+    {"limit", "", "N", "at most N records", false},
+    {"team", "", "", "read the team's journal server instead of this computer's journal", false},
     {"tries", "", "N", "connection attempts (default: the configurator's settings, else 5)", false},
     {"delay", "", "MS", "pause between attempts (default: the settings, else 1000)", false},
     {"yes", "", "", "answer yes to every question of the flow", false},

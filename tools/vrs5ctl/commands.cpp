@@ -30,6 +30,19 @@ const char kLintDetails[] =
     "come as a JSON array of {file, path, level (\"error\" or \"warning\"), rule,\n"
     "message, page, field}.  Exit status: 0 no findings, 3 only warnings, 4 an\n"
     "error, 2 a FILE that is not a configuration (the others are still checked).\n";
+const char kJournalDetails[] =
+    "Every read, write, restore, backup and flash of vrs5ctl and of the configurator\n"
+    "is recorded in the journal when it starts and when it ends (journal.sqlite\n"
+    "beside the backups folder, which \"vrs5ctl --help\" names); with a team\n"
+    "server set in the configurator's settings or given with --journal-db, each\n"
+    "record also goes there.  One line a record, newest first: the start in local\n"
+    "time, kind, result, serial number, port, file, user@host and the last status\n"
+    "line.  With --json, an array of objects with the keys id, started, ended,\n"
+    "kind, port, serial, device_type, file, file_sha256, backup, result, message,\n"
+    "program, version, user and host (times in ISO 8601 UTC, ended null while a\n"
+    "job runs or when it was interrupted); with --csv, the same fields under a\n"
+    "heading.  A job still under way shows the result running.\n"
+    "Exit status: 0 done, 1 wrong arguments, 2 the journal cannot be read.\n";
 
 // The user's own folder as "~": so the help, and the manual page made from
 // it at build time, name the folder as every user has it.
@@ -85,6 +98,9 @@ const std::vector<Command> &allCommands()
          kLintDetails},
         {"report", "FILE -o OUT [--force]", "write a PDF report of a configuration (values, pictures, check)",
          "o force", cmdReport, kReportDetails, true},
+        {"journal", "[--serial S] [--kind K] [--result R] [--since DATE] [--limit N] [--json|--csv] [--team]",
+         "print the journal of device jobs, newest first", "serial kind result since limit json csv team",
+         cmdJournal, kJournalDetails},
     };
     return commands;
 }
@@ -125,6 +141,8 @@ QString mainHelp()
         "the backups folder (BACKUPS/<serial number>/<date-time>.vr5); the line\n"
         "\"backup: PATH\" on standard error names the file.  BACKUPS is\n"
         "  %BACKUPS%\n"
+        "Every read, write, restore, backup and flash is recorded in the journal of\n"
+        "device jobs beside it; \"vrs5ctl journal --help\" says more.\n"
         "\n"
         "diff and check print one line per value, \"path: old -> new\", e.g.\n"
         "  asudd.gprs.apn: \"internet\" -> \"m2m\"\n"
@@ -159,6 +177,7 @@ QString mainHelp()
         "                    arguments, 2 not a configuration\n"
         "  lint              0 no findings, 3 only warnings, 4 an error, 1 wrong\n"
         "                    arguments, 2 a file that is not a configuration\n"
+        "  journal           0 done, 1 wrong arguments, 2 the journal cannot be read\n"
         "\n"
         "Options:\n"
         "%GLOBAL%"

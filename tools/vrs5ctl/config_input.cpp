@@ -29,11 +29,13 @@ QString typeNames(const QString &separator, const QString &last)
 
 } // namespace
 
-bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile)
+bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile, QByteArray *read)
 {
     QByteArray bytes;
     if (!readInput(path, &bytes))
         return false;
+    if (read)
+        *read = bytes;
     if (std::optional<JsonValue> decoded = DecodeConfigText(bytes)) {
         *root = std::move(*decoded);
         if (isConfigFile)
@@ -74,9 +76,9 @@ bool rebuildDocument(const QString &path, const JsonValue &root, DeviceType star
     return true;
 }
 
-bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonValue *rebuilt)
+bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonValue *rebuilt, QByteArray *bytes)
 {
-    return readConfigInput(path, root) && rebuildDocument(path, *root, dtNone, type, rebuilt);
+    return readConfigInput(path, root, nullptr, bytes) && rebuildDocument(path, *root, dtNone, type, rebuilt);
 }
 
 bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QString *message)

@@ -2,6 +2,7 @@
 
 #include "command.h"
 #include "command_line.h"
+#include "ctl_journal.h"
 
 #include <QFileInfo>
 
@@ -38,7 +39,8 @@ bool readDeviceArgs(const CommandArgs &args, DeviceArgs *out)
     out->force = args.isSet(QStringLiteral("force"));
     out->files = args.positional();
     if (!readNumber(args, QStringLiteral("tries"), 1, 255, &out->tries)
-        || !readNumber(args, QStringLiteral("delay"), 0, 65535, &out->delayMs))
+        || !readNumber(args, QStringLiteral("delay"), 0, 65535, &out->delayMs)
+        || !journalServerArg(args, &out->journalServer))
         return false;
     if (args.isSet(QStringLiteral("yes")) && args.isSet(QStringLiteral("no"))) {
         usageError(QStringLiteral("--yes and --no exclude each other"));

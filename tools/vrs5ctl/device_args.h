@@ -2,6 +2,8 @@
 
 #include "terminal_prompt.h"
 
+#include "journal/journal_server.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,7 @@ struct DeviceArgs {
     QString output;               // -o
     bool force = false;           // --force: -o may replace an existing file
     QStringList files;            // the arguments
+    std::optional<TJournalServer> journalServer;  // --journal-db: the team server of this run
 };
 
 class CommandArgs;

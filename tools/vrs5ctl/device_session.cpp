@@ -9,6 +9,7 @@
 #include "programmer/port_discovery.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace vrs::ctl {
@@ -39,6 +40,8 @@ DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, Device
     , m_console(console ? std::move(console) : std::make_unique<StderrConsole>())
     , m_prompt(args.answer, *m_console, m_alone)
     , m_ctl(std::make_unique<ProgrammerController>(type, mode, document, &m_prompt))
+    , m_recorder(std::make_unique<TJobRecorder>(*m_ctl, processJournal(args.journalServer)))
+    , m_journalConsole(std::make_unique<JournalConsole>(*m_console))
     , m_port(port)
 {
     int delayMs = 0;
@@ -74,6 +77,11 @@ DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, Device
                                          "возможно, оно не в режиме загрузчика.")
                               .arg(m_tries));
     });
+    connect(m_ctl.get(), &ProgrammerController::jobEnded, this,
+            [this](JobKind, JobResult result, const QString &last) {
+                if (result == JobResult::Failed)
+                    m_jobLast = last;
+            });
     connect(m_ctl.get(), &ProgrammerController::jobFinished, this, [this](bool success) {
         // The collector prints its line for the task after the handler that
         // ended the job has returned, and a failed job's error box (what was
@@ -93,6 +101,7 @@ DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, Device
 
 DeviceSession::~DeviceSession()
 {
+    // The recorder hears a job broken off by the disconnection.
     m_ctl.reset();
     m_console->ClearProgress();
 }
@@ -148,6 +157,8 @@ QString DeviceSession::FailureReason() const
         return m_prompt.LastError();
     if (!m_lastError.isEmpty())
         return m_lastError;
+    if (!m_jobLast.isEmpty())
+        return m_jobLast;
     return QStringLiteral("задание не выполнено");
 }
 
@@ -243,19 +254,27 @@ void connectionSettings(const DeviceArgs &args, int *tries, int *delayMs)
 
 namespace vrs::ctl {
 
-bool readDeviceText(const DeviceArgs &args, DeviceType type, QByteArray *text)
+bool readDeviceText(const DeviceArgs &args, DeviceType type, QByteArray *text, std::optional<TJournalRecord> *record)
 {
     QString port;
     if (!resolvePort(args.ports.first(), &port))
         return false;
     DeviceSession session(args, port, type, pmReadConfig);
-    if (!session.Run([&] {
-            session.Controller().RunTransfer();
-            return true;
-        }))
+    const bool ok = session.Run([&] {
+        session.Controller().RunTransfer();
+        return true;
+    });
+    if (record && session.Recorder().Record())
+        *record = *session.Recorder().Record();
+    if (!ok)
         return false;
     *text = session.Controller().Result();
     return true;
+}
+
+QString journalFileName(const QString &path)
+{
+    return path == QLatin1String("-") ? path : QFileInfo(path).absoluteFilePath();
 }
 
 bool parseDeviceSet(const QByteArray &text, JsonValue *set)

@@ -3,9 +3,11 @@
 #include "config/device_type.h"
 #include "config/json_value.h"
 #include "console.h"
+#include "ctl_journal.h"
 #include "device_args.h"
 #include "terminal_prompt.h"
 
+#include "programmer/job_recorder.h"
 #include "programmer/programmer_controller.h"
 
 #include <QByteArray>
@@ -38,6 +40,8 @@ public:
     ~DeviceSession() override;
 
     ProgrammerController &Controller() { return *m_ctl; }
+    // Writes the journal's record of the session's job.
+    TJobRecorder &Recorder() { return *m_recorder; }
     Console &Out() { return *m_console; }
     const QString &Port() const { return m_port; }
 
@@ -77,6 +81,8 @@ private:
     std::unique_ptr<Console> m_console;
     TerminalPrompt m_prompt;
     std::unique_ptr<ProgrammerController> m_ctl;
+    std::unique_ptr<TJobRecorder> m_recorder;
+    std::unique_ptr<JournalConsole> m_journalConsole;
     QString m_port;
     int m_tries = 1;
     Job m_job;
@@ -89,6 +95,7 @@ private:
     QString m_reason;
     QString m_lastError;
     QString m_detail;     // what the flow said about the reason
+    QString m_jobLast;    // the last line of a job that failed
     QString m_serial;
 };
 
@@ -99,15 +106,24 @@ bool resolvePort(const QString &given, QString *port);
 // Runs a configuration read on the port of the command line: the device's
 // whole configuration set as its text, empty when the device holds an empty
 // one.  False when the port is not found or the read failed or was declined
-// (it has said why).
-bool readDeviceText(const DeviceArgs &args, DeviceType type, QByteArray *text);
+// (it has said why).  *record (when given): the journal's record of the
+// read, for what becomes of its text.
+bool readDeviceText(const DeviceArgs &args, DeviceType type, QByteArray *text,
+                    std::optional<TJournalRecord> *record = nullptr);
 // The set read from a device as an object; false, saying why, for a text
 // that is not a JSON object.
 bool parseDeviceSet(const QByteArray &text, JsonValue *set);
 
 // write and restore: the document (or, replacing, the whole new set) into
-// the device after the set it holds has been kept.  Returns the exit code.
-int runConfigWrite(const DeviceArgs &args, DeviceType type, const QByteArray &document, bool replaceWholeSet);
+// the device after the set it holds has been kept.  source, bytes: the file
+// it came from and what was read from it, for the journal.  Returns the
+// exit code.
+int runConfigWrite(const DeviceArgs &args, DeviceType type, const QByteArray &document, bool replaceWholeSet,
+                   const QString &source, const QByteArray &bytes);
+
+// A file as the journal names it: its absolute path, or "-" for standard
+// input.
+QString journalFileName(const QString &path);
 
 // Connection attempts and pause from the configurator's settings file,
 // overridden by the command line for this run.

@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "ctl_journal.h"
 
 #include "appsettings/app_folders.h"
 
@@ -26,5 +27,7 @@ int main(int argc, char *argv[])
     // both are found in one place.
     QCoreApplication::setOrganizationName(QStringLiteral("Veltrona Ltd"));
     QCoreApplication::setApplicationName(QString::fromLatin1(vrs::kProgramName));
-    return vrs::ctl::runCommandLine(QCoreApplication::arguments().mid(1));
+    const int status = vrs::ctl::runCommandLine(QCoreApplication::arguments().mid(1));
+    vrs::ctl::closeProcessJournal();
+    return status;
 }

@@ -248,7 +248,7 @@ void TMainProgFrm::Restore()
         return;
     }
     ShowStatus(QStringLiteral("Восстановление из резервной копии: ") + QDir::toNativeSeparators(path));
-    m_controller->SetDocument(PrintCompact(set));
+    m_controller->SetDocument(PrintCompact(set), path);
     m_controller->RunTransfer();
 }
 

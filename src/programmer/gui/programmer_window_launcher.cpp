@@ -1,8 +1,12 @@
 #include "programmer/gui/programmer_window_launcher.h"
 
 #include "appsettings/settings.h"
+#include "journal/journal.h"
 #include "programmer/gui/main_prog_frm.h"
+#include "programmer/job_recorder.h"
 #include "programmer/programmer_controller.h"
+
+#include <memory>
 
 namespace vrs {
 
@@ -46,6 +50,12 @@ void ProgrammerWindowLauncher::Show(TMainProgFrm &window)
         timing.connectDelayMs = int(m_settings->ComIntervalDelay());
     }
     window.Controller().SetTiming(timing);
+    std::unique_ptr<TJobRecorder> recorder;
+    if (m_journal) {
+        recorder = std::make_unique<TJobRecorder>(window.Controller(), *m_journal);
+        for (auto signal : {&TJournal::warning, &TJournal::serverProblem, &TJournal::serverBack})
+            QObject::connect(m_journal, signal, &window, &TMainProgFrm::ShowStatus);
+    }
     if (m_hook)
         m_hook(window);
     window.exec();

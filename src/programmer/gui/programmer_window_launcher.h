@@ -9,6 +9,7 @@
 
 namespace vrs {
 
+class TJournal;
 class TMainProgFrm;
 class TSettings;
 
@@ -36,6 +37,10 @@ public:
     using WindowHook = std::function<void(TMainProgFrm &)>;
     void SetWindowHook(WindowHook hook) { m_hook = std::move(hook); }
 
+    // Every job of every window gets a record here, and what the journal
+    // has to say shows in the window's status line.  None: no records.
+    void SetJournal(TJournal *journal) { m_journal = journal; }
+
 private:
     // Connection settings and the caller's hook, then the modal showing.
     void Show(TMainProgFrm &window);
@@ -44,6 +49,7 @@ private:
     const TSettings *m_settings;
     WindowHook m_hook;
     std::optional<TDeviceOrigin> m_lastRead;
+    TJournal *m_journal = nullptr;
 };
 
 } // namespace vrs

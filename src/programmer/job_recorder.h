@@ -1,0 +1,63 @@
+#pragma once
+
+#include "journal/journal_record.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vrs {
+
+class ProgrammerController;
+class TJournal;
+
+// Writes a journal record of every job a programmer controller runs: when
+// the job starts (so a job whose program is killed shows as interrupted)
+// and again when it ends, with the device, the file, the backup kept and
+// the result with the last status line.  The programmer window and each
+// device of vrs5ctl have one beside their controller.
+class TJobRecorder : public QObject {
+    Q_OBJECT
+public:
+    TJobRecorder(ProgrammerController &controller, TJournal &journal, QObject *parent = nullptr);
+    // A job still open is recorded as interrupted: nothing will tell its end.
+    ~TJobRecorder() override;
+
+    // The file the next job writes (a configuration, a restored set, a
+    // firmware image) and its bytes as read, for the record's file and
+    // hash.  Without it the record takes the job's own source file, if any.
+    void SetSource(const QString &path, const QByteArray &bytes);
+    // The next job is recorded as this kind (a read that keeps the device's
+    // set in a file of the user's is a backup).
+    void SetNextKind(JournalKind kind) { FNextKind = kind; }
+
+    // The record of the job under way or the last one; null before the first.
+    const TJournalRecord *Record() const { return FRecord ? &*FRecord : nullptr; }
+    // Changes the last job's record and writes it again: what is known only
+    // after the job, such as the file a read was saved into.
+    void Amend(const std::function<void(TJournalRecord &)> &change);
+    // The last read was saved into this file with these bytes.
+    void NoteSaved(const QString &path, const QByteArray &bytes);
+
+signals:
+    // A job's record has been written with its end.
+    void recorded(const vrs::TJournalRecord &record);
+
+private:
+    void OnStarted();
+    void OnEnded(int result, const QString &lastStatus);
+
+    ProgrammerController &FController;
+    TJournal &FJournal;
+    std::optional<TJournalRecord> FRecord;
+    bool FOpen = false;
+    QString FSourcePath;
+    QByteArray FSourceBytes;
+    bool FSourceGiven = false;
+    std::optional<JournalKind> FNextKind;
+};
+
+} // namespace vrs

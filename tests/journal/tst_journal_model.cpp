@@ -1,0 +1,83 @@
+// Journal records as a table for a window: what each column shows, and
+// sorting by time as time, not as the text shown.
+#include "journal/journal_model.h"
+
+#include <QSortFilterProxyModel>
+#include <QtTest>
+
+using namespace vrs;
+
+namespace {
+
+TJournalRecord At(const QString &id, const QDateTime &started)
+{
+    TJournalRecord r;
+    r.id = id;
+    r.started = started;
+    r.ended = started.addSecs(75);
+    r.kind = JournalKind::Flash;
+    r.result = JournalResult::Cancelled;
+    r.serial = QStringLiteral("1042");
+    r.deviceType = QString();
+    r.file = QStringLiteral("/fw/plm.vff");
+    r.fileSha256 = QStringLiteral("ab12");
+    r.user = QStringLiteral("ivanov");
+    r.host = QStringLiteral("laptop-3");
+    r.program = QStringLiteral("vrs5ctl");
+    r.version = QStringLiteral("1.0.0.0");
+    return r;
+}
+
+} // namespace
+
+class TstJournalModel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qputenv("TZ", "MSK-3"); }
+    void columns();
+    void sortsTimesAsTimes();
+};
+
+void TstJournalModel::columns()
+{
+    TJournalModel model;
+    TJournalRecord r = At(QStringLiteral("a"), QDateTime(QDate(2026, 12, 12), QTime(11, 3, 5), Qt::UTC));
+    r.deviceType = QStringLiteral("zmt");
+    model.SetRecords({r});
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.columnCount(), int(TJournalModel::ColumnCount));
+    QCOMPARE(model.headerData(TJournalModel::ColSerial, Qt::Horizontal).toString(), QStringLiteral("Серийный номер"));
+    const auto shown = [&](int column) { return model.index(0, column).data().toString(); };
+    QCOMPARE(shown(TJournalModel::ColStarted), QStringLiteral("12.12.2026 14:03:05"));
+    QCOMPARE(shown(TJournalModel::ColEnded), QStringLiteral("12.12.2026 14:04:20"));
+    QCOMPARE(shown(TJournalModel::ColKind), QStringLiteral("обновление прошивки"));
+    QCOMPARE(shown(TJournalModel::ColResult), QStringLiteral("отменено"));
+    QCOMPARE(shown(TJournalModel::ColDeviceType), QStringLiteral("ЗМТ"));
+    QCOMPARE(shown(TJournalModel::ColUser), QStringLiteral("ivanov@laptop-3"));
+    QCOMPARE(shown(TJournalModel::ColProgram), QStringLiteral("vrs5ctl 1.0.0.0"));
+    QCOMPARE(model.index(0, TJournalModel::ColFile).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("/fw/plm.vff\nSHA-256: ab12"));
+    QCOMPARE(model.index(0, TJournalModel::ColPort).data(TJournalModel::IdRole).toString(), QStringLiteral("a"));
+    // A job without an end shows none.
+    r.ended = QDateTime();
+    model.SetRecords({r});
+    QCOMPARE(shown(TJournalModel::ColEnded), QString());
+}
+
+// "02.01.2027" comes before "31.12.2026" as text; as a time it comes after.
+void TstJournalModel::sortsTimesAsTimes()
+{
+    TJournalModel model;
+    model.SetRecords({At(QStringLiteral("new"), QDateTime(QDate(2027, 1, 2), QTime(9, 0), Qt::UTC)),
+                      At(QStringLiteral("old"), QDateTime(QDate(2026, 12, 31), QTime(9, 0), Qt::UTC))});
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(TJournalModel::SortRole);
+    proxy.sort(TJournalModel::ColStarted, Qt::AscendingOrder);
+    QCOMPARE(proxy.index(0, 0).data(TJournalModel::IdRole).toString(), QStringLiteral("old"));
+    proxy.sort(TJournalModel::ColStarted, Qt::DescendingOrder);
+    QCOMPARE(proxy.index(0, 0).data(TJournalModel::IdRole).toString(), QStringLiteral("new"));
+}
+
+QTEST_GUILESS_MAIN(TstJournalModel)
+#include "tst_journal_model.moc"
