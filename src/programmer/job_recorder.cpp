@@ -5,6 +5,7 @@
 #include "programmer/programmer_controller.h"
 
 #include <QFile>
+#include <QTimer>
 
 namespace vrs {
 
@@ -54,6 +55,8 @@ TJobRecorder::TJobRecorder(ProgrammerController &controller, TJournal &journal, 
     connect(&controller, &ProgrammerController::jobStarted, this, &TJobRecorder::OnStarted);
     connect(&controller, &ProgrammerController::jobEnded, this,
             [this](JobKind, JobResult result, const QString &lastStatus) { OnEnded(int(result), lastStatus); });
+    connect(&controller, &ProgrammerController::serialNumberChanged, this, &TJobRecorder::OnSerialNumber);
+    connect(&controller, &ProgrammerController::statusChanged, this, &TJobRecorder::TellLastWork);
 }
 
 TJobRecorder::~TJobRecorder()
@@ -120,6 +123,25 @@ void TJobRecorder::OnEnded(int result, const QString &lastStatus)
     FJournal.Put(r);
     FJournal.Sync();
     emit recorded(r);
+}
+
+void TJobRecorder::OnSerialNumber(const QString &serial)
+{
+    FPendingSerial = serial == FToldSerial ? QString() : serial;
+    // A read sets up before the serial number comes; no status line need
+    // follow then.
+    if (!FPendingSerial.isEmpty() && FController.IsReady())
+        QTimer::singleShot(0, this, &TJobRecorder::TellLastWork);
+}
+
+void TJobRecorder::TellLastWork()
+{
+    if (FPendingSerial.isEmpty() || !FController.IsReady() || FPendingSerial != FController.SerialNumber())
+        return;
+    FToldSerial = FPendingSerial;
+    FPendingSerial.clear();
+    if (const std::optional<TJournalRecord> last = FJournal.LastRecordOf(FToldSerial))
+        emit lastWork(LastWorkLine(*last));
 }
 
 void TJobRecorder::Amend(const std::function<void(TJournalRecord &)> &change)

@@ -45,10 +45,19 @@ public:
 signals:
     // A job's record has been written with its end.
     void recorded(const vrs::TJournalRecord &record);
+    // The connected device's last record in the journal, as a line for the
+    // engineer ("Последняя работа с устройством: ..."): once per device
+    // connected, when its serial number has been read and the journal has
+    // a record of it.
+    void lastWork(const QString &line);
 
 private:
     void OnStarted();
     void OnEnded(int result, const QString &lastStatus);
+    void OnSerialNumber(const QString &serial);
+    // Tells the last record of the device once the connection is set up,
+    // after the status line that says so.
+    void TellLastWork();
 
     ProgrammerController &FController;
     TJournal &FJournal;
@@ -58,6 +67,11 @@ private:
     QByteArray FSourceBytes;
     bool FSourceGiven = false;
     std::optional<JournalKind> FNextKind;
+    // The device whose last record is still to be told, and the one told: a
+    // reconnect within a job reads the same serial number again, and the
+    // record then is this window's own.
+    QString FPendingSerial;
+    QString FToldSerial;
 };
 
 } // namespace vrs

@@ -1,6 +1,8 @@
 #include "shell/settings_dialog.h"
 
 #include "appsettings/settings.h"
+#include "journal/journal_server.h"
+#include "ui/hint.h"
 #include "ui/reg_frame.h"
 
 #include <QDialogButtonBox>
@@ -8,10 +10,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <limits>
+#include <utility>
 
 namespace vrs {
 
@@ -110,6 +114,8 @@ TfmSettings::TfmSettings(QWidget *parent) : QDialog(parent)
     serversLayout->addWidget(frmRegServers, 1);
     serversLayout->addLayout(serverButtons);
 
+    pages->addTab(BuildJournalPage(pages), QStringLiteral("Журнал"));
+
     auto *btnOk = new QPushButton(QStringLiteral("&ОК"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
@@ -128,8 +134,69 @@ TfmSettings::TfmSettings(QWidget *parent) : QDialog(parent)
     layout->addLayout(bottom);
 }
 
+QWidget *TfmSettings::BuildJournalPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("tsJournal"));
+    auto *note = new QLabel(
+        QStringLiteral("Журнал работ с устройствами ведётся на этом компьютере. Если указан сервер "
+                       "PostgreSQL команды, записи отправляются и туда. Пустое имя сервера — "
+                       "журнал только на этом компьютере. Пароль здесь не хранится: его берёт "
+                       "из файла ~/.pgpass клиент PostgreSQL (строка "
+                       "«сервер:порт:база:пользователь:пароль», права 0600)."),
+        page);
+    note->setObjectName(QStringLiteral("lblJournalNote"));
+    note->setWordWrap(true);
+
+    edJournalHost = new QLineEdit(page);
+    edJournalHost->setObjectName(QStringLiteral("edJournalHost"));
+    SetHint(edJournalHost, QStringLiteral("Имя или адрес сервера PostgreSQL, или папка его сокета (например, "
+                                          "/run/postgresql); пусто — без сервера"));
+    seJournalPort = new QSpinBox(page);
+    seJournalPort->setObjectName(QStringLiteral("seJournalPort"));
+    seJournalPort->setRange(1, 65535);
+    seJournalPort->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetHint(seJournalPort, QStringLiteral("Порт сервера PostgreSQL (обычно 5432)"));
+    edJournalDatabase = new QLineEdit(page);
+    edJournalDatabase->setObjectName(QStringLiteral("edJournalDatabase"));
+    SetHint(edJournalDatabase, QStringLiteral("База данных журнала на сервере"));
+    edJournalUser = new QLineEdit(page);
+    edJournalUser->setObjectName(QStringLiteral("edJournalUser"));
+    SetHint(edJournalUser, QStringLiteral("Пользователь базы данных; пусто — имя входа в систему"));
+
+    auto *group = new QGroupBox(QStringLiteral(" Сервер журнала команды "), page);
+    group->setObjectName(QStringLiteral("gbJournalServer"));
+    auto *grid = new QGridLayout(group);
+    const std::pair<const char *, QWidget *> rows[] = {
+        {"&Сервер или папка сокета:", edJournalHost},
+        {"&Порт:", seJournalPort},
+        {"&База данных:", edJournalDatabase},
+        {"По&льзователь:", edJournalUser},
+    };
+    int row = 0;
+    for (const auto &[caption, field] : rows) {
+        auto *label = new QLabel(QString::fromUtf8(caption), group);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(note);
+    layout->addWidget(group);
+    layout->addStretch(1);
+    return page;
+}
+
 void TfmSettings::LoadFrom(const TSettings &settings)
 {
+    const TJournalServer &server = settings.JournalServer();
+    edJournalHost->setText(server.host);
+    seJournalPort->setValue(server.port);
+    edJournalDatabase->setText(server.database);
+    edJournalUser->setText(server.user);
     seComIntervalDelay->setValue(settings.ComIntervalDelay());
     seComConnectTryCount->setValue(settings.ComConnectTryCount());
     frmRegServers->SetServers(settings.RegServers());
@@ -144,6 +211,17 @@ void TfmSettings::StoreTo(TSettings &settings) const
     settings.SetComConnectTryCount(seComConnectTryCount->value());
     frmRegServers->CommitEdit();
     settings.SetRegServers(frmRegServers->Servers());
+
+    seJournalPort->interpretText();
+    // Without a host there is no server, whatever else the page holds.
+    TJournalServer server;
+    if (!edJournalHost->text().trimmed().isEmpty()) {
+        server.host = edJournalHost->text();
+        server.port = seJournalPort->value();
+        server.database = edJournalDatabase->text();
+        server.user = edJournalUser->text();
+    }
+    settings.SetJournalServer(server);
 }
 
 bool EditSettings(QWidget *parent, TSettings &settings)

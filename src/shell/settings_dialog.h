@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QSpinBox>
 
+class QLineEdit;
+
 namespace vrs {
 
 class TSettings;
@@ -38,6 +40,13 @@ public:
     TfrmReg *RegServersFrame() const { return frmRegServers; }
 
 private:
+    // The team's server of the journal of device jobs.
+    QWidget *BuildJournalPage(QWidget *parent);
+
+    QLineEdit *edJournalHost;
+    QSpinBox *seJournalPort;
+    QLineEdit *edJournalDatabase;
+    QLineEdit *edJournalUser;
     TStepRangeSpinBox *seComIntervalDelay;
     TStepRangeSpinBox *seComConnectTryCount;
     TfrmReg *frmRegServers;

@@ -215,6 +215,8 @@ private slots:
     void recordOfEachJob_data();
     void recordOfEachJob();
     void secondWriteSendsTheDocumentNotAnEarlierMerge();
+    void lastWorkToldOnConnect_data();
+    void lastWorkToldOnConnect();
 };
 
 void TstDeviceJobs::readJob_data()
@@ -679,6 +681,64 @@ void TstDeviceJobs::recordOfEachJob()
     QVERIFY(r.ended.isValid() && r.ended >= r.started);
     QCOMPARE(r.program, QStringLiteral("configurator"));
     QVERIFY(*recorder.Record() == r);
+}
+
+void TstDeviceJobs::lastWorkToldOnConnect_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("serials");   // of the records already there, oldest first
+    QTest::addColumn<bool>("told");
+
+    // A read is set up before the serial number comes; a write after it.
+    for (const int mode : {int(pmReadConfig), int(pmWriteConfig)}) {
+        const char *name = mode == pmReadConfig ? "read" : "write";
+        QTest::addRow("%s, empty journal", name) << mode << QStringList{} << false;
+        QTest::addRow("%s, only another device", name) << mode << QStringList{"SIM00002"} << false;
+        QTest::addRow("%s, the newest of this device", name)
+            << mode << QStringList{"SIM00001", "SIM00001", "SIM00002"} << true;
+    }
+}
+
+// After the connection has been set up, the engineer reads what was last
+// done with the device, once, after the line saying it is connected.
+void TstDeviceJobs::lastWorkToldOnConnect()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, serials);
+    QFETCH(bool, told);
+
+    JobRig rig(dtZMT, ProgrammerMode(mode), kDocument);
+    TJournal journal(rig.home.filePath(QStringLiteral("journal.sqlite")), QStringLiteral("vrs5ctl"),
+                     QStringLiteral("1.0.0.0"));
+    journal.Open();
+    const QDateTime start(QDate(2026, 12, 12), QTime(11, 3), Qt::UTC);
+    TJournalRecord newest;
+    for (qsizetype i = 0; i < serials.size(); ++i) {
+        TJournalRecord r = journal.NewRecord(i == 0 ? JournalKind::Read : JournalKind::Write);
+        r.started = start.addDays(i);
+        r.ended = r.started.addSecs(30);
+        r.serial = serials.at(i);
+        r.result = JournalResult::Ok;
+        journal.Put(r);
+        if (r.serial == QLatin1String("SIM00001"))
+            newest = r;
+    }
+    TJobRecorder recorder(*rig.ctl, journal);
+    QStringList lines;
+    QObject::connect(&recorder, &TJobRecorder::lastWork, [&](const QString &line) {
+        lines << line;
+        rig.statuses << line;
+    });
+    QVERIFY(rig.SetUp());
+    QTest::qWait(100);
+
+    QCOMPARE(lines, told ? QStringList{LastWorkLine(newest)} : QStringList{});
+    if (told) {
+        QVERIFY2(lines.first().startsWith(QStringLiteral("Последняя работа с устройством: запись конфигурации ")),
+                 qPrintable(lines.first()));
+        // Nothing the connection says comes after it.
+        QCOMPARE(rig.statuses.last(), lines.first());
+    }
 }
 
 // A write's merge belongs to that write: the next one, finding nothing it

@@ -24,6 +24,8 @@
 
 using namespace vrs;
 
+Q_DECLARE_METATYPE(vrs::TJournalServer)
+
 namespace {
 
 // Answers the next modal settings dialog: types the values given (empty
@@ -58,6 +60,8 @@ private slots:
     void dialogShowsCurrentValues();
     void dialogEditsDefaultServers_data();
     void dialogEditsDefaultServers();
+    void dialogEditsJournalServer_data();
+    void dialogEditsJournalServer();
     void mainWindowHandsOnTheSiteServers();
     void buttonsStepWithinRange_data();
     void buttonsStepWithinRange();
@@ -177,6 +181,66 @@ void TestSettings::dialogEditsDefaultServers()
         QCOMPARE(settings.RegServers(), BuiltInRegServers());
     if (ok)
         QCOMPARE(TSettings(settings.FileName()).RegServers(), settings.RegServers());
+}
+
+void TestSettings::dialogEditsJournalServer_data()
+{
+    QTest::addColumn<TJournalServer>("before");
+    QTest::addColumn<QStringList>("typed");   // host, port, database, user; null: left as it is
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<TJournalServer>("after");
+
+    const TJournalServer team{QStringLiteral("db.example.org"), 5433, QStringLiteral("vrs"), QStringLiteral("ivanov")};
+    const TJournalServer socket{QStringLiteral("/run/postgresql"), 5544, QStringLiteral("vrs"), QString()};
+    QTest::addRow("shown and kept") << team << QStringList{QString(), QString(), QString(), QString()} << true << team;
+    QTest::addRow("named, a socket folder, no user")
+        << TJournalServer() << QStringList{"/run/postgresql", "5544", "vrs", QString()} << true << socket;
+    QTest::addRow("changed") << team << QStringList{"/run/postgresql", "5544", QString(), ""} << true << socket;
+    // The other fields do not keep a server without its host.
+    QTest::addRow("host emptied: no server") << team << QStringList{"", QString(), QString(), QString()} << true
+                                             << TJournalServer();
+    QTest::addRow("cancelled") << team << QStringList{"", QString(), QString(), QString()} << false << team;
+}
+
+// The page "Журнал" names the team's server of the journal; the password is
+// never asked for.
+void TestSettings::dialogEditsJournalServer()
+{
+    QFETCH(TJournalServer, before);
+    QFETCH(QStringList, typed);
+    QFETCH(bool, ok);
+    QFETCH(TJournalServer, after);
+    TSettings settings(Path(QStringLiteral("app.xml")));
+    settings.SetJournalServer(before);
+    settings.Save();
+    TJournalServer shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TfmSettings *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *host = dialog->findChild<QLineEdit *>(QStringLiteral("edJournalHost"));
+        auto *port = dialog->findChild<QSpinBox *>(QStringLiteral("seJournalPort"));
+        auto *database = dialog->findChild<QLineEdit *>(QStringLiteral("edJournalDatabase"));
+        auto *user = dialog->findChild<QLineEdit *>(QStringLiteral("edJournalUser"));
+        shown = TJournalServer{host->text(), port->value(), database->text(), user->text()};
+        QLineEdit *const fields[] = {host, port->findChild<QLineEdit *>(), database, user};
+        for (int i = 0; i < 4; ++i) {
+            if (typed.at(i).isNull())
+                continue;
+            fields[i]->selectAll();
+            fields[i]->del();
+            QTest::keyClicks(fields[i], typed.at(i));
+        }
+        dialog->findChild<QPushButton *>(ok ? QStringLiteral("btnOk") : QStringLiteral("btnCancel"))->click();
+    });
+    EditSettings(nullptr, settings);
+    QCOMPARE(shown, before);
+    QCOMPARE(settings.JournalServer(), after);
+    QCOMPARE(TSettings(settings.FileName()).JournalServer(), after);
+    QFile file(settings.FileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QCOMPARE(text.contains("<Journal "), after.IsSet());
+    QVERIFY(!text.contains("assword"));
 }
 
 // The site's registration servers reach a PLM document where it is made,

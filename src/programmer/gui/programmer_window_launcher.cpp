@@ -53,6 +53,7 @@ void ProgrammerWindowLauncher::Show(TMainProgFrm &window)
     std::unique_ptr<TJobRecorder> recorder;
     if (m_journal) {
         recorder = std::make_unique<TJobRecorder>(window.Controller(), *m_journal);
+        QObject::connect(recorder.get(), &TJobRecorder::lastWork, &window, &TMainProgFrm::ShowStatus);
         for (auto signal : {&TJournal::warning, &TJournal::serverProblem, &TJournal::serverBack})
             QObject::connect(m_journal, signal, &window, &TMainProgFrm::ShowStatus);
     }
