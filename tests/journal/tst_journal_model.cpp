@@ -1,5 +1,6 @@
-// Journal records as a table for a window: what each column shows, and
-// sorting by time as time, not as the text shown.
+// Journal records as a table for a window: what each column shows,
+// sorting by time as time, not as the text shown, and the filters.
+#include "journal/journal_filter.h"
 #include "journal/journal_model.h"
 
 #include <QSortFilterProxyModel>
@@ -36,6 +37,8 @@ private slots:
     void initTestCase() { qputenv("TZ", "MSK-3"); }
     void columns();
     void sortsTimesAsTimes();
+    void filters_data();
+    void filters();
 };
 
 void TstJournalModel::columns()
@@ -77,6 +80,66 @@ void TstJournalModel::sortsTimesAsTimes()
     QCOMPARE(proxy.index(0, 0).data(TJournalModel::IdRole).toString(), QStringLiteral("old"));
     proxy.sort(TJournalModel::ColStarted, Qt::DescendingOrder);
     QCOMPARE(proxy.index(0, 0).data(TJournalModel::IdRole).toString(), QStringLiteral("new"));
+}
+
+void TstJournalModel::filters_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<int>("kind");     // -1: any
+    QTest::addColumn<int>("result");   // -1: any
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");   // ids, newest first
+
+    QTest::addRow("none") << "" << -1 << -1 << "" << QStringList{"c", "b", "a"};
+    QTest::addRow("part of a serial, any case") << "sn-1" << -1 << -1 << "" << QStringList{"b", "a"};
+    QTest::addRow("kind") << "" << int(JournalKind::Write) << -1 << "" << QStringList{"b"};
+    QTest::addRow("result") << "" << -1 << int(JournalResult::Failed) << "" << QStringList{"c"};
+    QTest::addRow("serial and kind") << "SN-2" << int(JournalKind::Write) << -1 << "" << QStringList{};
+    QTest::addRow("text in a file name") << "" << -1 << -1 << "crossing" << QStringList{"b"};
+    QTest::addRow("text as shown: the result in words") << "" << -1 << -1 << "УСПЕШНО" << QStringList{"b", "a"};
+    QTest::addRow("text as shown: the local date") << "" << -1 << -1 << "02.01.2027" << QStringList{"c"};
+    QTest::addRow("text in the hash") << "" << -1 << -1 << "beef" << QStringList{"a"};
+    QTest::addRow("text nowhere") << "" << -1 << -1 << "petrov" << QStringList{};
+}
+
+void TstJournalModel::filters()
+{
+    QFETCH(QString, serial);
+    QFETCH(int, kind);
+    QFETCH(int, result);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+
+    TJournalRecord a = At(QStringLiteral("a"), QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC));
+    a.serial = QStringLiteral("SN-1042");
+    a.kind = JournalKind::Read;
+    a.result = JournalResult::Ok;
+    a.fileSha256 = QStringLiteral("00beef");
+    TJournalRecord b = At(QStringLiteral("b"), QDateTime(QDate(2026, 12, 31), QTime(9, 0), Qt::UTC));
+    b.serial = QStringLiteral("SN-1043");
+    b.kind = JournalKind::Write;
+    b.result = JournalResult::Ok;
+    b.file = QStringLiteral("/sites/Crossing 7.vr5");
+    TJournalRecord c = At(QStringLiteral("c"), QDateTime(QDate(2027, 1, 2), QTime(9, 0), Qt::UTC));
+    c.serial = QStringLiteral("SN-2001");
+    c.result = JournalResult::Failed;
+    TJournalModel model;
+    model.SetRecords({a, c, b});
+    TJournalFilterModel filter;
+    filter.setSourceModel(&model);
+    filter.sort(TJournalModel::ColStarted, Qt::DescendingOrder);
+    filter.SetSerial(serial);
+    filter.SetKind(kind < 0 ? std::nullopt : std::optional<JournalKind>(JournalKind(kind)));
+    filter.SetResult(result < 0 ? std::nullopt : std::optional<JournalResult>(JournalResult(result)));
+    filter.SetText(text);
+
+    QStringList ids;
+    for (const TJournalRecord &r : filter.ShownRecords())
+        ids << r.id;
+    QCOMPARE(ids, shown);
+    for (int row = 0; row < filter.rowCount(); ++row)
+        QCOMPARE(filter.RecordAt(filter.index(row, TJournalModel::ColFile))->id, shown.at(row));
+    QVERIFY(!filter.RecordAt(QModelIndex()));
 }
 
 QTEST_GUILESS_MAIN(TstJournalModel)
