@@ -136,6 +136,7 @@ int RunConfigurator(QApplication &app)
     TfmMain window(std::move(settings));
     window.SetPlacementFile(folder + QStringLiteral("ViewSchema.xml"));
     RegisterDocumentWindows(window);
+    window.SetJournal(&journal);
     auto launcher = std::make_unique<ProgrammerWindowLauncher>(&window, &window.settings());
     launcher->SetJournal(&journal);
     window.SetProgrammerLauncher(std::move(launcher));

@@ -57,13 +57,18 @@ QString StandardFileDialogs::SaveConfigName(QWidget *parent)
     return WithConfigExtension(dialog.selectedFiles().constFirst());
 }
 
-QString StandardFileDialogs::SaveReportName(QWidget *parent, const QString &suggested)
+namespace {
+
+// A save question offering a name (and its folder, when it has one), with
+// the suffix added to a name typed without one.
+QString AskSaveName(QWidget *parent, const QString &title, const QString &filter, const QString &suffix,
+                    const QString &suggested)
 {
-    QFileDialog dialog(parent, QStringLiteral("Сохранить отчёт в..."), QString(), ReportFileFilter());
+    QFileDialog dialog(parent, title, QString(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setDefaultSuffix(suffix);
     const QFileInfo offered(suggested);
     if (offered.isAbsolute())
         dialog.setDirectory(offered.absolutePath());
@@ -71,6 +76,20 @@ QString StandardFileDialogs::SaveReportName(QWidget *parent, const QString &sugg
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString StandardFileDialogs::SaveReportName(QWidget *parent, const QString &suggested)
+{
+    return AskSaveName(parent, QStringLiteral("Сохранить отчёт в..."), ReportFileFilter(), QStringLiteral("pdf"),
+                       suggested);
+}
+
+QString StandardFileDialogs::SaveCsvName(QWidget *parent, const QString &suggested)
+{
+    return AskSaveName(parent, QStringLiteral("Экспорт журнала в..."), QStringLiteral("Файлы CSV (*.csv)"),
+                       QStringLiteral("csv"), suggested);
 }
 
 } // namespace vrs

@@ -15,6 +15,8 @@ public:
     virtual QString SaveConfigName(QWidget *parent) = 0;
     // Where a report goes; `suggested` is the name (and folder) offered.
     virtual QString SaveReportName(QWidget *parent, const QString &suggested) = 0;
+    // Where records of the journal go as CSV.
+    virtual QString SaveCsvName(QWidget *parent, const QString &suggested) = 0;
 };
 
 // The toolkit's own dialogs, the same on every desktop.
@@ -23,6 +25,7 @@ public:
     QString OpenConfigName(QWidget *parent) override;
     QString SaveConfigName(QWidget *parent) override;
     QString SaveReportName(QWidget *parent, const QString &suggested) override;
+    QString SaveCsvName(QWidget *parent, const QString &suggested) override;
 };
 
 QString OpenDialogTitle();

@@ -103,6 +103,11 @@ void TfmMain::CreateActions()
     connect(actRedo, &QAction::triggered, this, [this] { Command([this] { UndoCommand(true); }); });
     actSettings = NewAction("actSettings", QStringLiteral("&Настройки"),
                             QStringLiteral("Настройки"), piSettings);
+    actJournal = NewAction("actJournal", QStringLiteral("&Журнал работ"),
+                           QStringLiteral("Записи о каждой работе с устройствами: что, когда, кем и с каким "
+                                          "результатом"));
+    actJournal->setEnabled(false);
+    connect(actJournal, &QAction::triggered, this, [this] { Command([this] { JournalCommand(); }); });
     actShowAbout = NewAction("actShowAbout", QStringLiteral("&О программе"),
                              QStringLiteral("О программе"), piAbout);
     actShowAbout->setShortcut(QKeySequence(Qt::Key_F1));
@@ -241,6 +246,7 @@ void TfmMain::CreateMenus()
     QMenu *service = bar->addMenu(QStringLiteral("&Сервис"));
     service->setObjectName(QStringLiteral("mniService"));
     service->addAction(FCheck->Action());
+    service->addAction(actJournal);
     service->addAction(actSettings);
 
     // Each device type's submenu goes before "Обновить прошивку".

@@ -235,7 +235,15 @@ void TfmMain::CloseAll()
 
 void TfmMain::SettingsCommand()
 {
-    EditSettings(this, *FSettings);
+    // The journal follows the settings as they stand, even when writing
+    // them failed.
+    try {
+        EditSettings(this, *FSettings);
+    } catch (...) {
+        JournalServerChanged();
+        throw;
+    }
+    JournalServerChanged();
 }
 
 } // namespace vrs

@@ -15,7 +15,7 @@ void TfmMain::ReportCommand()
     TfmBaseMDI *doc = ActiveDocument();
     if (!doc)
         return;
-    const TReportInput input = ReportInputOf(*doc);
+    const TReportInput input = ReportInput(*doc);
     const QString fileName = FFileDialogs->SaveReportName(this, SuggestedReportName(*doc, input));
     if (fileName.isEmpty())
         return;
@@ -29,7 +29,7 @@ void TfmMain::PrintCommand()
     TfmBaseMDI *doc = ActiveDocument();
     if (!doc)
         return;
-    const TReportInput input = ReportInputOf(*doc);
+    const TReportInput input = ReportInput(*doc);
     const QString error = FReportPrinter->Preview(
         this, ReportTitle(input.Root),
         [&input](QPrinter &printer, QString *why) { return PaintReport(input, printer, why); });

@@ -2,9 +2,11 @@
 
 #include "config/device_type.h"
 #include "config/json_value.h"
+#include "report/report.h"
 #include "ui/document_registry.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +31,8 @@ class Prompt;
 class TCheckDock;
 class ReportPrinter;
 class TDocTabBar;
+class TfmJournal;
+class TJournal;
 class TfmBaseMDI;
 struct TRecoveryEntry;
 class TRecoveryKeeper;
@@ -56,6 +60,11 @@ public:
     // Where the window's position, size and state are kept; written
     // whenever they change, and when the window closes.
     void SetPlacementFile(const QString &fileName);
+    // The journal of device jobs: "Сервис → Журнал работ" shows it, a
+    // report of a document read from a device ends with that device's
+    // records, and a team server changed in the settings takes effect at
+    // once.  None (the default): the entry is disabled.
+    void SetJournal(TJournal *journal);
     // Where documents with unsaved changes are kept while they are open
     // (the store must be open).  Without one nothing is kept.
     void SetRecoveryStore(std::unique_ptr<TRecoveryStore> store);
@@ -179,6 +188,12 @@ private:
     // open in a cell is a change of its own first.
     void UndoCommand(bool redo);
     void SettingsCommand();
+    void JournalCommand();
+    // Hands the journal the team server the settings name now.
+    void JournalServerChanged();
+    // What a report of the document is made from, with the journal's records
+    // of the device it was read from.
+    TReportInput ReportInput(TfmBaseMDI &document) const;
     // "Отчёт (PDF)..." and "Печать..." for the active document.
     void ReportCommand();
     void PrintCommand();
@@ -211,6 +226,8 @@ private:
     QTimer *FPlacementTimer = nullptr;
     std::unique_ptr<TRecoveryKeeper> FRecovery;
     TCheckDock *FCheck = nullptr;
+    TJournal *FJournal = nullptr;
+    QPointer<TfmJournal> FJournalWindow;
     bool FEnding = false;
     bool FSettingsFailing = false;
     std::map<DeviceType, TDocumentType> FDocumentTypes;
@@ -257,6 +274,7 @@ private:
     QAction *actRedo = nullptr;
     QAction *actExit = nullptr;
     QAction *actSettings = nullptr;
+    QAction *actJournal = nullptr;
     QAction *actShowAbout = nullptr;
     QAction *actDevRefirmware = nullptr;
     QAction *actDevCompare = nullptr;

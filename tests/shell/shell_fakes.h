@@ -19,11 +19,18 @@ public:
         offeredReportName = suggested;
         return reportName;
     }
+    QString SaveCsvName(QWidget *, const QString &suggested) override
+    {
+        offeredCsvName = suggested;
+        return csvName;
+    }
 
     QString openName;
     QString saveName;
     QString reportName;
     QString offeredReportName;
+    QString csvName;
+    QString offeredCsvName;
 };
 
 struct LauncherCall {

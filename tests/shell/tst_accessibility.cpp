@@ -7,10 +7,12 @@
 #include "devices/ntrv/gui/ntrv_window.h"
 #include "devices/plm/gui/plm_window.h"
 #include "devices/zmt/gui/zmt_window.h"
+#include "journal/journal.h"
 #include "programmer/gui/log_form.h"
 #include "programmer/gui/main_prog_frm.h"
 #include "shell/about_box.h"
 #include "shell/doc_tab_bar.h"
+#include "shell/journal_window.h"
 #include "shell/settings_dialog.h"
 #include "ui/limit_spin_box.h"
 
@@ -61,11 +63,24 @@ public:
         return dialog;
     }
     TfmMain *Main() const { return w; }
+    // "Сервис → Журнал работ" with one record.
+    QWidget *JournalWindow()
+    {
+        TJournalRecord r = FJournal->NewRecord(JournalKind::Write);
+        r.serial = QStringLiteral("1042");
+        r.file = Path(QStringLiteral("site.vr5"));
+        r.result = JournalResult::Ok;
+        r.ended = r.started.addSecs(30);
+        FJournal->Put(r);
+        Action("actJournal")->trigger();
+        return w->findChild<TfmJournal *>();
+    }
     QLabel *Panel() const { return w->findChild<QLabel *>(QStringLiteral("sbMainPanel0")); }
 
 private:
     std::unique_ptr<TMainProgFrm> FProgrammer;
     std::unique_ptr<QWidget> FDialog;
+    std::unique_ptr<TJournal> FJournal;
 };
 
 namespace {
@@ -134,7 +149,9 @@ const TWindowCase kWindows[] = {
      },
      {"btnClear", "btnSave", "chkDoLoggong", "chkReadyFrames", "btnClose"}},
     {"settings dialog", [](TestAccessibility &t) { return t.Shown(new TfmSettings(t.Main())); },
-     {"btnRegDef"}},
+     {"btnRegDef", "edJournalHost", "seJournalPort", "edJournalDatabase", "edJournalUser"}},
+    {"journal window", [](TestAccessibility &t) { return t.JournalWindow(); },
+     {"edSerial", "cbKind", "cbResult", "edSearch", "vtJournal", "btnRefresh", "btnExport", "btnClose"}},
     {"about box", [](TestAccessibility &t) { return t.Shown(new TfmAbout(t.Main())); },
      {"lblVersion"}},
 };
@@ -154,7 +171,7 @@ const TMenuCase kMenus[] = {
          return QAccessible::queryAccessibleInterface(t.Main()->menuBar());
      },
      {"Файл", "Новая конфигурация", "ПЛМ-3", "Открыть конфигурацию...", "Выход", "Отменить",
-      "Настройки", "НТРВ-3", "Записать конфигурацию", "Обновить прошивку", "Каскадом",
+      "Журнал работ", "Настройки", "НТРВ-3", "Записать конфигурацию", "Обновить прошивку", "Каскадом",
       "1 Контроллер электросчетчиков", "О программе"}},
     {"new-document button",
      [](TestAccessibility &t) {
@@ -229,6 +246,10 @@ QString Problems(const access::TWalker &walker, const QStringList &reached)
 void TestAccessibility::init()
 {
     QVERIFY(CreateMainWindow({ZmtDocumentType(), PlmDocumentType(), NtrvDocumentType()}));
+    FJournal = std::make_unique<TJournal>(Path(QStringLiteral("journal.sqlite")), QStringLiteral("configurator"),
+                                          QStringLiteral("1.0.0.0"));
+    FJournal->Open();
+    w->SetJournal(FJournal.get());
 }
 
 void TestAccessibility::cleanup()
@@ -236,6 +257,9 @@ void TestAccessibility::cleanup()
     access::ClosePopups();
     FDialog.reset();
     FProgrammer.reset();
+    if (w)
+        w->SetJournal(nullptr);
+    FJournal.reset();
     DestroyMainWindow();
 }
 

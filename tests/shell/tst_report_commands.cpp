@@ -6,6 +6,7 @@
 #include "config/config_file.h"
 #include "config/json.h"
 #include "devices/zmt/gui/zmt_window.h"
+#include "journal/journal.h"
 #include "shell/report_commands.h"
 #include "support/pdf_text.h"
 #include "ui/base_mdi.h"
@@ -58,6 +59,8 @@ private slots:
     void readFromADeviceNamesTheDevice_data();
     void readFromADeviceNamesTheDevice();
     void printPaintsTheReport();
+    void readFromADeviceEndsWithItsJournal_data();
+    void readFromADeviceEndsWithItsJournal();
 
 private:
     QAction *Action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
@@ -177,6 +180,85 @@ void TestReportCommands::printPaintsTheReport()
     QCOMPARE(pages->titles, QStringList{QStringLiteral("Отчёт о конфигурации ЗМТ")});
     const QString text = pdftest::PdfText(Path(QStringLiteral("printed.pdf")));
     QVERIFY2(text.contains(QStringLiteral("Наименование На печать")), qPrintable(text));
+}
+
+void TestReportCommands::readFromADeviceEndsWithItsJournal_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<QString>("serial");   // of the device read
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("absent");
+
+    // Cells wrap within their columns: each in the order read.
+    const QStringList records{"Журнал работ с устройством SN-77", "Начало Работа Результат Файл Кто",
+                              "12.12.2026 14:03", "запись", "с ошибкой", "/sites/crossing.vr5", "ivanov@laptop-3",
+                              "01.12.2026 10:00", "чтение", "успешно", "petrov@laptop-1"};
+    for (const bool print : {false, true}) {
+        const char *how = print ? "printed" : "PDF";
+        QTest::addRow("%s, records newest first, no other device's", how)
+            << print << "SN-77" << records << QStringList{"SN-99", "обновление прошивки"};
+        QTest::addRow("%s, a device without records", how)
+            << print << "SN-55"
+            << QStringList{"Журнал работ с устройством SN-55",
+                           "В журнале этого компьютера нет записей о работе с устройством."}
+            << QStringList{"ivanov"};
+    }
+}
+
+// A report of a configuration read from a device ends with what the journal
+// knows of that device.
+void TestReportCommands::readFromADeviceEndsWithItsJournal()
+{
+    QFETCH(bool, print);
+    QFETCH(QString, serial);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+    qputenv("TZ", "MSK-3");
+    TJournal journal(Path(QStringLiteral("journal.sqlite")), QStringLiteral("configurator"), QStringLiteral("1.0.0.0"));
+    journal.Open();
+    const auto put = [&](const QString &serial, JournalKind kind, JournalResult result, const QDateTime &started,
+                         const QString &file, const QString &user, const QString &host) {
+        TJournalRecord r = journal.NewRecord(kind);
+        r.serial = serial;
+        r.result = result;
+        r.started = started;
+        r.ended = started.addSecs(20);
+        r.file = file;
+        r.user = user;
+        r.host = host;
+        journal.Put(r);
+    };
+    put("SN-77", JournalKind::Read, JournalResult::Ok, QDateTime(QDate(2026, 12, 1), QTime(7, 0), Qt::UTC), "",
+        "petrov", "laptop-1");
+    put("SN-77", JournalKind::Write, JournalResult::Failed, QDateTime(QDate(2026, 12, 12), QTime(11, 3), Qt::UTC),
+        "/sites/crossing.vr5", "ivanov", "laptop-3");
+    put("SN-99", JournalKind::Flash, JournalResult::Ok, QDateTime(QDate(2026, 12, 5), QTime(7, 0), Qt::UTC),
+        "/fw/zmt.vff", "sidorov", "laptop-2");
+    w->SetJournal(&journal);
+    auto printer = std::make_unique<PdfReportPrinter>(Path(QStringLiteral("device.pdf")));
+    w->SetReportPrinter(std::move(printer));
+
+    launcher->answer = PrintCompact(ZmtRoot(QStringLiteral("Из устройства")));
+    launcher->origin = TDeviceOrigin{QStringLiteral("/dev/ttyUSB5"), serial};
+    Action("actDevConfZMTRead")->trigger();
+    QVERIFY(w->ActiveDocument());
+    dialogs->reportName = Path(QStringLiteral("device.pdf"));
+    Action(print ? "actPrint" : "actReport")->trigger();
+    QVERIFY2(prompt->messages.isEmpty(), qPrintable(prompt->messages.join('\n')));
+    const QString text = pdftest::PdfText(Path(QStringLiteral("device.pdf")));
+    QStringList inOrder{QStringLiteral("Наименование Из устройства")};
+    inOrder += expected;
+    const QString missing = pdftest::MissingInOrder(text, inOrder);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("«%1» missing in:\n%2").arg(missing, text)));
+    for (const QString &word : absent)
+        QVERIFY2(!text.contains(word), qPrintable(word));
+
+    // A file opened into the document is no longer that device's.
+    dialogs->openName = WriteZmt(QStringLiteral("file.vr5"), QStringLiteral("Из файла"));
+    Action("actOpen")->trigger();
+    Action(print ? "actPrint" : "actReport")->trigger();
+    QVERIFY(!pdftest::PdfText(Path(QStringLiteral("device.pdf"))).contains(QStringLiteral("Журнал работ")));
+    w->SetJournal(nullptr);
 }
 
 QTEST_MAIN(TestReportCommands)
