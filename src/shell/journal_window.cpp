@@ -113,14 +113,11 @@ void TfmJournal::BuildControls()
     vtJournal->setAlternatingRowColors(true);
     vtJournal->setWordWrap(false);
     vtJournal->verticalHeader()->hide();
+    vtJournal->verticalHeader()->setDefaultSectionSize(vtJournal->fontMetrics().height() + 8);
     vtJournal->setSortingEnabled(true);
     vtJournal->sortByColumn(TJournalModel::ColStarted, Qt::DescendingOrder);
     vtJournal->horizontalHeader()->setStretchLastSection(false);
     vtJournal->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const QFontMetrics metrics(vtJournal->font());
-    const int widths[TJournalModel::ColumnCount] = {19, 19, 22, 13, 15, 14, 8, 34, 34, 40, 20, 18};
-    for (int c = 0; c < TJournalModel::ColumnCount; ++c)
-        vtJournal->setColumnWidth(c, metrics.averageCharWidth() * widths[c]);
     connect(vtJournal, &QAbstractItemView::activated, this, &TfmJournal::OpenRecordFile);
 
     lblCount = new QLabel(this);
@@ -165,6 +162,16 @@ void TfmJournal::Reload()
     }
     FModel->SetRecords(records);
     ShowCount();
+    if (!FColumnsFitted && !records.isEmpty()) {
+        // Once, to what the first rows show: short columns whole, paths and
+        // messages to a width that leaves the rest on screen (their whole
+        // text is in the cell's tooltip).
+        FColumnsFitted = true;
+        vtJournal->resizeColumnsToContents();
+        const int wide = vtJournal->fontMetrics().averageCharWidth() * 36;
+        for (int c : {TJournalModel::ColFile, TJournalModel::ColBackup, TJournalModel::ColMessage})
+            vtJournal->setColumnWidth(c, qMin(vtJournal->columnWidth(c), wide));
+    }
 }
 
 void TfmJournal::ApplyFilters()

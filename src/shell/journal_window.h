@@ -57,6 +57,7 @@ private:
     FileOpener FOpenFile;
     TJournalModel *FModel = nullptr;
     TJournalFilterModel *FFilter = nullptr;
+    bool FColumnsFitted = false;
 
     QLineEdit *edSerial = nullptr;
     QComboBox *cbKind = nullptr;
