@@ -100,6 +100,9 @@ void TJournal::Put(const TJournalRecord &record)
 
 void TJournal::Flush()
 {
+    // Nothing written proves nothing: a problem said stays said.
+    if (FUnwritten.isEmpty())
+        return;
     while (!FUnwritten.isEmpty()) {
         const auto first = FUnwritten.begin();
         QString warning;
@@ -175,6 +178,11 @@ void TJournal::OnSent(quint64 round, int count, const QString &problem)
 bool TJournal::Records(const TJournalFilter &filter, QList<TJournalRecord> *records, QString *error)
 {
     Flush();
+    // A damaged file found by a reader is moved aside as by a writer, and
+    // said alike; a journal that cannot be opened is the caller's error.
+    QString warning;
+    if (FStore.Open(&warning) && !warning.isEmpty())
+        emit this->warning(warning);
     return FStore.Query(filter, records, error);
 }
 

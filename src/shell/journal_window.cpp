@@ -38,6 +38,8 @@ QPushButton *NewButton(const char *name, const QString &caption, const QString &
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setAccessibleName(QString(caption).remove(u'&'));
+    // Enter on a row opens its file; it must not press a button as well.
+    button->setAutoDefault(false);
     SetHint(button, hint);
     return button;
 }

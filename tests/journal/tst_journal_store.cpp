@@ -271,9 +271,11 @@ void TstJournalStore::jobsWithoutAnEnd()
 void TstJournalStore::damagedFileIsMovedAside_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::addRow("not a database") << "text";
-    QTest::addRow("not a database, with a log beside it") << "text+wal";
-    QTest::addRow("broken pages") << "pages";
+    QTest::addColumn<bool>("readFirst");   // found by a reader (a window, a device's last record)
+    QTest::addRow("not a database") << "text" << false;
+    QTest::addRow("not a database, with a log beside it") << "text+wal" << false;
+    QTest::addRow("broken pages") << "pages" << false;
+    QTest::addRow("not a database, found by a reader") << "text" << true;
 }
 
 // Nothing is deleted: the damaged file (and its log) keeps its bytes under
@@ -282,6 +284,7 @@ void TstJournalStore::damagedFileIsMovedAside_data()
 void TstJournalStore::damagedFileIsMovedAside()
 {
     QFETCH(QString, damage);
+    QFETCH(bool, readFirst);
     QDir().mkpath(QFileInfo(File()).absolutePath());
     if (damage == QLatin1String("pages")) {
         {
@@ -309,7 +312,14 @@ void TstJournalStore::damagedFileIsMovedAside()
 
     TJournal journal(File(), QStringLiteral("vrs5ctl"), QStringLiteral("1"));
     QSignalSpy warnings(&journal, &TJournal::warning);
-    journal.Open();
+    if (readFirst) {
+        QList<TJournalRecord> none;
+        QString error;
+        QVERIFY2(journal.Records({}, &none, &error), qPrintable(error));
+        QVERIFY(none.isEmpty());
+    } else {
+        journal.Open();
+    }
     TJournalRecord r = journal.NewRecord(JournalKind::Write);
     r.serial = QStringLiteral("AFTER");
     journal.Put(r);
@@ -340,6 +350,9 @@ void TstJournalStore::unwritableFolderKeepsTheRecordForLater()
     TJournal journal(File(), QStringLiteral("vrs5ctl"), QStringLiteral("1"));
     QSignalSpy warnings(&journal, &TJournal::warning);
     journal.Open();
+    // A reader before the first record (the device's last record) is no
+    // write that went well: the problem is not said again.
+    QVERIFY(!journal.LastRecordOf(QStringLiteral("S")));
     TJournalRecord start = journal.NewRecord(JournalKind::Flash);
     journal.Put(start);
     start.result = JournalResult::Ok;

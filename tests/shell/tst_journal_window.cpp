@@ -209,7 +209,7 @@ void TestJournalWindow::doubleClickOpensTheFile_data()
 {
     QTest::addColumn<QString>("file");     // made in the test folder; "-" named but gone
     QTest::addColumn<QString>("backup");
-    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("column");   // negative: the row chosen and Enter pressed
     QTest::addColumn<bool>("openerWorks");
     QTest::addColumn<QString>("document");   // the document opened from it, if any
     QTest::addColumn<QString>("desktop");    // the file the desktop was asked to open
@@ -218,6 +218,8 @@ void TestJournalWindow::doubleClickOpensTheFile_data()
     const int file = TJournalModel::ColFile, backup = TJournalModel::ColBackup, kind = TJournalModel::ColKind;
     QTest::addRow("configuration: a document") << "site.vr5" << "" << kind << true << "Перекрёсток" << "" << "";
     QTest::addRow("firmware: the desktop") << "plm.vff" << "" << file << true << "" << "plm.vff" << "";
+    // Enter stands for the double click.
+    QTest::addRow("firmware, by Enter") << "plm.vff" << "" << -file << true << "" << "plm.vff" << "";
     QTest::addRow("backup column: the backup") << "plm.vff" << "kept.vr5" << backup << true << "Перекрёсток" << ""
                                                << "";
     QTest::addRow("no file: the backup") << "" << "damaged.bin" << kind << true << "" << "damaged.bin" << "";
@@ -264,11 +266,17 @@ void TestJournalWindow::doubleClickOpensTheFile()
     });
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTableView *view = window->View();
-    const QModelIndex cell = view->model()->index(0, column);
+    const QModelIndex cell = view->model()->index(0, qAbs(column));
     view->scrollTo(cell);
-    // What a real double click sends: a click, then the double click.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    if (column < 0) {
+        view->setFocus();
+        view->setCurrentIndex(cell);
+        QTest::keyClick(view, Qt::Key_Return);
+    } else {
+        // What a real double click sends: a click, then the double click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    }
 
     QCOMPARE(QFileInfo(opened).fileName(), desktop);
     TfmBaseMDI *doc = w->ActiveDocument();
