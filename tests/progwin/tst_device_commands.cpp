@@ -274,7 +274,8 @@ void TstDeviceCommands::backupFromTheDeviceMenu()
 // Each job of a programmer window leaves its record (a restore names the
 // backup it wrote back, with its hash); a damaged journal file is moved
 // aside, the window's status line says so, and the job goes on into a new
-// journal.
+// journal.  A window connected to a device the journal knows tells its last
+// record.
 void TstDeviceCommands::journalRecordsTheWindowsJobs()
 {
     const QString file = dir->filePath(QStringLiteral("journal.sqlite"));
@@ -307,6 +308,11 @@ void TstDeviceCommands::journalRecordsTheWindowsJobs()
     QCOMPARE(warned.size(), 1);
     QVERIFY2(warned.first().contains(file + QStringLiteral(".damaged-")), qPrintable(warned.first()));
 
+    // The journal knew nothing of the device when it connected; the next
+    // window tells of this write.
+    QVERIFY(user.shown.filter(QStringLiteral("Последняя работа")).isEmpty());
+    const QString lastWork = LastWorkLine(r);
+
     const QString backup = r.backup;
     user.prompt.answers = {true};
     ModalWatch<TfmBackupChoice> watch([&](TfmBackupChoice &choice) {
@@ -324,6 +330,7 @@ void TstDeviceCommands::journalRecordsTheWindowsJobs()
     QCOMPARE(restored.fileSha256, Sha256Hex(FileBytes(backup)));
     QCOMPARE(restored.deviceType, QString());
     QVERIFY(!restored.backup.isEmpty() && restored.backup != backup);
+    QCOMPARE(user.shown.filter(QStringLiteral("Последняя работа")), QStringList{lastWork});
 }
 
 QTEST_MAIN(TstDeviceCommands)
