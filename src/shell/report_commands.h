@@ -17,9 +17,9 @@ class TfmBaseMDI;
 // be saved (an edit still open in a cell included), and where it came from.
 // Raises ECommandError for a document that cannot be built.
 //
-// Sections the document does not hold, such as the records of device work
-// done with a configuration read from a device, go into the input's Extra
-// list here: the report shows them after the findings.
+// Sections the document does not hold go into the input's Extra list
+// afterwards: the main window adds the journal's records of the device a
+// configuration was read from, which the report shows after the findings.
 TReportInput ReportInputOf(TfmBaseMDI &document);
 
 // The name a report of the document is offered under: beside its file, with
