@@ -20,20 +20,20 @@ using namespace vrs;
 
 namespace {
 
-JsonValue Channel(bool ethernet)
+TJsonValue Channel(bool ethernet)
 {
-    JsonValue regs = JsonValue::array();
+    TJsonValue regs = TJsonValue::array();
     for (int i = 0; i < 16; ++i) {
-        JsonValue reg = JsonValue::object();
+        TJsonValue reg = TJsonValue::object();
         reg.add("ip", QStringLiteral("10.0.0.%1").arg(i + 1));
         reg.add("port", 8000 + i);
         reg.add("script", QStringLiteral("reg%1.example/cgi-bin/svc.cgi").arg(i));
         regs.append(std::move(reg));
     }
-    JsonValue server = JsonValue::object();
+    TJsonValue server = TJsonValue::object();
     server.add("fix", false);
     server.add("url", ":1");
-    JsonValue channel = JsonValue::object();
+    TJsonValue channel = TJsonValue::object();
     channel.add("en", true);
     channel.add("prior", ethernet ? 1 : 0);
     if (ethernet) {
@@ -53,49 +53,49 @@ JsonValue Channel(bool ethernet)
 }
 
 // bound: every sensor counts for a direction, so there is nothing to find.
-JsonValue MaximalDocument(bool bound)
+TJsonValue MaximalDocument(bool bound)
 {
-    JsonValue dirs = JsonValue::array();
+    TJsonValue dirs = TJsonValue::array();
     for (int d = 0; d < 32; ++d) {
-        JsonValue dir = JsonValue::object();
+        TJsonValue dir = TJsonValue::object();
         dir.add("name", QStringLiteral("Направление %1 — ул. Ленина").arg(d + 1));
         dirs.append(std::move(dir));
     }
-    JsonValue bods = JsonValue::array();
+    TJsonValue bods = TJsonValue::array();
     for (int b = 0; b < 32; ++b) {
-        JsonValue lanes = JsonValue::array();
+        TJsonValue lanes = TJsonValue::array();
         for (int s = 0; s < 8; ++s) {
-            JsonValue lane = JsonValue::object();
+            TJsonValue lane = TJsonValue::object();
             lane.add("num", s + 1);
             lane.add("dir", bound ? (b + s) % 32 + 1 : 0);
             lanes.append(std::move(lane));
         }
-        JsonValue bod = JsonValue::object();
+        TJsonValue bod = TJsonValue::object();
         bod.add("name", QStringLiteral("БОД перекрёстка №%1").arg(b));
         bod.add("num", b);
         bod.add("lanes", std::move(lanes));
         bods.append(std::move(bod));
     }
-    JsonValue det = JsonValue::object();
+    TJsonValue det = TJsonValue::object();
     det.add("en", true);
     det.add("name", "КД");
     det.add("id", 4001);
     det.add("app_id", 65009);
     det.add("dirs", std::move(dirs));
     det.add("bods", std::move(bods));
-    JsonValue so = JsonValue::object();
+    TJsonValue so = TJsonValue::object();
     so.add("en", true);
     so.add("id", 1);
-    JsonValue soList = JsonValue::array();
+    TJsonValue soList = TJsonValue::array();
     soList.append(std::move(so));
-    JsonValue asudd = JsonValue::object();
+    TJsonValue asudd = TJsonValue::object();
     asudd.add("id", 2001);
     asudd.add("utcs_id", 65023);
     asudd.add("gprs", Channel(false));
     asudd.add("eth", Channel(true));
     asudd.add("so", std::move(soList));
     asudd.add("det", std::move(det));
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add("asudd", std::move(asudd));
     return root;
 }
@@ -122,13 +122,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
 
-    const JsonValue clean = MaximalDocument(true);
-    const JsonValue unbound = MaximalDocument(false);
+    const TJsonValue clean = MaximalDocument(true);
+    const TJsonValue unbound = MaximalDocument(false);
     Measure("CheckDocument, nothing to find", rounds, [&] { return CheckDocument(clean).size(); });
     Measure("CheckDocument, a warning for each of 256 sensors", rounds,
             [&] { return CheckDocument(unbound).size(); });
 
-    std::unique_ptr<DeviceModel> model = CreateDeviceModel(dtPLM, TSiteDefaults{});
+    std::unique_ptr<TDeviceModel> model = CreateDeviceModel(dtPLM, TSiteDefaults{});
     QString message;
     if (!model->LoadJSON(clean, &message)) {
         std::fprintf(stderr, "the document does not load: %s\n", qPrintable(message));

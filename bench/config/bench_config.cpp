@@ -17,9 +17,9 @@ using namespace vrs;
 
 namespace {
 
-JsonValue makeObject(int n)
+TJsonValue makeObject(int n)
 {
-    JsonValue o = JsonValue::object();
+    TJsonValue o = TJsonValue::object();
     o.add("en", n % 3 != 0);
     o.add("name", QStringLiteral("Перекрёсток ул. Ленина / пр. Мира №%1").arg(n));
     o.add("id", n);
@@ -27,26 +27,26 @@ JsonValue makeObject(int n)
     o.add("ip", QStringLiteral("192.168.%1.%2").arg(n / 256 % 256).arg(n % 256));
     o.add("k", n * 0.125 - 3.5);
     o.add("t", 1.5e-7 * n);
-    o.add("note", n % 5 ? JsonValue(QStringLiteral("path/to\t\"item\"")) : JsonValue());
-    JsonValue det = JsonValue::array();
+    o.add("note", n % 5 ? TJsonValue(QStringLiteral("path/to\t\"item\"")) : TJsonValue());
+    TJsonValue det = TJsonValue::array();
     for (int i = 0; i < 6; ++i) {
-        JsonValue d = JsonValue::object();
+        TJsonValue d = TJsonValue::object();
         d.add("ch", i);
         d.add("type", i % 2 ? "loop" : "радар");
-        d.add("lanes", JsonValue::array());
+        d.add("lanes", TJsonValue::array());
         d.items().back().append(i);
         d.items().back().append(i + 1);
         det.append(d);
     }
     o.add("detectors", det);
-    o.add("empty", JsonValue::object());
+    o.add("empty", TJsonValue::object());
     return o;
 }
 
-JsonValue makeDocument(qsizetype targetBytes)
+TJsonValue makeDocument(qsizetype targetBytes)
 {
-    JsonValue root = JsonValue::object();
-    JsonValue &objects = root.add("asudd", JsonValue::object()).add("objects", JsonValue::array());
+    TJsonValue root = TJsonValue::object();
+    TJsonValue &objects = root.add("asudd", TJsonValue::object()).add("objects", TJsonValue::array());
     for (int n = 0; n < 100; ++n)
         objects.append(makeObject(n));
     const double perObject = PrintReadable(root).size() / 100.0;
@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
     if (argc > 1)
         g_only = argv[1];
     const qsizetype size = 3 * 1024 * 1024;
-    const JsonValue doc = makeDocument(size);
+    const TJsonValue doc = makeDocument(size);
     const QByteArray readable = PrintReadable(doc);
     const QByteArray text = readable.left(size);
     const QByteArray encoded = EncodeConfig(text, kConfigKey);

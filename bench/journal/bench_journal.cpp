@@ -37,7 +37,7 @@ void RecordJobs(const QString &file, int jobs)
     journal.Open();
     QList<double> starts, ends;
     for (int i = 0; i < jobs; ++i) {
-        TJournalRecord r = journal.NewRecord(JournalKind::Write);
+        TJournalRecord r = journal.NewRecord(TJournalKind::Write);
         r.serial = QStringLiteral("BENCH%1").arg(i % 50);
         r.port = QStringLiteral("/dev/ttyUSB0");
         r.file = QStringLiteral("/home/engineer/sites/crossing-%1.vr5").arg(i);
@@ -47,7 +47,7 @@ void RecordJobs(const QString &file, int jobs)
         journal.Put(r);
         starts << clock.nsecsElapsed() / 1e6;
         r.ended = QDateTime::currentDateTimeUtc();
-        r.result = JournalResult::Ok;
+        r.result = TJournalResult::Ok;
         r.message = QStringLiteral("Готово: Верификация конфигурации.");
         r.backup = QStringLiteral("/home/engineer/.local/share/backups/x.vr5");
         clock.restart();
@@ -74,8 +74,8 @@ void Fill(const QString &file, int records)
         r.id = QStringLiteral("bench-%1").arg(i);
         r.started = first.addSecs(i * 300);
         r.ended = r.started.addSecs(70);
-        r.kind = JournalKind(i % 5);
-        r.result = i % 17 == 0 ? JournalResult::Failed : JournalResult::Ok;
+        r.kind = TJournalKind(i % 5);
+        r.result = i % 17 == 0 ? TJournalResult::Failed : TJournalResult::Ok;
         r.serial = QStringLiteral("SN%1").arg(i % 4000, 5, 10, QLatin1Char('0'));
         r.port = QStringLiteral("/dev/ttyUSB0");
         r.file = QStringLiteral("/home/engineer/sites/crossing-%1.vr5").arg(i % 4000);

@@ -26,10 +26,10 @@ int main(int argc, char **argv)
         vrs::WriteFrame(stream.data() + f * kFrameSize, uint8_t(1 + f % 9), data.data(), data.size());
     }
 
-    vrs::FrameReceiver receiver;
+    vrs::TFrameReceiver receiver;
     size_t frames = 0;
     unsigned checksum = 0;
-    receiver.setHandler([&](const uint8_t *frame, size_t size) {
+    receiver.SetHandler([&](const uint8_t *frame, size_t size) {
         ++frames;
         checksum += frame[size - 1];
     });

@@ -28,7 +28,7 @@ using namespace vrs;
 
 namespace {
 
-JsonValue MaximalDocument()
+TJsonValue MaximalDocument()
 {
     TPLMConfig config;
     TSensorsSettings &sensors = config.Sensors();
@@ -65,7 +65,7 @@ double ThreadMs()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const JsonValue document = MaximalDocument();
+    const TJsonValue document = MaximalDocument();
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
 
     TfmConfPLM window;

@@ -94,19 +94,19 @@ bool WaitFor(const std::function<bool()> &done, int timeoutMs)
 }
 
 // Connects, then times the job from its start to its end.
-Result Measure(devsim::DeviceOptions options, DeviceType type, ProgrammerMode mode, const QByteArray &document,
-               const std::function<void(ProgrammerController &)> &start)
+Result Measure(devsim::TDeviceOptions options, TDeviceType type, TProgrammerMode mode, const QByteArray &document,
+               const std::function<void(TProgrammerController &)> &start)
 {
     options.baud = kBaud;
-    devsim::SimDevice device(options);
+    devsim::TSimDevice device(options);
     QString error;
     if (!device.Start(&error)) {
         std::fprintf(stderr, "device: %s\n", qPrintable(error));
         return {};
     }
     YesPrompt prompt;
-    ProgrammerController ctl(type, mode, document, &prompt);
-    ProgrammerController::Timing timing;
+    TProgrammerController ctl(type, mode, document, &prompt);
+    TProgrammerController::TTiming timing;
     timing.connectTries = 3;
     timing.connectDelayMs = 100;
     ctl.SetTiming(timing);
@@ -121,7 +121,7 @@ Result Measure(devsim::DeviceOptions options, DeviceType type, ProgrammerMode mo
     ctl.SetLog(&counter);
     bool finished = false;
     Result result;
-    QObject::connect(&ctl, &ProgrammerController::jobFinished, [&](bool ok) {
+    QObject::connect(&ctl, &TProgrammerController::JobFinished, [&](bool ok) {
         if (!finished)
             result.ok = ok;
         finished = true;
@@ -190,27 +190,27 @@ int main(int argc, char *argv[])
 
     // Read mode always reads in 1024-byte chunks.
     {
-        devsim::DeviceOptions o;
+        devsim::TDeviceOptions o;
         o.configText = Padded("asudd", size - 8);   // image of exactly `size` bytes
-        Row("read configuration", 1024, Measure(o, dtPLM, pmReadConfig, {}, [](ProgrammerController &c) {
+        Row("read configuration", 1024, Measure(o, dtPLM, pmReadConfig, {}, [](TProgrammerController &c) {
                 c.RunTransfer();
             }));
     }
     for (uint32_t packet : packets) {
         // A small stored set is read first, then the 64 KiB set written and verified.
-        devsim::DeviceOptions o;
+        devsim::TDeviceOptions o;
         o.packetSize = packet;
         o.configText = QByteArray(R"({"whmeter":{"w":1}})");
         const QByteArray document = Padded("asudd", size - 8 - 16);
-        Row("write configuration", packet, Measure(o, dtPLM, pmWriteConfig, document, [](ProgrammerController &c) {
+        Row("write configuration", packet, Measure(o, dtPLM, pmWriteConfig, document, [](TProgrammerController &c) {
                 c.RunTransfer();
             }));
     }
     for (uint32_t packet : packets) {
         const QByteArray image = FirmwareBuilder::PatternImage(0x08000000u, size);
-        devsim::DeviceOptions o;
+        devsim::TDeviceOptions o;
         o.packetSize = packet;
-        Row("flash firmware", packet, Measure(o, dtNone, pmFirmware, {}, [&](ProgrammerController &c) {
+        Row("flash firmware", packet, Measure(o, dtNone, pmFirmware, {}, [&](TProgrammerController &c) {
                 QString error;
                 if (!c.LoadFirmware(image, &error))
                     std::fprintf(stderr, "firmware: %s\n", qPrintable(error));

@@ -7,12 +7,12 @@ namespace vrs {
 
 QByteArray DemoConfigurationSet()
 {
-    JsonValue set = JsonValue::object();
+    TJsonValue set = TJsonValue::object();
     for (const TDeviceDescriptor &type : DeviceTypes()) {
         if (!type.HasDocuments())
             continue;
-        const JsonValue root = type.MakeModel(TSiteDefaults())->BuildJSON();
-        if (const JsonValue *member = root.find(type.RootKey))
+        const TJsonValue root = type.MakeModel(TSiteDefaults())->BuildJSON();
+        if (const TJsonValue *member = root.find(type.RootKey))
             set.add(type.RootKey, *member);
     }
     return PrintCompact(set);

@@ -27,71 +27,71 @@ QString FirstExisting(const QStringList &candidates)
 
 } // namespace
 
-DemoDevice::DemoDevice(QString devsimProgram)
-    : m_program(std::move(devsimProgram))
+TDemoDevice::TDemoDevice(QString devsimProgram)
+    : FProgram(std::move(devsimProgram))
 {
 #ifdef Q_OS_LINUX
     // Runs in the child before it starts the device: it is told to end when
     // this program ends, however that happens.
-    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    FProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 #endif
 }
 
-DemoDevice::~DemoDevice()
+TDemoDevice::~TDemoDevice()
 {
     Stop();
 }
 
-bool DemoDevice::Start(QString *error)
+bool TDemoDevice::Start(QString *error)
 {
-    if (m_program.isEmpty()) {
+    if (FProgram.isEmpty()) {
         *error = QStringLiteral("Не найдена программа vrs5-devsim.");
         return false;
     }
-    m_process.start(m_program, {QStringLiteral("--register"),
+    FProcess.start(FProgram, {QStringLiteral("--register"),
                                 QStringLiteral("--description"), QString::fromUtf8(kDescription),
                                 QStringLiteral("--serial"), QStringLiteral("DEMO0001"),
                                 QStringLiteral("--config-text"),
                                 QString::fromUtf8(DemoConfigurationSet())});
     // The first line is the port, written once the device is listed.
-    if (!m_process.waitForStarted(kStartTimeoutMs)) {
-        *error = QStringLiteral("Не удалось запустить %1: %2").arg(m_program, m_process.errorString());
+    if (!FProcess.waitForStarted(kStartTimeoutMs)) {
+        *error = QStringLiteral("Не удалось запустить %1: %2").arg(FProgram, FProcess.errorString());
         return false;
     }
-    while (!m_process.canReadLine() && m_process.state() == QProcess::Running
-           && m_process.waitForReadyRead(kStartTimeoutMs)) {
+    while (!FProcess.canReadLine() && FProcess.state() == QProcess::Running
+           && FProcess.waitForReadyRead(kStartTimeoutMs)) {
     }
-    if (!m_process.canReadLine()) {
+    if (!FProcess.canReadLine()) {
         *error = QStringLiteral("Демо-устройство не запустилось (%1): %2")
-                     .arg(m_program, QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed());
+                     .arg(FProgram, QString::fromLocal8Bit(FProcess.readAllStandardError()).trimmed());
         Stop();
         return false;
     }
-    m_portPath = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    FPortPath = QString::fromLocal8Bit(FProcess.readLine()).trimmed();
     return true;
 }
 
-void DemoDevice::Stop()
+void TDemoDevice::Stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    if (FProcess.state() == QProcess::NotRunning)
         return;
     // The device takes its port off the list when it is asked to end.
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000)) {
-        m_process.kill();
-        m_process.waitForFinished(1000);
+    FProcess.terminate();
+    if (!FProcess.waitForFinished(3000)) {
+        FProcess.kill();
+        FProcess.waitForFinished(1000);
     }
-    m_portPath.clear();
+    FPortPath.clear();
 }
 
-QString DemoDevice::FindDevsim()
+QString TDemoDevice::FindDevsim()
 {
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/vrs5-devsim");
     return FirstExisting({beside, QStringLiteral(VRS_BUILD_DEVSIM),
                           QStandardPaths::findExecutable(QStringLiteral("vrs5-devsim"))});
 }
 
-QString DemoDevice::FindFirmwareImage()
+QString TDemoDevice::FindFirmwareImage()
 {
     const QString installed = QCoreApplication::applicationDirPath()
                               + QStringLiteral("/../share/vrs5-configurator/demo/vrs5-demo.vff");

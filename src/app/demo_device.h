@@ -9,15 +9,15 @@ namespace vrs {
 // holding the demo configuration set, listed in the programmer's port list
 // as a demo device.  It lives as long as this object and never outlives the
 // program: should the program die without ending it, the system ends it.
-class DemoDevice {
+class TDemoDevice {
 public:
     // Shown beside the port in the programmer's port list.
     static constexpr const char *kDescription = "Демо-устройство";
 
-    explicit DemoDevice(QString devsimProgram = FindDevsim());
-    ~DemoDevice();
-    DemoDevice(const DemoDevice &) = delete;
-    DemoDevice &operator=(const DemoDevice &) = delete;
+    explicit TDemoDevice(QString devsimProgram = FindDevsim());
+    ~TDemoDevice();
+    TDemoDevice(const TDemoDevice &) = delete;
+    TDemoDevice &operator=(const TDemoDevice &) = delete;
 
     // Starts the device and waits until its port is listed.  On failure
     // *error says why and nothing is left running.
@@ -25,8 +25,8 @@ public:
     // Ends the device; its port leaves the list.  Nothing when not running.
     void Stop();
 
-    QString PortPath() const { return m_portPath; }
-    qint64 ProcessId() const { return m_process.processId(); }
+    QString PortPath() const { return FPortPath; }
+    qint64 ProcessId() const { return FProcess.processId(); }
 
     // vrs5-devsim beside this program (an installed copy), else the one of
     // this build, else the first on PATH; empty when there is none.
@@ -37,9 +37,9 @@ public:
     static QString FindFirmwareImage();
 
 private:
-    QString m_program;
-    QProcess m_process;
-    QString m_portPath;
+    QString FProgram;
+    QProcess FProcess;
+    QString FPortPath;
 };
 
 } // namespace vrs

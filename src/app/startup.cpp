@@ -34,15 +34,15 @@ namespace {
 
 // Starts the demo device for this run.  A demo that cannot start is said,
 // and the program runs without it.
-std::unique_ptr<DemoDevice> StartDemo(TProgSettings &programmerSettings)
+std::unique_ptr<TDemoDevice> StartDemo(TProgSettings &programmerSettings)
 {
-    auto demo = std::make_unique<DemoDevice>();
+    auto demo = std::make_unique<TDemoDevice>();
     QString error;
     if (!demo->Start(&error)) {
         QMessageBox::warning(nullptr, TfmMain::AppTitle(), error);
         return nullptr;
     }
-    const QString firmware = DemoDevice::FindFirmwareImage();
+    const QString firmware = TDemoDevice::FindFirmwareImage();
     // The firmware dialog opens where the sample image is, unless the user
     // has a folder of their own.
     if (!firmware.isEmpty() && programmerSettings.MainForm().LastDir().isEmpty())
@@ -65,7 +65,7 @@ void KeepUnsavedWork(TfmMain &window)
         window.SetRecoveryStore(std::move(store));
         return;
     }
-    window.prompt().Show(Prompt::Kind::Warning, TfmMain::AppTitle(),
+    window.UserPrompt().Show(Prompt::Kind::Warning, TfmMain::AppTitle(),
                          QStringLiteral("Несохранённые изменения не будут сохраняться для "
                                         "восстановления после сбоя: %1")
                              .arg(error));
@@ -125,7 +125,7 @@ int RunConfigurator(QApplication &app)
     }
 
     // Ended after the main window, whose settings may still mention its port.
-    std::unique_ptr<DemoDevice> demo;
+    std::unique_ptr<TDemoDevice> demo;
     if (parser.isSet(QStringLiteral("demo")))
         demo = StartDemo(programmerSettings);
 
@@ -137,7 +137,7 @@ int RunConfigurator(QApplication &app)
     window.SetPlacementFile(folder + QStringLiteral("ViewSchema.xml"));
     RegisterDocumentWindows(window);
     window.SetJournal(&journal);
-    auto launcher = std::make_unique<ProgrammerWindowLauncher>(&window, &window.settings());
+    auto launcher = std::make_unique<TProgrammerWindowLauncher>(&window, &window.Settings());
     launcher->SetJournal(&journal);
     window.SetProgrammerLauncher(std::move(launcher));
 
@@ -157,12 +157,12 @@ int RunConfigurator(QApplication &app)
     // files; the team server's state is for the status line (its tooltip
     // holds the whole text).  In a programmer window both go to its status
     // line.
-    QObject::connect(&journal, &TJournal::warning, &window, [&window](const QString &text) {
+    QObject::connect(&journal, &TJournal::Warning, &window, [&window](const QString &text) {
         QTimer::singleShot(0, &window, [&window, text] {
-            window.prompt().Show(Prompt::Kind::Warning, TfmMain::AppTitle(), text);
+            window.UserPrompt().Show(Prompt::Kind::Warning, TfmMain::AppTitle(), text);
         });
     });
-    for (auto signal : {&TJournal::serverProblem, &TJournal::serverBack})
+    for (auto signal : {&TJournal::ServerAway, &TJournal::ServerBack})
         QObject::connect(&journal, signal, &window, [&window](const QString &text) {
             window.statusBar()->showMessage(text);
             window.statusBar()->setToolTip(text);

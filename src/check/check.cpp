@@ -11,7 +11,7 @@ namespace {
 // Each document type's rules, by the root key of its documents.
 struct TDocumentRules {
     const char *RootKey;
-    void (*Check)(const JsonValue &member, TFindings &out);
+    void (*Check)(const TJsonValue &member, TFindings &out);
 };
 
 const TDocumentRules kDocumentRules[] = {
@@ -22,13 +22,13 @@ const TDocumentRules kDocumentRules[] = {
 
 } // namespace
 
-TFindings CheckDocument(const JsonValue &root)
+TFindings CheckDocument(const TJsonValue &root)
 {
     TFindings findings;
     if (!root.isObject())
         return findings;
     for (const TDocumentRules &rules : kDocumentRules) {
-        const JsonValue *member = root.find(QLatin1String(rules.RootKey));
+        const TJsonValue *member = root.find(QLatin1String(rules.RootKey));
         if (member && member->isObject())
             rules.Check(*member, findings);
     }

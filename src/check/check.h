@@ -14,6 +14,6 @@ namespace vrs {
 // checked).  The findings come in the order of the document's pages; a root
 // with no member of a known type has none.  Values of unexpected JSON types
 // count as missing, so any object may be given.
-TFindings CheckDocument(const JsonValue &root);
+TFindings CheckDocument(const TJsonValue &root);
 
 } // namespace vrs

@@ -35,7 +35,7 @@ struct TAddressField {
     QString Missing;
 };
 
-std::optional<quint32> ReadAddress(const JsonValue &eth, const TAddressField &field, const TEthernetPlaces &places,
+std::optional<quint32> ReadAddress(const TJsonValue &eth, const TAddressField &field, const TEthernetPlaces &places,
                                    TFindings &out)
 {
     const QString text = Text(eth, field.Key).trimmed();
@@ -125,7 +125,7 @@ std::optional<std::array<quint8, 6>> ParseMacText(const QString &text)
     return bytes;
 }
 
-void CheckMacAddress(const JsonValue &eth, const TEthernetPlaces &places, TFindings &out)
+void CheckMacAddress(const TJsonValue &eth, const TEthernetPlaces &places, TFindings &out)
 {
     const QString text = Text(eth, "mac").trimmed();
     if (text.isEmpty()) {
@@ -152,7 +152,7 @@ void CheckMacAddress(const JsonValue &eth, const TEthernetPlaces &places, TFindi
               QStringLiteral("MAC-адрес %1 — групповой: младший бит первого байта равен 1").arg(text));
 }
 
-void CheckStaticAddress(const JsonValue &eth, const TEthernetPlaces &places, TFindings &out)
+void CheckStaticAddress(const TJsonValue &eth, const TEthernetPlaces &places, TFindings &out)
 {
     if (Flag(eth, "dhcp"))
         return;

@@ -35,9 +35,9 @@ struct TEthernetPlaces {
 };
 
 // The MAC address of an "eth" object (key "mac").
-void CheckMacAddress(const JsonValue &eth, const TEthernetPlaces &places, TFindings &out);
+void CheckMacAddress(const TJsonValue &eth, const TEthernetPlaces &places, TFindings &out);
 // The device's own address, mask and gateway (keys "ip", "mask", "gate"),
 // unless DHCP ("dhcp") gives them.
-void CheckStaticAddress(const JsonValue &eth, const TEthernetPlaces &places, TFindings &out);
+void CheckStaticAddress(const TJsonValue &eth, const TEthernetPlaces &places, TFindings &out);
 
 } // namespace vrs::check

@@ -17,27 +17,27 @@ void Report(TFindings &out, const QString &ruleId, TFindingLevel level, const QS
     out.push_back({ruleId, level, path, place.Page, place.Field, message});
 }
 
-const JsonValue *Member(const JsonValue &object, const char *key)
+const TJsonValue *Member(const TJsonValue &object, const char *key)
 {
     return object.isObject() ? object.find(QLatin1String(key)) : nullptr;
 }
 
-const JsonValue *ObjectMember(const JsonValue &object, const char *key)
+const TJsonValue *ObjectMember(const TJsonValue &object, const char *key)
 {
-    const JsonValue *member = Member(object, key);
+    const TJsonValue *member = Member(object, key);
     return member && member->isObject() ? member : nullptr;
 }
 
-const std::vector<JsonValue> &ListMember(const JsonValue &object, const char *key)
+const std::vector<TJsonValue> &ListMember(const TJsonValue &object, const char *key)
 {
-    static const std::vector<JsonValue> none;
-    const JsonValue *member = Member(object, key);
+    static const std::vector<TJsonValue> none;
+    const TJsonValue *member = Member(object, key);
     return member && member->isArray() ? member->items() : none;
 }
 
-bool Flag(const JsonValue &object, const char *key)
+bool Flag(const TJsonValue &object, const char *key)
 {
-    const JsonValue *member = Member(object, key);
+    const TJsonValue *member = Member(object, key);
     if (!member)
         return false;
     if (member->isBool())
@@ -45,9 +45,9 @@ bool Flag(const JsonValue &object, const char *key)
     return member->isNumber() && member->number() != 0;
 }
 
-std::optional<qint64> Integer(const JsonValue &object, const char *key)
+std::optional<qint64> Integer(const TJsonValue &object, const char *key)
 {
-    const JsonValue *member = Member(object, key);
+    const TJsonValue *member = Member(object, key);
     if (!member || !member->isNumber() || !std::isfinite(member->number()))
         return std::nullopt;
     // Far beyond any value a rule compares with, and safe to convert.
@@ -57,9 +57,9 @@ std::optional<qint64> Integer(const JsonValue &object, const char *key)
     return qint64(n);
 }
 
-QString Text(const JsonValue &object, const char *key)
+QString Text(const TJsonValue &object, const char *key)
 {
-    const JsonValue *member = Member(object, key);
+    const TJsonValue *member = Member(object, key);
     return member && member->isString() ? member->string() : QString();
 }
 

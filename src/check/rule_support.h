@@ -24,17 +24,17 @@ void Report(TFindings &out, const QString &ruleId, TFindingLevel level, const QS
             const QString &message);
 
 // A member of an object; nullptr when it is missing or `object` is no object.
-const JsonValue *Member(const JsonValue &object, const char *key);
+const TJsonValue *Member(const TJsonValue &object, const char *key);
 // A member that is an object; nullptr otherwise.
-const JsonValue *ObjectMember(const JsonValue &object, const char *key);
+const TJsonValue *ObjectMember(const TJsonValue &object, const char *key);
 // The elements of a list member; none when it is missing or no list.
-const std::vector<JsonValue> &ListMember(const JsonValue &object, const char *key);
+const std::vector<TJsonValue> &ListMember(const TJsonValue &object, const char *key);
 // A switch: a boolean, or a number that is not 0; false otherwise.
-bool Flag(const JsonValue &object, const char *key);
+bool Flag(const TJsonValue &object, const char *key);
 // A whole number (a fractional one rounded); nothing when it is no number.
-std::optional<qint64> Integer(const JsonValue &object, const char *key);
+std::optional<qint64> Integer(const TJsonValue &object, const char *key);
 // A text; empty when it is missing or no text.
-QString Text(const JsonValue &object, const char *key);
+QString Text(const TJsonValue &object, const char *key);
 
 // base + "." + key and base + "[i]", as diff prints them.
 QString PathOf(const QString &base, const char *key);

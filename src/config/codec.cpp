@@ -9,63 +9,63 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Characters outside the alphabet count as 0, as the stored files expect.
-constexpr std::array<uchar, 256> makeDecodeTable()
+constexpr std::array<uchar, 256> MakeDecodeTable()
 {
     std::array<uchar, 256> t{};
     for (int i = 0; i < 64; ++i)
         t[uchar(kAlphabet[i])] = uchar(i);
     return t;
 }
-constexpr std::array<uchar, 256> kDecode = makeDecodeTable();
+constexpr std::array<uchar, 256> kDecode = MakeDecodeTable();
 
-inline quint16 nextKey(quint16 k, uchar scrambled)
+inline quint16 NextKey(quint16 k, uchar scrambled)
 {
     return quint16((unsigned(scrambled) + k) * 25560u + 76078u);
 }
 
 // Scrambles [0, count) of src into dst, carrying the key across calls so a
 // long text can be handled in pieces.
-inline void scrambleRun(const uchar *src, uchar *dst, qsizetype count, quint16 &key)
+inline void ScrambleRun(const uchar *src, uchar *dst, qsizetype count, quint16 &key)
 {
     quint16 k = key;
     for (qsizetype i = 0; i < count; ++i) {
         const uchar out = uchar(src[i] ^ (k >> 8));
         dst[i] = out;
-        k = nextKey(k, out);
+        k = NextKey(k, out);
     }
     key = k;
 }
 
-inline void unscrambleRun(const uchar *src, uchar *dst, qsizetype count, quint16 &key)
+inline void UnscrambleRun(const uchar *src, uchar *dst, qsizetype count, quint16 &key)
 {
     quint16 k = key;
     for (qsizetype i = 0; i < count; ++i) {
         const uchar in = src[i];
         dst[i] = uchar(in ^ (k >> 8));
-        k = nextKey(k, in);
+        k = NextKey(k, in);
     }
     key = k;
 }
 
-qsizetype scrambledCount(qsizetype length)
+qsizetype ScrambledCount(qsizetype length)
 {
     return length % 65536;
 }
 
-qsizetype encodedLength(qsizetype bytes)
+qsizetype EncodedLength(qsizetype bytes)
 {
     static constexpr qsizetype tail[3] = {0, 2, 3};
     return bytes / 3 * 4 + tail[bytes % 3];
 }
 
-qsizetype decodedLength(qsizetype chars)
+qsizetype DecodedLength(qsizetype chars)
 {
     static constexpr qsizetype tail[4] = {0, 0, 1, 2};
     return chars / 4 * 3 + tail[chars % 4];
 }
 
 // Encodes count bytes; count must be a multiple of 3 unless it is the end.
-char *encodeRun(const uchar *src, qsizetype count, char *dst)
+char *EncodeRun(const uchar *src, qsizetype count, char *dst)
 {
     qsizetype i = 0;
     for (; i + 3 <= count; i += 3) {
@@ -90,7 +90,7 @@ char *encodeRun(const uchar *src, qsizetype count, char *dst)
     return dst;
 }
 
-void decodeAll(const uchar *src, qsizetype count, uchar *dst)
+void DecodeAll(const uchar *src, qsizetype count, uchar *dst)
 {
     qsizetype i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -113,7 +113,7 @@ void decodeAll(const uchar *src, qsizetype count, uchar *dst)
     }
 }
 
-const uchar *bytesOf(const QByteArray &a)
+const uchar *BytesOf(const QByteArray &a)
 {
     return reinterpret_cast<const uchar *>(a.constData());
 }
@@ -126,7 +126,7 @@ QByteArray Scramble(const QByteArray &text, quint16 key)
     if (out.isEmpty())
         return out;
     uchar *p = reinterpret_cast<uchar *>(out.data());
-    scrambleRun(p, p, scrambledCount(out.size()), key);
+    ScrambleRun(p, p, ScrambledCount(out.size()), key);
     return out;
 }
 
@@ -136,52 +136,52 @@ QByteArray Unscramble(const QByteArray &bytes, quint16 key)
     if (out.isEmpty())
         return out;
     uchar *p = reinterpret_cast<uchar *>(out.data());
-    unscrambleRun(p, p, scrambledCount(out.size()), key);
+    UnscrambleRun(p, p, ScrambledCount(out.size()), key);
     return out;
 }
 
 QByteArray EncodeGroups(const QByteArray &bytes)
 {
-    QByteArray out(encodedLength(bytes.size()), Qt::Uninitialized);
+    QByteArray out(EncodedLength(bytes.size()), Qt::Uninitialized);
     if (!out.isEmpty())
-        encodeRun(bytesOf(bytes), bytes.size(), out.data());
+        EncodeRun(BytesOf(bytes), bytes.size(), out.data());
     return out;
 }
 
 QByteArray DecodeGroups(const QByteArray &chars)
 {
-    QByteArray out(decodedLength(chars.size()), Qt::Uninitialized);
+    QByteArray out(DecodedLength(chars.size()), Qt::Uninitialized);
     if (!out.isEmpty())
-        decodeAll(bytesOf(chars), chars.size(), reinterpret_cast<uchar *>(out.data()));
+        DecodeAll(BytesOf(chars), chars.size(), reinterpret_cast<uchar *>(out.data()));
     return out;
 }
 
 QByteArray EncodeConfig(const QByteArray &text, quint16 key)
 {
     const qsizetype length = text.size();
-    QByteArray out(encodedLength(length), Qt::Uninitialized);
+    QByteArray out(EncodedLength(length), Qt::Uninitialized);
     if (out.isEmpty())
         return out;
-    const uchar *src = bytesOf(text);
+    const uchar *src = BytesOf(text);
     char *dst = out.data();
     // Scramble through a small buffer that stays in cache instead of a full
     // copy of the text; the piece size keeps groups whole.
     constexpr qsizetype kPiece = 3 * 2048;
     uchar piece[kPiece];
-    const qsizetype scrambled = scrambledCount(length);
+    const qsizetype scrambled = ScrambledCount(length);
     qsizetype pos = 0;
     while (pos < scrambled) {
         const qsizetype n = qMin(kPiece, scrambled - pos);
-        scrambleRun(src + pos, piece, n, key);
+        ScrambleRun(src + pos, piece, n, key);
         if (n % 3 == 0 || pos + n == length) {
-            dst = encodeRun(piece, n, dst);
+            dst = EncodeRun(piece, n, dst);
             pos += n;
             continue;
         }
         // The scrambled part ends inside a group: finish that group with the
         // plain bytes that follow.
         const qsizetype whole = n - n % 3;
-        dst = encodeRun(piece, whole, dst);
+        dst = EncodeRun(piece, whole, dst);
         uchar group[3];
         const qsizetype fromPiece = n - whole;
         for (qsizetype i = 0; i < fromPiece; ++i)
@@ -189,11 +189,11 @@ QByteArray EncodeConfig(const QByteArray &text, quint16 key)
         const qsizetype fromText = qMin<qsizetype>(3 - fromPiece, length - pos - n);
         for (qsizetype i = 0; i < fromText; ++i)
             group[fromPiece + i] = src[pos + n + i];
-        dst = encodeRun(group, fromPiece + fromText, dst);
+        dst = EncodeRun(group, fromPiece + fromText, dst);
         pos += n + fromText;
     }
     if (pos < length)
-        dst = encodeRun(src + pos, length - pos, dst);
+        dst = EncodeRun(src + pos, length - pos, dst);
     Q_ASSERT(dst == out.data() + out.size());
     return out;
 }
@@ -204,7 +204,7 @@ QByteArray DecodeConfig(const QByteArray &chars, quint16 key)
     if (out.isEmpty())
         return out;
     uchar *p = reinterpret_cast<uchar *>(out.data());
-    unscrambleRun(p, p, scrambledCount(out.size()), key);
+    UnscrambleRun(p, p, ScrambledCount(out.size()), key);
     return out;
 }
 

@@ -13,14 +13,14 @@ constexpr quint16 kConfigKey = 38117;
 
 // The content of a ".vr5" file turned back into its root object; nothing when
 // it does not decode and parse to a JSON object.
-std::optional<JsonValue> DecodeConfigText(const QByteArray &fileBytes);
+std::optional<TJsonValue> DecodeConfigText(const QByteArray &fileBytes);
 // The bytes of a ".vr5" file for a root object: the readable layout, encoded.
-QByteArray EncodeConfigText(const JsonValue &root);
+QByteArray EncodeConfigText(const TJsonValue &root);
 
 // Reads and decodes a whole configuration file.  On failure *root is left
 // alone and *error (when given) holds a message naming the file.
-bool ReadConfigFile(const QString &path, JsonValue *root, QString *error);
+bool ReadConfigFile(const QString &path, TJsonValue *root, QString *error);
 // Writes through a temporary file, so a failed save keeps the old file.
-bool WriteConfigFile(const QString &path, const JsonValue &root, QString *error);
+bool WriteConfigFile(const QString &path, const TJsonValue &root, QString *error);
 
 } // namespace vrs

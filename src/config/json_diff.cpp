@@ -11,22 +11,22 @@ namespace vrs {
 
 namespace {
 
-bool IsContainer(const JsonValue &v)
+bool IsContainer(const TJsonValue &v)
 {
     return v.isObject() || v.isArray();
 }
 
-bool IsEmptyContainer(const JsonValue &v)
+bool IsEmptyContainer(const TJsonValue &v)
 {
     return IsContainer(v) && v.size() == 0;
 }
 
-class Differ {
+class TDiffer {
 public:
-    explicit Differ(bool withEqual) : m_withEqual(withEqual) {}
-    std::vector<JsonDifference> out;
+    explicit TDiffer(bool withEqual) : FWithEqual(withEqual) {}
+    std::vector<TJsonDifference> out;
 
-    void Compare(const QString &path, const JsonValue *left, const JsonValue *right)
+    void Compare(const QString &path, const TJsonValue *left, const TJsonValue *right)
     {
         if (left && right) {
             if (left->isObject() && right->isObject())
@@ -35,12 +35,12 @@ public:
                 CompareArrays(path, *left, *right);
             else if (*left != *right)
                 Add(path, left, right);
-            else if (m_withEqual)
+            else if (FWithEqual)
                 Add(path, left, right, true);
             return;
         }
         // One side only: a container with content is spelt out leaf by leaf.
-        const JsonValue *present = left ? left : right;
+        const TJsonValue *present = left ? left : right;
         if (!present)
             return;
         if (!IsContainer(*present) || IsEmptyContainer(*present)) {
@@ -54,21 +54,21 @@ public:
                 if (seen.contains(key))
                     continue;
                 seen.insert(key);
-                const JsonValue *v = &present->items()[i];
+                const TJsonValue *v = &present->items()[i];
                 Compare(JsonMemberPath(path, key), left ? v : nullptr, right ? v : nullptr);
             }
         } else {
             for (size_t i = 0; i < present->size(); ++i) {
-                const JsonValue *v = &present->items()[i];
+                const TJsonValue *v = &present->items()[i];
                 Compare(JsonElementPath(path, i), left ? v : nullptr, right ? v : nullptr);
             }
         }
     }
 
 private:
-    void Add(const QString &path, const JsonValue *left, const JsonValue *right, bool same = false)
+    void Add(const QString &path, const TJsonValue *left, const TJsonValue *right, bool same = false)
     {
-        JsonDifference d;
+        TJsonDifference d;
         d.path = path;
         d.same = same;
         if (left)
@@ -78,9 +78,9 @@ private:
         out.push_back(std::move(d));
     }
 
-    void CompareObjects(const QString &path, const JsonValue &left, const JsonValue &right)
+    void CompareObjects(const QString &path, const TJsonValue &left, const TJsonValue &right)
     {
-        if (m_withEqual && left.size() == 0 && right.size() == 0) {
+        if (FWithEqual && left.size() == 0 && right.size() == 0) {
             Add(path, &left, &right, true);
             return;
         }
@@ -103,9 +103,9 @@ private:
         }
     }
 
-    void CompareArrays(const QString &path, const JsonValue &left, const JsonValue &right)
+    void CompareArrays(const QString &path, const TJsonValue &left, const TJsonValue &right)
     {
-        if (m_withEqual && left.size() == 0 && right.size() == 0) {
+        if (FWithEqual && left.size() == 0 && right.size() == 0) {
             Add(path, &left, &right, true);
             return;
         }
@@ -115,24 +115,24 @@ private:
                     i < right.size() ? &right.items()[i] : nullptr);
     }
 
-    bool m_withEqual;
+    bool FWithEqual;
 };
 
 } // namespace
 
-std::vector<JsonDifference> DiffJson(const JsonValue &left, const JsonValue &right, bool withEqual)
+std::vector<TJsonDifference> DiffJson(const TJsonValue &left, const TJsonValue &right, bool withEqual)
 {
-    Differ differ(withEqual);
+    TDiffer differ(withEqual);
     differ.Compare(QString(), &left, &right);
     return std::move(differ.out);
 }
 
-QString DiffValueText(const std::optional<JsonValue> &value)
+QString DiffValueText(const std::optional<TJsonValue> &value)
 {
     return value ? QString::fromUtf8(PrintCompact(*value)) : QStringLiteral("(нет)");
 }
 
-QString DiffLine(const JsonDifference &difference)
+QString DiffLine(const TJsonDifference &difference)
 {
     const QString path = difference.path.isEmpty() ? QStringLiteral("(корень)") : difference.path;
     return path + QStringLiteral(": ") + DiffValueText(difference.left) + QStringLiteral(" -> ")

@@ -10,12 +10,12 @@ namespace vrs {
 
 // One value that differs between two JSON trees, found key by key.  A side
 // that has no value at that path holds nothing.
-struct JsonDifference {
+struct TJsonDifference {
     // Member names joined by ".", list elements as "[n]":
     // "asudd.gprs.apn", "whmeter.ids[3]".
     QString path;
-    std::optional<JsonValue> left;
-    std::optional<JsonValue> right;
+    std::optional<TJsonValue> left;
+    std::optional<TJsonValue> right;
     // Only in a listing with equal values: both sides hold this value.
     bool same = false;
 };
@@ -29,12 +29,12 @@ struct JsonDifference {
 // Only the first of repeated keys counts, as in every lookup.
 // withEqual: every value of both trees, equal ones marked `same`, for a
 // table that shows both sides whole.
-std::vector<JsonDifference> DiffJson(const JsonValue &left, const JsonValue &right, bool withEqual = false);
+std::vector<TJsonDifference> DiffJson(const TJsonValue &left, const TJsonValue &right, bool withEqual = false);
 
 // A value as the difference lines show it: its compact JSON, or "(нет)" for
 // a side without a value (a string is always quoted, so the two cannot mix).
-QString DiffValueText(const std::optional<JsonValue> &value);
+QString DiffValueText(const std::optional<TJsonValue> &value);
 // "path: left -> right".
-QString DiffLine(const JsonDifference &difference);
+QString DiffLine(const TJsonDifference &difference);
 
 } // namespace vrs

@@ -16,13 +16,13 @@ namespace {
 // configurations nest a handful of levels.
 constexpr int kMaxDepth = 512;
 
-class Parser {
+class TParser {
 public:
-    Parser(const char *begin, const char *end) : p(begin), e(end) {}
+    TParser(const char *begin, const char *end) : p(begin), e(end) {}
 
-    bool value(JsonValue &out, int depth);
+    bool ParseValue(TJsonValue &out, int depth);
     // Whether only whitespace is left after what was read.
-    bool atEnd()
+    bool AtEnd()
     {
         skipSpace();
         return p == e;
@@ -34,18 +34,18 @@ private:
         while (p < e && uchar(*p) <= 32)
             ++p;
     }
-    bool literal(const char *word, qsizetype n)
+    bool Literal(const char *word, qsizetype n)
     {
         if (e - p < n || std::memcmp(p, word, size_t(n)) != 0)
             return false;
         p += n;
         return true;
     }
-    bool number(JsonValue &out);
-    bool string(QString &out);
-    bool unescaped(QString &out, const char *start);
-    bool array(JsonValue &out, int depth);
-    bool object(JsonValue &out, int depth);
+    bool ParseNumber(TJsonValue &out);
+    bool ParseString(QString &out);
+    bool Unescaped(QString &out, const char *start);
+    bool ParseArray(TJsonValue &out, int depth);
+    bool ParseObject(TJsonValue &out, int depth);
     enum class Next { Element, Closed, Truncated };
     // After an element: the comma is optional, and one before the closing
     // bracket is taken too.
@@ -63,29 +63,29 @@ private:
 
     // Texts of short strings seen before, so that the keys repeated all
     // over a document share one allocation.
-    QString shared(const char *s, qsizetype n);
+    QString Shared(const char *s, qsizetype n);
 
     const char *p;
     const char *e;
-    std::string m_scratch;
+    std::string FScratch;
     // Children of the open containers, so that each container's storage is
     // allocated once at its final size.
-    std::vector<JsonValue> m_values;
-    std::vector<QString> m_keys;
-    struct CachedText {
+    std::vector<TJsonValue> FValues;
+    std::vector<QString> FKeys;
+    struct TCachedText {
         const char *bytes = nullptr; // into the input, which outlives the parser
         qsizetype size = -1;
         QString text;
     };
-    std::array<CachedText, 256> m_cache;
+    std::array<TCachedText, 256> FCache;
 };
 
-bool isDigit(char c)
+bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
+int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -96,7 +96,7 @@ int hexValue(char c)
     return -1;
 }
 
-void appendUtf8(std::string &s, char32_t c)
+void AppendUtf8(std::string &s, char32_t c)
 {
     if (c < 0x80) {
         s += char(c);
@@ -115,62 +115,62 @@ void appendUtf8(std::string &s, char32_t c)
     }
 }
 
-bool Parser::value(JsonValue &out, int depth)
+bool TParser::ParseValue(TJsonValue &out, int depth)
 {
     if (p >= e)
         return false;
     switch (*p) {
     case 't':
-        if (!literal("true", 4))
+        if (!Literal("true", 4))
             return false;
-        out = JsonValue(true);
+        out = TJsonValue(true);
         return true;
     case 'f':
-        if (!literal("false", 5))
+        if (!Literal("false", 5))
             return false;
-        out = JsonValue(false);
+        out = TJsonValue(false);
         return true;
     case 'n':
-        if (!literal("null", 4))
+        if (!Literal("null", 4))
             return false;
-        out = JsonValue();
+        out = TJsonValue();
         return true;
     case '"': {
         QString s;
-        if (!string(s))
+        if (!ParseString(s))
             return false;
-        out = JsonValue(s);
+        out = TJsonValue(s);
         return true;
     }
-    case '[': return array(out, depth + 1);
-    case '{': return object(out, depth + 1);
-    default: return number(out);
+    case '[': return ParseArray(out, depth + 1);
+    case '{': return ParseObject(out, depth + 1);
+    default: return ParseNumber(out);
     }
 }
 
 // [+-] digits [. digits] [(e|E) [+-] digits]
-bool Parser::number(JsonValue &out)
+bool TParser::ParseNumber(TJsonValue &out)
 {
     const char *start = p;
     const char *q = p;
     if (q < e && (*q == '+' || *q == '-'))
         ++q;
     const char *digits = q;
-    while (q < e && isDigit(*q))
+    while (q < e && IsDigit(*q))
         ++q;
     if (q == digits)
         return false;
-    if (q + 1 < e && *q == '.' && isDigit(q[1])) {
+    if (q + 1 < e && *q == '.' && IsDigit(q[1])) {
         q += 2;
-        while (q < e && isDigit(*q))
+        while (q < e && IsDigit(*q))
             ++q;
     }
     if (q < e && (*q == 'e' || *q == 'E')) {
         const char *x = q + 1;
         if (x < e && (*x == '+' || *x == '-'))
             ++x;
-        if (x < e && isDigit(*x)) {
-            while (x < e && isDigit(*x))
+        if (x < e && IsDigit(*x)) {
+            while (x < e && IsDigit(*x))
                 ++x;
             q = x;
         }
@@ -196,11 +196,11 @@ bool Parser::number(JsonValue &out)
     if (r.ec != std::errc() || r.ptr != q)
         return false;
     p = q;
-    out = JsonValue(v);
+    out = TJsonValue(v);
     return true;
 }
 
-bool Parser::string(QString &out)
+bool TParser::ParseString(QString &out)
 {
     const char *start = ++p; // past the opening quote
     // Most strings hold no escapes: decode them straight from the input.
@@ -210,22 +210,22 @@ bool Parser::string(QString &out)
     if (q >= e)
         return false;
     if (*q == '"') {
-        out = shared(start, q - start);
+        out = Shared(start, q - start);
         p = q + 1;
         return true;
     }
     p = q;
-    return unescaped(out, start);
+    return Unescaped(out, start);
 }
 
-bool Parser::unescaped(QString &out, const char *start)
+bool TParser::Unescaped(QString &out, const char *start)
 {
-    std::string &s = m_scratch;
+    std::string &s = FScratch;
     s.assign(start, size_t(p - start));
     char32_t pendingHigh = 0; // a high surrogate waiting for its low half
     auto flushHigh = [&] {
         if (pendingHigh) {
-            appendUtf8(s, 0xFFFD);
+            AppendUtf8(s, 0xFFFD);
             pendingHigh = 0;
         }
     };
@@ -255,14 +255,14 @@ bool Parser::unescaped(QString &out, const char *start)
                 return false;
             char32_t cp = 0;
             for (int i = 0; i < 4; ++i) {
-                const int h = hexValue(p[i]);
+                const int h = HexValue(p[i]);
                 if (h < 0)
                     return false;
                 cp = cp << 4 | char32_t(h);
             }
             p += 4;
             if (cp >= 0xDC00 && cp <= 0xDFFF && pendingHigh) {
-                appendUtf8(s, 0x10000 + ((pendingHigh - 0xD800) << 10) + (cp - 0xDC00));
+                AppendUtf8(s, 0x10000 + ((pendingHigh - 0xD800) << 10) + (cp - 0xDC00));
                 pendingHigh = 0;
                 continue;
             }
@@ -270,9 +270,9 @@ bool Parser::unescaped(QString &out, const char *start)
             if (cp >= 0xD800 && cp <= 0xDBFF)
                 pendingHigh = cp;
             else if (cp >= 0xDC00 && cp <= 0xDFFF)
-                appendUtf8(s, 0xFFFD);
+                AppendUtf8(s, 0xFFFD);
             else
-                appendUtf8(s, cp);
+                AppendUtf8(s, cp);
             continue;
         }
         flushHigh();
@@ -298,14 +298,14 @@ bool Parser::unescaped(QString &out, const char *start)
     return false;
 }
 
-QString Parser::shared(const char *s, qsizetype n)
+QString TParser::Shared(const char *s, qsizetype n)
 {
     if (n > 32)
         return QString::fromUtf8(s, n);
     quint32 h = 2166136261u;
     for (qsizetype i = 0; i < n; ++i)
         h = (h ^ uchar(s[i])) * 16777619u;
-    CachedText &c = m_cache[(h ^ (h >> 16)) & (m_cache.size() - 1)];
+    TCachedText &c = FCache[(h ^ (h >> 16)) & (FCache.size() - 1)];
     if (c.size != n || (n && std::memcmp(c.bytes, s, size_t(n)) != 0)) {
         c.bytes = s;
         c.size = n;
@@ -314,7 +314,7 @@ QString Parser::shared(const char *s, qsizetype n)
     return c.text;
 }
 
-bool Parser::array(JsonValue &out, int depth)
+bool TParser::ParseArray(TJsonValue &out, int depth)
 {
     if (depth > kMaxDepth)
         return false;
@@ -323,13 +323,13 @@ bool Parser::array(JsonValue &out, int depth)
     // Text that ends before the closing bracket is no list or object.
     if (p >= e)
         return false;
-    const size_t base = m_values.size();
+    const size_t base = FValues.size();
     if (*p != ']') {
         for (;;) {
-            JsonValue item;
-            if (!value(item, depth))
+            TJsonValue item;
+            if (!ParseValue(item, depth))
                 return false;
-            m_values.push_back(std::move(item));
+            FValues.push_back(std::move(item));
             const Next next = afterElement(']');
             if (next == Next::Truncated)
                 return false;
@@ -338,15 +338,15 @@ bool Parser::array(JsonValue &out, int depth)
         }
     }
     ++p;
-    out = JsonValue::array();
-    out.reserve(m_values.size() - base);
-    for (size_t i = base; i < m_values.size(); ++i)
-        out.append(std::move(m_values[i]));
-    m_values.resize(base);
+    out = TJsonValue::array();
+    out.reserve(FValues.size() - base);
+    for (size_t i = base; i < FValues.size(); ++i)
+        out.append(std::move(FValues[i]));
+    FValues.resize(base);
     return true;
 }
 
-bool Parser::object(JsonValue &out, int depth)
+bool TParser::ParseObject(TJsonValue &out, int depth)
 {
     if (depth > kMaxDepth)
         return false;
@@ -355,22 +355,22 @@ bool Parser::object(JsonValue &out, int depth)
     // Text that ends before the closing bracket is no list or object.
     if (p >= e)
         return false;
-    const size_t base = m_values.size();
+    const size_t base = FValues.size();
     if (*p != '}') {
         for (;;) {
             QString key;
-            if (p >= e || *p != '"' || !string(key))
+            if (p >= e || *p != '"' || !ParseString(key))
                 return false;
             skipSpace();
             if (p >= e || *p != ':')
                 return false;
             ++p;
             skipSpace();
-            JsonValue item;
-            if (!value(item, depth))
+            TJsonValue item;
+            if (!ParseValue(item, depth))
                 return false;
-            m_keys.push_back(std::move(key));
-            m_values.push_back(std::move(item));
+            FKeys.push_back(std::move(key));
+            FValues.push_back(std::move(item));
             const Next next = afterElement('}');
             if (next == Next::Truncated)
                 return false;
@@ -379,14 +379,14 @@ bool Parser::object(JsonValue &out, int depth)
         }
     }
     ++p;
-    out = JsonValue::object();
-    const size_t count = m_values.size() - base;
-    const size_t keyBase = m_keys.size() - count;
+    out = TJsonValue::object();
+    const size_t count = FValues.size() - base;
+    const size_t keyBase = FKeys.size() - count;
     out.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        out.add(m_keys[keyBase + i], std::move(m_values[base + i]));
-    m_values.resize(base);
-    m_keys.resize(keyBase);
+        out.add(FKeys[keyBase + i], std::move(FValues[base + i]));
+    FValues.resize(base);
+    FKeys.resize(keyBase);
     return true;
 }
 
@@ -394,7 +394,7 @@ bool Parser::object(JsonValue &out, int depth)
 
 namespace {
 
-std::optional<JsonValue> ParseText(const QByteArray &utf8, bool whole)
+std::optional<TJsonValue> ParseText(const QByteArray &utf8, bool whole)
 {
     const char *p = utf8.constData();
     const char *e = p + utf8.size();
@@ -402,21 +402,21 @@ std::optional<JsonValue> ParseText(const QByteArray &utf8, bool whole)
         p += 3;
     while (p < e && uchar(*p) <= 32)
         ++p;
-    Parser parser(p, e);
-    JsonValue root;
-    if (!parser.value(root, 0) || (whole && !parser.atEnd()))
+    TParser parser(p, e);
+    TJsonValue root;
+    if (!parser.ParseValue(root, 0) || (whole && !parser.AtEnd()))
         return std::nullopt;
     return root;
 }
 
 } // namespace
 
-std::optional<JsonValue> Parse(const QByteArray &utf8)
+std::optional<TJsonValue> Parse(const QByteArray &utf8)
 {
     return ParseText(utf8, false);
 }
 
-std::optional<JsonValue> ParseWhole(const QByteArray &utf8)
+std::optional<TJsonValue> ParseWhole(const QByteArray &utf8)
 {
     return ParseText(utf8, true);
 }

@@ -51,11 +51,11 @@ QString JsonElementPath(const QString &base, size_t index)
     return base + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
 }
 
-QString JsonPathText(const std::vector<JsonPathStep> &steps)
+QString JsonPathText(const std::vector<TJsonPathStep> &steps)
 {
     QString text;
-    for (const JsonPathStep &step : steps)
-        text = step.isIndex() ? JsonElementPath(text, size_t(step.index)) : JsonMemberPath(text, step.key);
+    for (const TJsonPathStep &step : steps)
+        text = step.IsIndex() ? JsonElementPath(text, size_t(step.index)) : JsonMemberPath(text, step.key);
     return text;
 }
 
@@ -66,9 +66,9 @@ QString JoinJsonPath(const QString &base, const QString &relative)
     return base + QLatin1Char('.') + relative;
 }
 
-std::optional<std::vector<JsonPathStep>> ParseJsonPath(const QString &path)
+std::optional<std::vector<TJsonPathStep>> ParseJsonPath(const QString &path)
 {
-    std::vector<JsonPathStep> steps;
+    std::vector<TJsonPathStep> steps;
     qsizetype i = 0;
     bool needKey = true;   // at the start and after "."
     while (i < path.size()) {
@@ -76,7 +76,7 @@ std::optional<std::vector<JsonPathStep>> ParseJsonPath(const QString &path)
         if (c == u'[') {
             if (needKey && !steps.empty())
                 return std::nullopt;   // "a.[0]"
-            JsonPathStep step;
+            TJsonPathStep step;
             if (i + 1 < path.size() && path[i + 1] == u'"') {
                 i += 2;
                 if (!ReadQuotedKey(path, &i, &step.key))
@@ -104,7 +104,7 @@ std::optional<std::vector<JsonPathStep>> ParseJsonPath(const QString &path)
         } else {
             if (!needKey)
                 return std::nullopt;   // "a[0]b"
-            JsonPathStep step;
+            TJsonPathStep step;
             while (i < path.size() && !IsSyntax(path[i]))
                 step.key += path[i++];
             if (step.key.isEmpty())
@@ -118,11 +118,11 @@ std::optional<std::vector<JsonPathStep>> ParseJsonPath(const QString &path)
     return steps;
 }
 
-const JsonValue *FindJsonPath(const JsonValue &root, const std::vector<JsonPathStep> &path)
+const TJsonValue *FindJsonPath(const TJsonValue &root, const std::vector<TJsonPathStep> &path)
 {
-    const JsonValue *at = &root;
-    for (const JsonPathStep &step : path) {
-        if (step.isIndex()) {
+    const TJsonValue *at = &root;
+    for (const TJsonPathStep &step : path) {
+        if (step.IsIndex()) {
             if (!at->isArray() || size_t(step.index) >= at->size())
                 return nullptr;
             at = &at->items()[size_t(step.index)];

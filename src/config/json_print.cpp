@@ -10,41 +10,41 @@ namespace {
 
 // Appends into a QByteArray kept at its capacity; the real length is `used`.
 // Writing through data() avoids a size check and detach test per byte.
-class Output {
+class TOutput {
 public:
-    Output() { m_buf.resize(4096); }
+    TOutput() { FBuf.resize(4096); }
 
     char *reserve(qsizetype n)
     {
-        if (m_buf.size() - m_used < n)
-            m_buf.resize(qMax(m_buf.size() * 2, m_used + n));
-        return m_buf.data() + m_used;
+        if (FBuf.size() - FUsed < n)
+            FBuf.resize(qMax(FBuf.size() * 2, FUsed + n));
+        return FBuf.data() + FUsed;
     }
-    void commit(char *end) { m_used = end - m_buf.data(); }
+    void commit(char *end) { FUsed = end - FBuf.data(); }
 
-    void put(char c) { *reserve(1) = c; ++m_used; }
+    void put(char c) { *reserve(1) = c; ++FUsed; }
     void put(const char *s, qsizetype n)
     {
         std::memcpy(reserve(n), s, size_t(n));
-        m_used += n;
+        FUsed += n;
     }
     void indent(int level)
     {
         if (level <= 0)
             return;
         std::memset(reserve(level), '\t', size_t(level));
-        m_used += level;
+        FUsed += level;
     }
 
     QByteArray take()
     {
-        m_buf.truncate(m_used);
-        return std::move(m_buf);
+        FBuf.truncate(FUsed);
+        return std::move(FBuf);
     }
 
 private:
-    QByteArray m_buf;
-    qsizetype m_used = 0;
+    QByteArray FBuf;
+    qsizetype FUsed = 0;
 };
 
 // How each ASCII byte is written inside a string: 0 unchanged, 'u' as \u00XX,
@@ -60,7 +60,7 @@ constexpr char kEscape[128] = {
     0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
 };
 
-void printString(Output &out, const QString &s)
+void PrintString(TOutput &out, const QString &s)
 {
     const ushort *u = s.utf16();
     const qsizetype n = s.size();
@@ -152,27 +152,27 @@ qsizetype PrintNumber(double v, char *buf)
     return d - buf;
 }
 
-void printScalar(Output &out, const JsonValue &v)
+void PrintScalar(TOutput &out, const TJsonValue &v)
 {
     switch (v.type()) {
-    case JsonValue::Type::Null: out.put("null", 4); break;
-    case JsonValue::Type::Bool:
+    case TJsonValue::Type::Null: out.put("null", 4); break;
+    case TJsonValue::Type::Bool:
         if (v.boolValue())
             out.put("true", 4);
         else
             out.put("false", 5);
         break;
-    case JsonValue::Type::Number: {
+    case TJsonValue::Type::Number: {
         char *d = out.reserve(40);
         out.commit(d + PrintNumber(v.number(), d));
         break;
     }
-    case JsonValue::Type::String: printString(out, v.string()); break;
+    case TJsonValue::Type::String: PrintString(out, v.string()); break;
     default: break;
     }
 }
 
-void printCompact(Output &out, const JsonValue &v)
+void PrintCompact(TOutput &out, const TJsonValue &v)
 {
     if (v.isArray()) {
         out.put('[');
@@ -180,7 +180,7 @@ void printCompact(Output &out, const JsonValue &v)
         for (size_t i = 0; i < items.size(); ++i) {
             if (i)
                 out.put(',');
-            printCompact(out, items[i]);
+            PrintCompact(out, items[i]);
         }
         out.put(']');
     } else if (v.isObject()) {
@@ -190,22 +190,22 @@ void printCompact(Output &out, const JsonValue &v)
         for (size_t i = 0; i < items.size(); ++i) {
             if (i)
                 out.put(',');
-            printString(out, keys[i]);
+            PrintString(out, keys[i]);
             out.put(':');
-            printCompact(out, items[i]);
+            PrintCompact(out, items[i]);
         }
         out.put('}');
     } else {
-        printScalar(out, v);
+        PrintScalar(out, v);
     }
 }
 
 // `level` is the nesting level of v itself: 1 for the root.
-void printReadable(Output &out, const JsonValue &v, int level)
+void PrintReadable(TOutput &out, const TJsonValue &v, int level)
 {
     const bool object = v.isObject();
     if (!object && !v.isArray()) {
-        printScalar(out, v);
+        PrintScalar(out, v);
         return;
     }
     const auto &items = v.items();
@@ -219,10 +219,10 @@ void printReadable(Output &out, const JsonValue &v, int level)
             out.put(",\r\n", 3);
         out.indent(level);
         if (object) {
-            printString(out, v.keys()[i]);
+            PrintString(out, v.keys()[i]);
             out.put(": ", 2);
         }
-        printReadable(out, items[i], level + 1);
+        PrintReadable(out, items[i], level + 1);
     }
     out.put("\r\n", 2);
     out.indent(level - 1);
@@ -231,17 +231,17 @@ void printReadable(Output &out, const JsonValue &v, int level)
 
 } // namespace
 
-QByteArray PrintReadable(const JsonValue &value)
+QByteArray PrintReadable(const TJsonValue &value)
 {
-    Output out;
-    printReadable(out, value, 1);
+    TOutput out;
+    PrintReadable(out, value, 1);
     return out.take();
 }
 
-QByteArray PrintCompact(const JsonValue &value)
+QByteArray PrintCompact(const TJsonValue &value)
 {
-    Output out;
-    printCompact(out, value);
+    TOutput out;
+    PrintCompact(out, value);
     return out.take();
 }
 

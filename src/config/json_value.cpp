@@ -2,76 +2,76 @@
 
 namespace vrs {
 
-const JsonValue *JsonValue::find(const QString &key) const
+const TJsonValue *TJsonValue::find(const QString &key) const
 {
-    if (m_type != Type::Object)
+    if (FType != Type::Object)
         return nullptr;
-    for (size_t i = 0; i < m_keys.size(); ++i)
-        if (m_keys[i] == key)
-            return &m_items[i];
+    for (size_t i = 0; i < FKeys.size(); ++i)
+        if (FKeys[i] == key)
+            return &FItems[i];
     return nullptr;
 }
 
-JsonValue *JsonValue::find(const QString &key)
+TJsonValue *TJsonValue::find(const QString &key)
 {
-    return const_cast<JsonValue *>(static_cast<const JsonValue *>(this)->find(key));
+    return const_cast<TJsonValue *>(static_cast<const TJsonValue *>(this)->find(key));
 }
 
-JsonValue &JsonValue::add(const QString &key, JsonValue value)
+TJsonValue &TJsonValue::add(const QString &key, TJsonValue value)
 {
-    Q_ASSERT(m_type == Type::Object);
-    m_keys.push_back(key);
-    m_items.push_back(std::move(value));
-    return m_items.back();
+    Q_ASSERT(FType == Type::Object);
+    FKeys.push_back(key);
+    FItems.push_back(std::move(value));
+    return FItems.back();
 }
 
-JsonValue &JsonValue::set(const QString &key, JsonValue value)
+TJsonValue &TJsonValue::set(const QString &key, TJsonValue value)
 {
-    if (JsonValue *existing = find(key)) {
+    if (TJsonValue *existing = find(key)) {
         *existing = std::move(value);
         return *existing;
     }
     return add(key, std::move(value));
 }
 
-bool JsonValue::remove(const QString &key)
+bool TJsonValue::remove(const QString &key)
 {
     bool removed = false;
-    for (size_t i = m_keys.size(); i-- > 0;) {
-        if (m_keys[i] == key) {
-            m_keys.erase(m_keys.begin() + i);
-            m_items.erase(m_items.begin() + i);
+    for (size_t i = FKeys.size(); i-- > 0;) {
+        if (FKeys[i] == key) {
+            FKeys.erase(FKeys.begin() + i);
+            FItems.erase(FItems.begin() + i);
             removed = true;
         }
     }
     return removed;
 }
 
-JsonValue &JsonValue::append(JsonValue value)
+TJsonValue &TJsonValue::append(TJsonValue value)
 {
-    Q_ASSERT(m_type == Type::Array);
-    m_items.push_back(std::move(value));
-    return m_items.back();
+    Q_ASSERT(FType == Type::Array);
+    FItems.push_back(std::move(value));
+    return FItems.back();
 }
 
-void JsonValue::reserve(size_t n)
+void TJsonValue::reserve(size_t n)
 {
-    m_items.reserve(n);
-    if (m_type == Type::Object)
-        m_keys.reserve(n);
+    FItems.reserve(n);
+    if (FType == Type::Object)
+        FKeys.reserve(n);
 }
 
-bool JsonValue::operator==(const JsonValue &other) const
+bool TJsonValue::operator==(const TJsonValue &other) const
 {
-    if (m_type != other.m_type)
+    if (FType != other.FType)
         return false;
-    switch (m_type) {
+    switch (FType) {
     case Type::Null: return true;
-    case Type::Bool: return m_bool == other.m_bool;
-    case Type::Number: return m_number == other.m_number;
-    case Type::String: return m_string == other.m_string;
-    case Type::Array: return m_items == other.m_items;
-    case Type::Object: return m_keys == other.m_keys && m_items == other.m_items;
+    case Type::Bool: return FBool == other.FBool;
+    case Type::Number: return FNumber == other.FNumber;
+    case Type::String: return FString == other.FString;
+    case Type::Array: return FItems == other.FItems;
+    case Type::Object: return FKeys == other.FKeys && FItems == other.FItems;
     }
     return false;
 }

@@ -17,11 +17,11 @@ namespace vrs {
 // device read the description.  A type's window library adds its window
 // (TDocumentType).
 struct TDeviceDescriptor {
-    using ModelMaker = std::function<std::unique_ptr<DeviceModel>(const TSiteDefaults &site)>;
+    using ModelMaker = std::function<std::unique_ptr<TDeviceModel>(const TSiteDefaults &site)>;
 
     // The device type code: the tag of the type's actions and what the
     // programmer is told.
-    DeviceType Code = dtNone;
+    TDeviceType Code = dtNone;
     // A short Latin name ("PLM"): the type's actions and menus are named
     // after it ("actNewPLM", "actDevConfPLMWrite", "mniDevPLM"), and in lower
     // case it is the type on vrs5ctl's command line ("plm").

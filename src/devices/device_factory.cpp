@@ -4,7 +4,7 @@
 
 namespace vrs {
 
-std::unique_ptr<DeviceModel> CreateDeviceModel(DeviceType type, const TSiteDefaults &site)
+std::unique_ptr<TDeviceModel> CreateDeviceModel(TDeviceType type, const TSiteDefaults &site)
 {
     const TDeviceDescriptor *descriptor = FindDeviceType(type);
     if (!descriptor || !descriptor->HasDocuments())
@@ -12,7 +12,7 @@ std::unique_ptr<DeviceModel> CreateDeviceModel(DeviceType type, const TSiteDefau
     return descriptor->MakeModel(site);
 }
 
-ModelFactory DeviceModelFactory(DeviceType type, std::function<TSiteDefaults()> site)
+ModelFactory DeviceModelFactory(TDeviceType type, std::function<TSiteDefaults()> site)
 {
     return [type, site = std::move(site)] {
         return CreateDeviceModel(type, site ? site() : TSiteDefaults());

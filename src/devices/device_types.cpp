@@ -53,7 +53,7 @@ void RegisterDeviceType(const TDeviceDescriptor &type)
         types.push_back(type);
 }
 
-const TDeviceDescriptor *FindDeviceType(DeviceType code)
+const TDeviceDescriptor *FindDeviceType(TDeviceType code)
 {
     for (const TDeviceDescriptor &type : Table())
         if (type.Code == code)
@@ -77,7 +77,7 @@ const TDeviceDescriptor *FindDeviceTypeById(const QString &id)
     return nullptr;
 }
 
-DeviceType RecognizeDeviceType(const JsonValue &root, DeviceType start)
+TDeviceType RecognizeDeviceType(const TJsonValue &root, TDeviceType start)
 {
     if (!root.isObject())
         return dtNone;
@@ -93,7 +93,7 @@ DeviceType RecognizeDeviceType(const JsonValue &root, DeviceType start)
     return dtNone;
 }
 
-QString RootKeyOf(DeviceType type)
+QString RootKeyOf(TDeviceType type)
 {
     const TDeviceDescriptor *found = FindDeviceType(type);
     return found ? found->RootKey : QString();

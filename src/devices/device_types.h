@@ -17,7 +17,7 @@ void RegisterDeviceType(const TDeviceDescriptor &type);
 
 // The type of a code, of a root key, of an Id ("PLM"); nullptr when there is
 // none.
-const TDeviceDescriptor *FindDeviceType(DeviceType code);
+const TDeviceDescriptor *FindDeviceType(TDeviceType code);
 const TDeviceDescriptor *FindDeviceTypeByKey(const QString &rootKey);
 const TDeviceDescriptor *FindDeviceTypeById(const QString &id);
 
@@ -25,9 +25,9 @@ const TDeviceDescriptor *FindDeviceTypeById(const QString &id);
 // whose root key it holds, looking only from the key of `start` on (NTRV
 // starts at "ntrv", ZMT at "whmeter", a type without files at the first
 // key).  dtNone when there is none.
-DeviceType RecognizeDeviceType(const JsonValue &root, DeviceType start = dtNone);
+TDeviceType RecognizeDeviceType(const TJsonValue &root, TDeviceType start = dtNone);
 // "asudd", "ntrv" or "whmeter"; empty for types that have no files.
-QString RootKeyOf(DeviceType type);
+QString RootKeyOf(TDeviceType type);
 // Every type that has documents, each as `name` gives it, listed the way
 // messages and help texts list them: "ПЛМ-3, НТРВ-3 или ЗМТ" with the
 // default separators, "plm|ntrv|zmt" with "|" for both.

@@ -8,19 +8,19 @@ namespace vrs {
 
 namespace {
 
-QString nameOf(const QString &key, const QString &label)
+QString NameOf(const QString &key, const QString &label)
 {
     return label.isEmpty() ? key : label;
 }
 
-[[noreturn]] void failConversion(const QString &name, const JsonValue &value,
+[[noreturn]] void FailConversion(const QString &name, const TJsonValue &value,
                                  const QString &what)
 {
     FailLoad(QStringLiteral("значение %1 ключа \"%2\" не является %3")
                  .arg(DescribeValue(value), name, what));
 }
 
-[[noreturn]] void failContainer(const QString &name, const JsonValue &value,
+[[noreturn]] void FailContainer(const QString &name, const TJsonValue &value,
                                 const QString &what)
 {
     FailLoad(QStringLiteral("ключ \"%1\" должен содержать %2, а содержит %3")
@@ -31,7 +31,7 @@ QString nameOf(const QString &key, const QString &label)
 // 64-bit integer is not defined.
 constexpr double kIntegerLimit = 9.2e18;
 
-std::optional<qint64> integerOfDouble(double d)
+std::optional<qint64> IntegerOfDouble(double d)
 {
     if (!std::isfinite(d))
         return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<qint64> integerOfDouble(double d)
     return qint64(r);
 }
 
-std::optional<qint64> integerOfText(const QString &text)
+std::optional<qint64> IntegerOfText(const QString &text)
 {
     const QString t = text.trimmed();
     bool ok = false;
@@ -50,7 +50,7 @@ std::optional<qint64> integerOfText(const QString &text)
         return n;
     const double d = t.toDouble(&ok);
     if (ok)
-        return integerOfDouble(d);
+        return IntegerOfDouble(d);
     return std::nullopt;
 }
 
@@ -61,7 +61,7 @@ void FailLoad(const QString &detail)
     throw ELoadError(QStringLiteral("Некорректная конфигурация: ") + detail);
 }
 
-QString DescribeValue(const JsonValue &value)
+QString DescribeValue(const TJsonValue &value)
 {
     constexpr int kMaxChars = 60;
     QString text = QString::fromUtf8(PrintCompact(value));
@@ -70,16 +70,16 @@ QString DescribeValue(const JsonValue &value)
     return text;
 }
 
-std::optional<bool> ToBool(const JsonValue &value)
+std::optional<bool> ToBool(const TJsonValue &value)
 {
     switch (value.type()) {
-    case JsonValue::Type::Bool:
+    case TJsonValue::Type::Bool:
         return value.boolValue();
-    case JsonValue::Type::Number:
+    case TJsonValue::Type::Number:
         if (std::isnan(value.number()))
             break;
         return value.number() != 0;
-    case JsonValue::Type::String: {
+    case TJsonValue::Type::String: {
         const QString t = value.string().trimmed();
         if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return true;
@@ -97,28 +97,28 @@ std::optional<bool> ToBool(const JsonValue &value)
     return std::nullopt;
 }
 
-std::optional<qint64> ToInteger(const JsonValue &value)
+std::optional<qint64> ToInteger(const TJsonValue &value)
 {
     switch (value.type()) {
-    case JsonValue::Type::Bool:
+    case TJsonValue::Type::Bool:
         return value.boolValue() ? 1 : 0;
-    case JsonValue::Type::Number:
-        return integerOfDouble(value.number());
-    case JsonValue::Type::String:
-        return integerOfText(value.string());
+    case TJsonValue::Type::Number:
+        return IntegerOfDouble(value.number());
+    case TJsonValue::Type::String:
+        return IntegerOfText(value.string());
     default:
         return std::nullopt;
     }
 }
 
-std::optional<QString> ToText(const JsonValue &value)
+std::optional<QString> ToText(const TJsonValue &value)
 {
     switch (value.type()) {
-    case JsonValue::Type::String:
+    case TJsonValue::Type::String:
         return value.string();
-    case JsonValue::Type::Number:
+    case TJsonValue::Type::Number:
         return QString::fromUtf8(PrintCompact(value));
-    case JsonValue::Type::Bool:
+    case TJsonValue::Type::Bool:
         return value.boolValue() ? QStringLiteral("True") : QStringLiteral("False");
     default:
         return std::nullopt;
@@ -128,48 +128,48 @@ std::optional<QString> ToText(const JsonValue &value)
 namespace {
 
 template <typename T>
-std::optional<T> readConverted(const JsonValue &object, const QString &key, const QString &label,
-                               std::optional<T> (*convert)(const JsonValue &), const QString &what)
+std::optional<T> ReadConverted(const TJsonValue &object, const QString &key, const QString &label,
+                               std::optional<T> (*convert)(const TJsonValue &), const QString &what)
 {
-    const JsonValue *v = object.find(key);
+    const TJsonValue *v = object.find(key);
     if (!v)
         return std::nullopt;
     std::optional<T> converted = convert(*v);
     if (!converted)
-        failConversion(nameOf(key, label), *v, what);
+        FailConversion(NameOf(key, label), *v, what);
     return converted;
 }
 
 } // namespace
 
-std::optional<bool> ReadBool(const JsonValue &object, const QString &key, const QString &label)
+std::optional<bool> ReadBool(const TJsonValue &object, const QString &key, const QString &label)
 {
-    return readConverted(object, key, label, ToBool, QStringLiteral("логическим"));
+    return ReadConverted(object, key, label, ToBool, QStringLiteral("логическим"));
 }
 
-std::optional<qint64> ReadInteger(const JsonValue &object, const QString &key, const QString &label)
+std::optional<qint64> ReadInteger(const TJsonValue &object, const QString &key, const QString &label)
 {
-    return readConverted(object, key, label, ToInteger, QStringLiteral("целым числом"));
+    return ReadConverted(object, key, label, ToInteger, QStringLiteral("целым числом"));
 }
 
-std::optional<QString> ReadText(const JsonValue &object, const QString &key, const QString &label)
+std::optional<QString> ReadText(const TJsonValue &object, const QString &key, const QString &label)
 {
-    return readConverted(object, key, label, ToText, QStringLiteral("строкой"));
+    return ReadConverted(object, key, label, ToText, QStringLiteral("строкой"));
 }
 
-const JsonValue *ReadObject(const JsonValue &object, const QString &key, const QString &label)
+const TJsonValue *ReadObject(const TJsonValue &object, const QString &key, const QString &label)
 {
-    const JsonValue *v = object.find(key);
+    const TJsonValue *v = object.find(key);
     if (v && !v->isObject())
-        failContainer(nameOf(key, label), *v, QStringLiteral("объект"));
+        FailContainer(NameOf(key, label), *v, QStringLiteral("объект"));
     return v;
 }
 
-const JsonValue *ReadList(const JsonValue &object, const QString &key, const QString &label)
+const TJsonValue *ReadList(const TJsonValue &object, const QString &key, const QString &label)
 {
-    const JsonValue *v = object.find(key);
+    const TJsonValue *v = object.find(key);
     if (v && !v->isArray())
-        failContainer(nameOf(key, label), *v, QStringLiteral("список"));
+        FailContainer(NameOf(key, label), *v, QStringLiteral("список"));
     return v;
 }
 

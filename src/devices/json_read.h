@@ -28,27 +28,27 @@ public:
 //  - a number read as text is its printed form, a boolean "True" or "False".
 // Nothing when the value cannot be converted, so that each document words
 // its own message.
-std::optional<bool> ToBool(const JsonValue &value);
-std::optional<qint64> ToInteger(const JsonValue &value);
-std::optional<QString> ToText(const JsonValue &value);
+std::optional<bool> ToBool(const TJsonValue &value);
+std::optional<qint64> ToInteger(const TJsonValue &value);
+std::optional<QString> ToText(const TJsonValue &value);
 
 // Members of a configuration object, converted as above.
 // Nothing when the member is missing; ELoadError when it cannot be converted.
 // `label` names the member in the message (the key when empty).
-std::optional<bool> ReadBool(const JsonValue &object, const QString &key,
+std::optional<bool> ReadBool(const TJsonValue &object, const QString &key,
                              const QString &label = QString());
-std::optional<qint64> ReadInteger(const JsonValue &object, const QString &key,
+std::optional<qint64> ReadInteger(const TJsonValue &object, const QString &key,
                                   const QString &label = QString());
-std::optional<QString> ReadText(const JsonValue &object, const QString &key,
+std::optional<QString> ReadText(const TJsonValue &object, const QString &key,
                                 const QString &label = QString());
 // The member when it is an object (a list); nullptr when it is missing;
 // ELoadError when it holds anything else.
-const JsonValue *ReadObject(const JsonValue &object, const QString &key,
+const TJsonValue *ReadObject(const TJsonValue &object, const QString &key,
                             const QString &label = QString());
-const JsonValue *ReadList(const JsonValue &object, const QString &key,
+const TJsonValue *ReadList(const TJsonValue &object, const QString &key,
                           const QString &label = QString());
 
 // A short text of a value for messages: its compact JSON, cut when long.
-QString DescribeValue(const JsonValue &value);
+QString DescribeValue(const TJsonValue &value);
 
 } // namespace vrs

@@ -21,8 +21,8 @@ const QString kBadConfig = QStringLiteral("Некорректная конфиг
 // taken only when it is first undone, so that typing costs no copy per key.
 class TDocument::TStep : public QUndoCommand {
 public:
-    TStep(TDocument &document, std::unique_ptr<DeviceModel> before,
-          std::unique_ptr<DeviceModel> after, const void *field)
+    TStep(TDocument &document, std::unique_ptr<TDeviceModel> before,
+          std::unique_ptr<TDeviceModel> after, const void *field)
         : FDocument(document), FBefore(std::move(before)), FAfter(std::move(after)),
           FField(field), FApplied(FAfter == nullptr)
     {
@@ -56,8 +56,8 @@ public:
 
 private:
     TDocument &FDocument;
-    std::unique_ptr<DeviceModel> FBefore;
-    std::unique_ptr<DeviceModel> FAfter;
+    std::unique_ptr<TDeviceModel> FBefore;
+    std::unique_ptr<TDeviceModel> FAfter;
     const void *FField;
     bool FApplied;
     QElapsedTimer FLast;
@@ -78,7 +78,7 @@ TDocument::~TDocument()
     delete FHistory;
 }
 
-std::optional<JsonValue> TDocument::Content() const
+std::optional<TJsonValue> TDocument::Content() const
 {
     if (!FModel)
         return std::nullopt;
@@ -110,12 +110,12 @@ void TDocument::Change(const Edit &edit, const void *field)
         return;
     }
     TStep *open = OpenStep(field);
-    std::unique_ptr<DeviceModel> before = open ? nullptr : FModel->Clone();
+    std::unique_ptr<TDeviceModel> before = open ? nullptr : FModel->Clone();
     {
-        struct Depth {
+        struct TDepth {
             int &depth;
-            explicit Depth(int &d) : depth(d) { ++depth; }
-            ~Depth() { --depth; }
+            explicit TDepth(int &d) : depth(d) { ++depth; }
+            ~TDepth() { --depth; }
         } depth(FDepth);
         edit(*FModel);
     }
@@ -139,7 +139,7 @@ void TDocument::EndTyping()
 EditScope TDocument::Scope()
 {
     return [this](const std::function<void()> &change) {
-        Change([&change](DeviceModel &) { change(); });
+        Change([&change](TDeviceModel &) { change(); });
     };
 }
 
@@ -159,7 +159,7 @@ void TDocument::ForgetSavedState()
     SetModified(HasModel());
 }
 
-bool TDocument::Load(const JsonValue &root, QString *message)
+bool TDocument::Load(const TJsonValue &root, QString *message)
 {
     const auto refuse = [message](const QString &reason) {
         if (message)
@@ -168,7 +168,7 @@ bool TDocument::Load(const JsonValue &root, QString *message)
     };
     if (!FModel || FReplacing)
         return refuse(QString());
-    std::unique_ptr<DeviceModel> fresh = FFactory();
+    std::unique_ptr<TDeviceModel> fresh = FFactory();
     QString reason;
     if (!fresh->LoadJSON(root, &reason))
         return refuse(reason);
@@ -182,7 +182,7 @@ bool TDocument::Load(const JsonValue &root, QString *message)
     return true;
 }
 
-void TDocument::Replace(const DeviceModel &content)
+void TDocument::Replace(const TDeviceModel &content)
 {
     FReplacing = true;
     emit AboutToReplace();

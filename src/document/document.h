@@ -36,12 +36,12 @@ public:
 
     bool HasModel() const { return FModel != nullptr; }
     // The same object for the document's whole life.
-    DeviceModel &Model() { return *FModel; }
-    const DeviceModel &Model() const { return *FModel; }
+    TDeviceModel &Model() { return *FModel; }
+    const TDeviceModel &Model() const { return *FModel; }
 
     QUndoStack &History() const { return *FHistory; }
 
-    using Edit = std::function<void(DeviceModel &model)>;
+    using Edit = std::function<void(TDeviceModel &model)>;
     // Runs `edit` on the model as one undo step.  Changes made while it runs
     // (a signal reaching another handler that changes the model) belong to
     // the same step.  Successive changes of one `field` (typing into it) are
@@ -55,7 +55,7 @@ public:
     EditScope Scope();
 
     // What saving would write now; nothing without a model.
-    std::optional<JsonValue> Content() const;
+    std::optional<TJsonValue> Content() const;
     bool IsModified() const { return FModified; }
     // The content now is what its file holds (after a save).
     void MarkSaved();
@@ -68,7 +68,7 @@ public:
     // on success that becomes the content and the saved state.  The load is
     // an undo step unless the document is still as it was made.  On failure
     // *message says why and nothing changes.
-    bool Load(const JsonValue &root, QString *message);
+    bool Load(const TJsonValue &root, QString *message);
 
 signals:
     // The model's whole content is about to be replaced (a load, undo,
@@ -85,15 +85,15 @@ private:
 
     // The step still open for more typing into `field`, or nullptr.
     TStep *OpenStep(const void *field) const;
-    void Replace(const DeviceModel &content);
+    void Replace(const TDeviceModel &content);
     // After a change of the content: the mark, then the news.
     void Update();
     void SetModified(bool modified);
 
     ModelFactory FFactory;
-    std::unique_ptr<DeviceModel> FModel;
+    std::unique_ptr<TDeviceModel> FModel;
     QUndoStack *FHistory;
-    std::optional<JsonValue> FSaved;
+    std::optional<TJsonValue> FSaved;
     bool FModified = false;
     // Nothing has been done to the document since it was made.
     bool FPristine = true;

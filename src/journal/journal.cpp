@@ -21,7 +21,7 @@ TJournal::TJournal(const QString &file, const QString &program, const QString &v
 {
     FSender = new TJournalSender(file);
     FSender->moveToThread(&FThread);
-    connect(FSender, &TJournalSender::sent, this, &TJournal::OnSent);
+    connect(FSender, &TJournalSender::Sent, this, &TJournal::OnSent);
     FThread.setObjectName(QStringLiteral("journal-sender"));
     FThread.start();
 }
@@ -62,7 +62,7 @@ void TJournal::Open()
         return;
     }
     if (!warning.isEmpty())
-        emit this->warning(warning);
+        emit this->Warning(warning);
     FStore.MarkInterrupted();
     Sync();
 }
@@ -78,7 +78,7 @@ void TJournal::SetServer(const TJournalServer &server)
     Sync();
 }
 
-TJournalRecord TJournal::NewRecord(JournalKind kind) const
+TJournalRecord TJournal::NewRecord(TJournalKind kind) const
 {
     TJournalRecord r;
     r.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -113,7 +113,7 @@ void TJournal::Flush()
         FUnwritten.erase(first);
         // A damaged file moved aside on the way.
         if (!warning.isEmpty())
-            emit this->warning(warning);
+            emit this->Warning(warning);
     }
     FLocalProblem.clear();
 }
@@ -124,7 +124,7 @@ void TJournal::Warn(const QString &text)
     if (text == FLocalProblem)
         return;
     FLocalProblem = text;
-    emit warning(text);
+    emit Warning(text);
 }
 
 void TJournal::Sync()
@@ -152,7 +152,7 @@ bool TJournal::WaitForSync(int timeoutMs)
         if (left <= 0)
             return false;
         QEventLoop loop;
-        connect(this, &TJournal::synced, &loop, &QEventLoop::quit);
+        connect(this, &TJournal::Synced, &loop, &QEventLoop::quit);
         QTimer::singleShot(int(left), &loop, &QEventLoop::quit);
         loop.exec();
     }
@@ -165,14 +165,14 @@ void TJournal::OnSent(quint64 round, int count, const QString &problem)
     if (!problem.isEmpty() && FServerProblem.isEmpty()) {
         FServerProblem = problem;
         // What to do first, the server's own words after: they can be long.
-        emit serverProblem(QStringLiteral("Журнал работ: сервер %1 недоступен; записи сохранены на этом "
+        emit ServerAway(QStringLiteral("Журнал работ: сервер %1 недоступен; записи сохранены на этом "
                                           "компьютере и будут отправлены позже (%2).")
                                .arg(FServer.Shown(), problem));
     } else if (problem.isEmpty() && !FServerProblem.isEmpty()) {
         FServerProblem.clear();
-        emit serverBack(QStringLiteral("Журнал работ: отложенные записи отправлены на сервер %1.").arg(FServer.Shown()));
+        emit ServerBack(QStringLiteral("Журнал работ: отложенные записи отправлены на сервер %1.").arg(FServer.Shown()));
     }
-    emit synced(count);
+    emit Synced(count);
 }
 
 bool TJournal::Records(const TJournalFilter &filter, QList<TJournalRecord> *records, QString *error)
@@ -182,7 +182,7 @@ bool TJournal::Records(const TJournalFilter &filter, QList<TJournalRecord> *reco
     // said alike; a journal that cannot be opened is the caller's error.
     QString warning;
     if (FStore.Open(&warning) && !warning.isEmpty())
-        emit this->warning(warning);
+        emit this->Warning(warning);
     return FStore.Query(filter, records, error);
 }
 

@@ -38,7 +38,7 @@ public:
 
     // Opens the local journal, gives the records of jobs whose program
     // ended without finishing them the result Interrupted, and starts a
-    // round of sending.  Problems come through warning().
+    // round of sending.  Problems come through Warning().
     void Open();
 
     // The team server; an unset one sends nothing.  Starts a round.
@@ -47,10 +47,10 @@ public:
 
     // A new record of a job starting now: its id, start, kind, and who runs
     // it (program, version, user, host).
-    TJournalRecord NewRecord(JournalKind kind) const;
+    TJournalRecord NewRecord(TJournalKind kind) const;
     // Writes a record whole, new or changed.  Returns at once when the
     // disk takes it; a record that cannot be written is kept and tried again
-    // with the next one (warning() says so once).
+    // with the next one (Warning() says so once).
     void Put(const TJournalRecord &record);
     // Records neither written nor kept any more, for the last word of a run.
     int Unwritten() const { return int(FUnwritten.size()); }
@@ -77,13 +77,13 @@ public:
 signals:
     // Something about the local journal the user should know: a damaged
     // file moved aside, a journal that cannot be written.  Once per event.
-    void warning(const QString &text);
+    void Warning(const QString &text);
     // Records stopped reaching the team server; once, until they reach it
-    // again (serverBack).
-    void serverProblem(const QString &text);
-    void serverBack(const QString &text);
+    // again (ServerBack).
+    void ServerAway(const QString &text);
+    void ServerBack(const QString &text);
     // A round of sending has ended; count records went to the server.
-    void synced(int count);
+    void Synced(int count);
 
 private:
     void Flush();

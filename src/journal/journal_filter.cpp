@@ -17,13 +17,13 @@ void TJournalFilterModel::SetSerial(const QString &serial)
     invalidateRowsFilter();
 }
 
-void TJournalFilterModel::SetKind(std::optional<JournalKind> kind)
+void TJournalFilterModel::SetKind(std::optional<TJournalKind> kind)
 {
     FKind = kind;
     invalidateRowsFilter();
 }
 
-void TJournalFilterModel::SetResult(std::optional<JournalResult> result)
+void TJournalFilterModel::SetResult(std::optional<TJournalResult> result)
 {
     FResult = result;
     invalidateRowsFilter();

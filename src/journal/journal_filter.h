@@ -19,8 +19,8 @@ public:
     explicit TJournalFilterModel(QObject *parent = nullptr);
 
     void SetSerial(const QString &serial);
-    void SetKind(std::optional<JournalKind> kind);
-    void SetResult(std::optional<JournalResult> result);
+    void SetKind(std::optional<TJournalKind> kind);
+    void SetResult(std::optional<TJournalResult> result);
     void SetText(const QString &text);
 
     // The records shown, in the order shown.
@@ -33,8 +33,8 @@ protected:
 
 private:
     QString FSerial;
-    std::optional<JournalKind> FKind;
-    std::optional<JournalResult> FResult;
+    std::optional<TJournalKind> FKind;
+    std::optional<TJournalResult> FResult;
     QString FText;
 };
 

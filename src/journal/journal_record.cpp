@@ -6,95 +6,95 @@ namespace vrs {
 
 namespace {
 
-struct KindRow {
-    JournalKind kind;
+struct TKindRow {
+    TJournalKind kind;
     const char *name;
     const char *text;
 };
 
-const KindRow kKinds[] = {
-    {JournalKind::Read, "read", "чтение конфигурации"},
-    {JournalKind::Write, "write", "запись конфигурации"},
-    {JournalKind::Restore, "restore", "восстановление конфигурации"},
-    {JournalKind::Backup, "backup", "резервная копия конфигурации"},
-    {JournalKind::Flash, "flash", "обновление прошивки"},
+const TKindRow kKinds[] = {
+    {TJournalKind::Read, "read", "чтение конфигурации"},
+    {TJournalKind::Write, "write", "запись конфигурации"},
+    {TJournalKind::Restore, "restore", "восстановление конфигурации"},
+    {TJournalKind::Backup, "backup", "резервная копия конфигурации"},
+    {TJournalKind::Flash, "flash", "обновление прошивки"},
 };
 
-struct ResultRow {
-    JournalResult result;
+struct TResultRow {
+    TJournalResult result;
     const char *name;
     const char *text;
 };
 
-const ResultRow kResults[] = {
-    {JournalResult::Running, "running", "выполняется"},
-    {JournalResult::Ok, "ok", "успешно"},
-    {JournalResult::Failed, "failed", "с ошибкой"},
-    {JournalResult::Cancelled, "cancelled", "отменено"},
-    {JournalResult::Interrupted, "interrupted", "прервано"},
+const TResultRow kResults[] = {
+    {TJournalResult::Running, "running", "выполняется"},
+    {TJournalResult::Ok, "ok", "успешно"},
+    {TJournalResult::Failed, "failed", "с ошибкой"},
+    {TJournalResult::Cancelled, "cancelled", "отменено"},
+    {TJournalResult::Interrupted, "interrupted", "прервано"},
 };
 
 } // namespace
 
-QString JournalKindName(JournalKind kind)
+QString JournalKindName(TJournalKind kind)
 {
-    for (const KindRow &row : kKinds)
+    for (const TKindRow &row : kKinds)
         if (row.kind == kind)
             return QString::fromLatin1(row.name);
     return QString();
 }
 
-std::optional<JournalKind> JournalKindFromName(const QString &name)
+std::optional<TJournalKind> JournalKindFromName(const QString &name)
 {
-    for (const KindRow &row : kKinds)
+    for (const TKindRow &row : kKinds)
         if (name == QLatin1String(row.name))
             return row.kind;
     return std::nullopt;
 }
 
-QString JournalResultName(JournalResult result)
+QString JournalResultName(TJournalResult result)
 {
-    for (const ResultRow &row : kResults)
+    for (const TResultRow &row : kResults)
         if (row.result == result)
             return QString::fromLatin1(row.name);
     return QString();
 }
 
-std::optional<JournalResult> JournalResultFromName(const QString &name)
+std::optional<TJournalResult> JournalResultFromName(const QString &name)
 {
-    for (const ResultRow &row : kResults)
+    for (const TResultRow &row : kResults)
         if (name == QLatin1String(row.name))
             return row.result;
     return std::nullopt;
 }
 
-QList<JournalKind> AllJournalKinds()
+QList<TJournalKind> AllJournalKinds()
 {
-    QList<JournalKind> list;
-    for (const KindRow &row : kKinds)
+    QList<TJournalKind> list;
+    for (const TKindRow &row : kKinds)
         list << row.kind;
     return list;
 }
 
-QList<JournalResult> AllJournalResults()
+QList<TJournalResult> AllJournalResults()
 {
-    QList<JournalResult> list;
-    for (const ResultRow &row : kResults)
+    QList<TJournalResult> list;
+    for (const TResultRow &row : kResults)
         list << row.result;
     return list;
 }
 
-QString JournalKindText(JournalKind kind)
+QString JournalKindText(TJournalKind kind)
 {
-    for (const KindRow &row : kKinds)
+    for (const TKindRow &row : kKinds)
         if (row.kind == kind)
             return QString::fromUtf8(row.text);
     return QString();
 }
 
-QString JournalResultText(JournalResult result)
+QString JournalResultText(TJournalResult result)
 {
-    for (const ResultRow &row : kResults)
+    for (const TResultRow &row : kResults)
         if (row.result == result)
             return QString::fromUtf8(row.text);
     return QString();

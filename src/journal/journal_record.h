@@ -11,40 +11,40 @@
 namespace vrs {
 
 // The kinds of device job a record tells of.
-enum class JournalKind : uint8_t { Read, Write, Restore, Backup, Flash };
+enum class TJournalKind : uint8_t { Read, Write, Restore, Backup, Flash };
 
 // How a job ended.  Running: the record of a job under way (no end yet);
 // a job whose program ended without finishing it is Interrupted.
-enum class JournalResult : uint8_t { Running, Ok, Failed, Cancelled, Interrupted };
+enum class TJournalResult : uint8_t { Running, Ok, Failed, Cancelled, Interrupted };
 
 // The names records are stored, filtered and printed with: "read", "write",
 // "restore", "backup", "flash"; "running", "ok", "failed", "cancelled",
 // "interrupted".
-QString JournalKindName(JournalKind kind);
-std::optional<JournalKind> JournalKindFromName(const QString &name);
-QString JournalResultName(JournalResult result);
-std::optional<JournalResult> JournalResultFromName(const QString &name);
+QString JournalKindName(TJournalKind kind);
+std::optional<TJournalKind> JournalKindFromName(const QString &name);
+QString JournalResultName(TJournalResult result);
+std::optional<TJournalResult> JournalResultFromName(const QString &name);
 // Every kind and result, in the order above.
-QList<JournalKind> AllJournalKinds();
-QList<JournalResult> AllJournalResults();
+QList<TJournalKind> AllJournalKinds();
+QList<TJournalResult> AllJournalResults();
 
 // The words the windows show: "запись конфигурации", "успешно".
-QString JournalKindText(JournalKind kind);
-QString JournalResultText(JournalResult result);
+QString JournalKindText(TJournalKind kind);
+QString JournalResultText(TJournalResult result);
 
 // One device job.
 struct TJournalRecord {
     QString id;            // unique, made when the job starts
     QDateTime started;     // UTC
     QDateTime ended;       // UTC; null while running and for an interrupted job
-    JournalKind kind = JournalKind::Read;
+    TJournalKind kind = TJournalKind::Read;
     QString port;
     QString serial;        // as the device told it; empty when it gave none
     QString deviceType;    // "plm", "ntrv", "zmt"; empty for flash, backup and restore
     QString file;          // written or flashed, or the one a read was saved into
     QString fileSha256;    // of the file's bytes as sent or saved, lower-case hex
     QString backup;        // the device's set kept before a write or restore, or by a backup
-    JournalResult result = JournalResult::Running;
+    TJournalResult result = TJournalResult::Running;
     QString message;       // the last status line the engineer read
     QString program;       // "configurator" or "vrs5ctl"
     QString version;

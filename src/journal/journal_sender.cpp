@@ -91,7 +91,7 @@ void TJournalSender::Send(const TJournalServer &server, quint64 round)
         std::unique_ptr<TJournalConnection> local = TJournalConnection::Local(FFile);
         QSqlError error;
         if (!local->Open(&error)) {
-            emit sent(round, 0, QString());
+            emit Sent(round, 0, QString());
             return;
         }
         if (ConnectServer(server, &problem))
@@ -100,7 +100,7 @@ void TJournalSender::Send(const TJournalServer &server, quint64 round)
     } else {
         FServer.reset();
     }
-    emit sent(round, count, problem);
+    emit Sent(round, count, problem);
 }
 
 } // namespace vrs

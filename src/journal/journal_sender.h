@@ -30,7 +30,7 @@ public:
 signals:
     // A round has ended.  problem: why records could not go, empty when
     // every record went (or there was no server).
-    void sent(quint64 round, int count, const QString &problem);
+    void Sent(quint64 round, int count, const QString &problem);
 
 private:
     bool SendBatch(TJournalConnection &local, int *count, QString *problem);

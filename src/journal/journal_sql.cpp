@@ -25,15 +25,15 @@ constexpr qint64 kSchemaLockKey = 0x5652533530;  // "VRS50"
 
 // One step of the schema: the statements that bring a journal from the
 // version before to this one.
-struct SchemaStep {
+struct TSchemaStep {
     int version;
     QList<const char *> sqlite;
     QList<const char *> postgres;
 };
 
-const QList<SchemaStep> &SchemaSteps()
+const QList<TSchemaStep> &SchemaSteps()
 {
-    static const QList<SchemaStep> steps = {
+    static const QList<TSchemaStep> steps = {
         {1,
          {"CREATE TABLE journal_meta (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
           "CREATE TABLE journal ("
@@ -111,7 +111,7 @@ bool Exec(QSqlDatabase &db, const QString &sql, QSqlError *error)
 
 std::optional<TJournalRecord> RecordAt(const QSqlQuery &q)
 {
-    const std::optional<JournalKind> kind = JournalKindFromName(q.value(3).toString());
+    const std::optional<TJournalKind> kind = JournalKindFromName(q.value(3).toString());
     if (!kind)
         return std::nullopt;  // a kind of a newer program
     TJournalRecord r;
@@ -125,8 +125,8 @@ std::optional<TJournalRecord> RecordAt(const QSqlQuery &q)
     r.file = q.value(7).toString();
     r.fileSha256 = q.value(8).toString();
     r.backup = q.value(9).toString();
-    r.result = q.value(10).isNull() ? JournalResult::Running
-                                    : JournalResultFromName(q.value(10).toString()).value_or(JournalResult::Failed);
+    r.result = q.value(10).isNull() ? TJournalResult::Running
+                                    : JournalResultFromName(q.value(10).toString()).value_or(TJournalResult::Failed);
     r.message = q.value(11).toString();
     r.program = q.value(12).toString();
     r.version = q.value(13).toString();
@@ -135,9 +135,9 @@ std::optional<TJournalRecord> RecordAt(const QSqlQuery &q)
     r.process = q.value(16).toString();
     // A job without an end belongs to a program that is still at it, or to
     // one that ended without finishing it.
-    if (r.result == JournalResult::Running
+    if (r.result == TJournalResult::Running
         && !(r.host == QSysInfo::machineHostName() && ProcessRunning(r.process)))
-        r.result = JournalResult::Interrupted;
+        r.result = TJournalResult::Interrupted;
     return r;
 }
 
@@ -292,7 +292,7 @@ bool EnsureJournalSchema(TJournalConnection &c, QSqlError *error)
         return false;
     const int version = JournalSchemaVersion(c, error);
     bool ok = version >= 0;
-    for (const SchemaStep &step : SchemaSteps()) {
+    for (const TSchemaStep &step : SchemaSteps()) {
         if (!ok || step.version <= version)
             continue;
         for (const char *sql : c.IsLocal() ? step.sqlite : step.postgres) {
@@ -341,7 +341,7 @@ bool PutJournalRecord(TJournalConnection &c, const TJournalRecord &r, QSqlError 
     text(r.file);
     text(r.fileSha256);
     text(r.backup);
-    q.addBindValue(r.result == JournalResult::Running ? QVariant(QMetaType::fromType<QString>())
+    q.addBindValue(r.result == TJournalResult::Running ? QVariant(QMetaType::fromType<QString>())
                                                       : QVariant(JournalResultName(r.result)));
     text(r.message);
     text(r.program);
@@ -369,10 +369,10 @@ bool QueryJournal(TJournalConnection &c, const TJournalFilter &filter, QList<TJo
     // Whether a record without a result is running or interrupted is known
     // only here, so both come from the database and are told apart below.
     const bool splitOpen = filter.result
-        && (*filter.result == JournalResult::Running || *filter.result == JournalResult::Interrupted);
-    if (filter.result == JournalResult::Running) {
+        && (*filter.result == TJournalResult::Running || *filter.result == TJournalResult::Interrupted);
+    if (filter.result == TJournalResult::Running) {
         where << QStringLiteral("result IS NULL");
-    } else if (filter.result == JournalResult::Interrupted) {
+    } else if (filter.result == TJournalResult::Interrupted) {
         where << QStringLiteral("(result = 'interrupted' OR result IS NULL)");
     } else if (filter.result) {
         where << QStringLiteral("result = ?");
@@ -467,29 +467,29 @@ int MarkInterruptedJournalRecords(TJournalConnection &c, QSqlError *error)
     return int(gone.size());
 }
 
-JournalFault ClassifyJournalError(const QSqlError &error)
+TJournalFault ClassifyJournalError(const QSqlError &error)
 {
     if (!error.isValid())
-        return JournalFault::None;
+        return TJournalFault::None;
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok) & 0xff;  // the primary code of an extended one
     if (!ok)
-        return JournalFault::Other;
+        return TJournalFault::Other;
     switch (code) {
     case 11:  // SQLITE_CORRUPT
     case 26:  // SQLITE_NOTADB
-        return JournalFault::Damaged;
+        return TJournalFault::Damaged;
     case 3:   // SQLITE_PERM
     case 8:   // SQLITE_READONLY
     case 10:  // SQLITE_IOERR
     case 13:  // SQLITE_FULL
     case 14:  // SQLITE_CANTOPEN
-        return JournalFault::Unwritable;
+        return TJournalFault::Unwritable;
     case 5:   // SQLITE_BUSY
     case 6:   // SQLITE_LOCKED
-        return JournalFault::Busy;
+        return TJournalFault::Busy;
     default:
-        return JournalFault::Other;
+        return TJournalFault::Other;
     }
 }
 

@@ -18,8 +18,8 @@ struct TJournalServer;
 // Which records a reader wants, newest first.  Empty fields filter nothing.
 struct TJournalFilter {
     QString serial;
-    std::optional<JournalKind> kind;
-    std::optional<JournalResult> result;
+    std::optional<TJournalKind> kind;
+    std::optional<TJournalResult> result;
     QDateTime since;   // started at or after
     // Found in the serial number, port, file, backup, message, user or
     // host (letters outside ASCII match in their case only on the local
@@ -96,13 +96,13 @@ bool MarkJournalRecordSent(TJournalConnection &c, const QString &id, qint64 revi
 int MarkInterruptedJournalRecords(TJournalConnection &c, QSqlError *error);
 
 // What a failed statement on the local file means for the journal.
-enum class JournalFault {
+enum class TJournalFault {
     None,
     Damaged,      // not a database, or its pages are broken
     Unwritable,   // a full disk, a read-only folder or file, no permission
     Busy,         // another program held the file longer than the wait allows
     Other,
 };
-JournalFault ClassifyJournalError(const QSqlError &error);
+TJournalFault ClassifyJournalError(const QSqlError &error);
 
 } // namespace vrs

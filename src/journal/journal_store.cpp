@@ -78,7 +78,7 @@ bool TJournalStore::Open(QString *warning)
     QSqlError error;
     if (!NoDatabase(FFile) && OpenConnection(&error))
         return true;
-    if ((NoDatabase(FFile) || ClassifyJournalError(error) == JournalFault::Damaged) && MoveAside(warning)) {
+    if ((NoDatabase(FFile) || ClassifyJournalError(error) == TJournalFault::Damaged) && MoveAside(warning)) {
         const QString moved = *warning;
         if (OpenConnection(&error))
             return true;
@@ -119,7 +119,7 @@ bool TJournalStore::Put(const TJournalRecord &record, QString *warning)
         return true;
     // Tried afresh next time: the disk may have room again by then.
     FConnection.reset();
-    if (ClassifyJournalError(error) == JournalFault::Damaged) {
+    if (ClassifyJournalError(error) == TJournalFault::Damaged) {
         // Broken pages show only when a write reaches them.
         if (!MoveAside(warning))
             return false;

@@ -11,12 +11,12 @@ TComProvider::TComProvider(TDAO *owner)
 {
 }
 
-TComProvider::TComProvider(TDAO *owner, std::unique_ptr<CommPort> port)
+TComProvider::TComProvider(TDAO *owner, std::unique_ptr<TCommPort> port)
     : TprDataProvider(owner)
-    , m_port(std::move(port))
+    , FPort(std::move(port))
 {
-    m_port->SetFlowControl(CommFlowControl::None);
-    m_port->SetEventChar(0);
+    FPort->SetFlowControl(TCommFlowControl::None);
+    FPort->SetEventChar(0);
 }
 
 TComProvider::~TComProvider()
@@ -31,23 +31,23 @@ std::unique_ptr<TprDataProvider> TComProvider::Create(TDAO *owner)
 
 QString TComProvider::GetConnectionName() const
 {
-    return m_port->PortName();
+    return FPort->PortName();
 }
 
 QString TComProvider::GetDisplayName() const
 {
-    const QString name = m_port->PortName();
+    const QString name = FPort->PortName();
     return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 void TComProvider::SetConnectionName(const QString &name)
 {
-    if (name == m_port->PortName())
+    if (name == FPort->PortName())
         return;
     if (!name.isEmpty() && name.at(0) != QLatin1Char('/'))
-        m_port->SetPortName(QStringLiteral("//./") + name);
+        FPort->SetPortName(QStringLiteral("//./") + name);
     else
-        m_port->SetPortName(name);
+        FPort->SetPortName(name);
 }
 
 void TComProvider::SetPortName(const QString &name)
@@ -57,10 +57,10 @@ void TComProvider::SetPortName(const QString &name)
 
 bool TComProvider::Connect(QString &reason)
 {
-    m_port->SetParity(CommParity::None);
-    m_port->SetBaudRate(BaudRate());
+    FPort->SetParity(TCommParity::None);
+    FPort->SetBaudRate(BaudRate());
     try {
-        if (!m_port->Open()) {
+        if (!FPort->Open()) {
             reason = QStringLiteral("Не удалось подключиться к ") + GetDisplayName();
             return false;
         }
@@ -69,40 +69,40 @@ bool TComProvider::Connect(QString &reason)
                  + e.Message();
         return false;
     }
-    m_port->SetLine(CommLine::SetRts);
-    m_port->SetLine(CommLine::ClearDtr);
+    FPort->SetLine(TCommLine::SetRts);
+    FPort->SetLine(TCommLine::ClearDtr);
     TDAO *owner = Owner();
-    m_port->SetOnReceiveData([owner](const uint8_t *data, size_t count) { owner->Receive(data, count); });
-    m_port->SetOnLineError([owner](const QString &reason) { owner->LineLost(reason); });
+    FPort->SetOnReceiveData([owner](const uint8_t *data, size_t count) { owner->Receive(data, count); });
+    FPort->SetOnLineError([owner](const QString &reason) { owner->LineLost(reason); });
     return true;
 }
 
 void TComProvider::SetBaudRate(int baudRate)
 {
     TprDataProvider::SetBaudRate(baudRate);
-    if (m_port->Connected() && m_port->BaudRate() != baudRate)
-        m_port->SetBaudRate(baudRate);
+    if (FPort->Connected() && FPort->BaudRate() != baudRate)
+        FPort->SetBaudRate(baudRate);
 }
 
 void TComProvider::Disconnect()
 {
-    m_port->SetOnReceiveData(nullptr);
-    m_port->SetOnLineError(nullptr);
-    if (!m_port->Connected())
+    FPort->SetOnReceiveData(nullptr);
+    FPort->SetOnLineError(nullptr);
+    if (!FPort->Connected())
         return;
     try {
-        m_port->SetLine(CommLine::ClearRts);
-        m_port->SetLine(CommLine::ClearDtr);
-        m_port->PurgeOutput();
-        m_port->PurgeInput();
-        m_port->Close();
+        FPort->SetLine(TCommLine::ClearRts);
+        FPort->SetLine(TCommLine::ClearDtr);
+        FPort->PurgeOutput();
+        FPort->PurgeInput();
+        FPort->Close();
     } catch (const ECommsError &e) {
         Owner()->Log(QStringLiteral("Ошибка отключения COM-порта: ") + e.Message());
     }
     // A port left open here could never be opened again ("already open").
-    if (m_port->Connected()) {
+    if (FPort->Connected()) {
         try {
-            m_port->Close();
+            FPort->Close();
         } catch (const ECommsError &) {
         }
     }
@@ -110,11 +110,11 @@ void TComProvider::Disconnect()
 
 void TComProvider::Send(const uint8_t *data, size_t count)
 {
-    if (!m_port->Connected())
+    if (!FPort->Connected())
         return;
     if (LogSink *log = Owner()->TrafficLog())
         log->WriteLog(QStringLiteral("PC:  ") + BytesToHex(data, count));
-    m_port->Write(data, count);
+    FPort->Write(data, count);
 }
 
 } // namespace vrs

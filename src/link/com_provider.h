@@ -7,7 +7,7 @@
 
 namespace vrs {
 
-class CommPort;
+class TCommPort;
 
 // The serial provider: a link over a serial port.  Connection names have the
 // form "//./COM3"; a name starting with "/" (a device path) is kept as it is.
@@ -18,13 +18,13 @@ public:
     // Over a TComm32.
     explicit TComProvider(TDAO *owner);
     // Over the given port (a scripted one in tests).
-    TComProvider(TDAO *owner, std::unique_ptr<CommPort> port);
+    TComProvider(TDAO *owner, std::unique_ptr<TCommPort> port);
     ~TComProvider() override;
 
     // For TDAO's constructor.
     static std::unique_ptr<TprDataProvider> Create(TDAO *owner);
 
-    CommPort *Port() const { return m_port.get(); }
+    TCommPort *Port() const { return FPort.get(); }
 
     QString GetConnectionName() const override;
     // The part after the last "/": COM3 for //./COM3.
@@ -45,7 +45,7 @@ public:
     void SetBaudRate(int baudRate) override;
 
 private:
-    std::unique_ptr<CommPort> m_port;
+    std::unique_ptr<TCommPort> FPort;
 };
 
 } // namespace vrs

@@ -4,67 +4,67 @@ namespace vrs {
 
 TDAO::TDAO(const ProviderFactory &createProvider, QObject *parent)
     : QObject(parent)
-    , m_provider(createProvider(this))
+    , FProvider(createProvider(this))
 {
 }
 
 TDAO::~TDAO()
 {
-    *m_alive = false;
-    m_onStateChange = nullptr;
-    m_onLineLost = nullptr;
-    m_onLog = nullptr;
-    m_provider.reset();
+    *FAlive = false;
+    FOnStateChange = nullptr;
+    FOnLineLost = nullptr;
+    FOnLog = nullptr;
+    FProvider.reset();
 }
 
 void TDAO::SetState(TLinkState state)
 {
-    if (state == m_state)
+    if (state == FState)
         return;
-    m_state = state;
-    if (m_onStateChange) {
+    FState = state;
+    if (FOnStateChange) {
         // The handler may destroy this link.
-        const StateHandler handler = m_onStateChange;
+        const StateHandler handler = FOnStateChange;
         handler(this, state);
     }
 }
 
 void TDAO::LineLost(const QString &reason)
 {
-    if ((m_state != lsConnecting && m_state != lsConnected) || !m_onLineLost)
+    if ((FState != lsConnecting && FState != lsConnected) || !FOnLineLost)
         return;
-    const LineLostHandler handler = m_onLineLost;
+    const LineLostHandler handler = FOnLineLost;
     handler(this, reason);
 }
 
 void TDAO::Log(const QString &text)
 {
-    if (text.isEmpty() || !m_onLog)
+    if (text.isEmpty() || !FOnLog)
         return;
-    const LogHandler handler = m_onLog;
+    const LogHandler handler = FOnLog;
     handler(this, text);
 }
 
 void TDAO::SetTrafficLog(LogSink *sink)
 {
-    m_traffic = sink;
-    m_receiver.setLogSink(sink);
+    FTraffic = sink;
+    FReceiver.SetLogSink(sink);
 }
 
 bool TDAO::Connect()
 {
-    if (m_state != lsDisconnected)
+    if (FState != lsDisconnected)
         return true;
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<bool> alive = FAlive;
     SetState(lsConnecting);
     if (!*alive)
         return false;
-    m_receiver.ClearBuffer();
+    FReceiver.ClearBuffer();
 
     QString reason;
     bool connected = false;
     try {
-        connected = m_provider->Connect(reason);
+        connected = FProvider->Connect(reason);
     } catch (...) {
         // Whatever went wrong, the link must not stay "connecting" with no
         // transport under it.
@@ -86,32 +86,32 @@ bool TDAO::Connect()
 
 void TDAO::Disconnect()
 {
-    if (m_state != lsConnecting && m_state != lsConnected)
+    if (FState != lsConnecting && FState != lsConnected)
         return;
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<bool> alive = FAlive;
     SetState(lsDisconnecting);
     if (!*alive)
         return;
-    m_provider->Disconnect();
+    FProvider->Disconnect();
     SetState(lsDisconnected);
 }
 
 void TDAO::Send(const uint8_t *data, size_t count)
 {
-    m_provider->Send(data, count);
+    FProvider->Send(data, count);
 }
 
 void TDAO::Receive(const uint8_t *data, size_t count)
 {
-    if (!m_receiver.WillAccept(count))
+    if (!FReceiver.WillAccept(count))
         return;
-    if (m_state == lsConnecting) {
-        const std::shared_ptr<bool> alive = m_alive;
+    if (FState == lsConnecting) {
+        const std::shared_ptr<bool> alive = FAlive;
         SetState(lsConnected);
         if (!*alive)
             return;
     }
-    m_receiver.Receive(data, count);
+    FReceiver.Receive(data, count);
 }
 
 } // namespace vrs

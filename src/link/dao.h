@@ -27,7 +27,7 @@ class TDAO : public QObject {
     Q_OBJECT
 public:
     using ProviderFactory = std::function<std::unique_ptr<TprDataProvider>(TDAO *owner)>;
-    using FrameHandler = FrameReceiver::FrameHandler;
+    using FrameHandler = TFrameReceiver::FrameHandler;
     using LogHandler = std::function<void(QObject *sender, const QString &text)>;
     using StateHandler = std::function<void(TDAO *link, TLinkState state)>;
     using LineLostHandler = std::function<void(TDAO *link, const QString &reason)>;
@@ -36,10 +36,10 @@ public:
     // Destroys the provider, which disconnects it.
     ~TDAO() override;
 
-    TprDataProvider *Provider() const { return m_provider.get(); }
-    TLinkState State() const { return m_state; }
+    TprDataProvider *Provider() const { return FProvider.get(); }
+    TLinkState State() const { return FState; }
 
-    void SetConnectionName(const QString &name) { m_provider->SetConnectionName(name); }
+    void SetConnectionName(const QString &name) { FProvider->SetConnectionName(name); }
 
     // True at once unless disconnected.  Otherwise connecting, and on a
     // refusal back to disconnected with "Не удалось подключиться к
@@ -48,7 +48,7 @@ public:
     // Only while connecting or connected: disconnecting, then disconnected.
     void Disconnect();
     void Send(const uint8_t *data, size_t count);
-    void SetBaudRate(int baudRate) { m_provider->SetBaudRate(baudRate); }
+    void SetBaudRate(int baudRate) { FProvider->SetBaudRate(baudRate); }
     // A received chunk: the first one makes the link connected, then its
     // frames go to OnFrame in stream order.
     void Receive(const uint8_t *data, size_t count);
@@ -60,29 +60,29 @@ public:
     void LineLost(const QString &reason);
 
     // Frame pointer valid only during the call.
-    void SetOnFrame(FrameHandler handler) { m_receiver.setHandler(std::move(handler)); }
-    void SetOnLog(LogHandler handler) { m_onLog = std::move(handler); }
-    void SetOnStateChange(StateHandler handler) { m_onStateChange = std::move(handler); }
-    void SetOnLineLost(LineLostHandler handler) { m_onLineLost = std::move(handler); }
+    void SetOnFrame(FrameHandler handler) { FReceiver.SetHandler(std::move(handler)); }
+    void SetOnLog(LogHandler handler) { FOnLog = std::move(handler); }
+    void SetOnStateChange(StateHandler handler) { FOnStateChange = std::move(handler); }
+    void SetOnLineLost(LineLostHandler handler) { FOnLineLost = std::move(handler); }
     // Where the traffic lines ("Dev: ", "PC:  ") go; null for none.
     void SetTrafficLog(LogSink *sink);
-    LogSink *TrafficLog() const { return m_traffic; }
+    LogSink *TrafficLog() const { return FTraffic; }
     // A status line through OnLog with this link as sender; empty texts are
     // dropped.
     void Log(const QString &text);
 
-    int ReadPos() const { return m_receiver.ReadPos(); }
-    int FillLevel() const { return m_receiver.FillLevel(); }
+    int ReadPos() const { return FReceiver.ReadPos(); }
+    int FillLevel() const { return FReceiver.FillLevel(); }
 
 private:
-    FrameReceiver m_receiver;
-    std::unique_ptr<TprDataProvider> m_provider;
-    TLinkState m_state = lsDisconnected;
-    LogHandler m_onLog;
-    StateHandler m_onStateChange;
-    LineLostHandler m_onLineLost;
-    LogSink *m_traffic = nullptr;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TFrameReceiver FReceiver;
+    std::unique_ptr<TprDataProvider> FProvider;
+    TLinkState FState = lsDisconnected;
+    LogHandler FOnLog;
+    StateHandler FOnStateChange;
+    LineLostHandler FOnLineLost;
+    LogSink *FTraffic = nullptr;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 } // namespace vrs

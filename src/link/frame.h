@@ -62,22 +62,22 @@ extern const uint8_t kReadyFrame[10];
 // and its frames follow once the current chunk has been dispatched; a new
 // handler takes over from the next frame; destroying the receiver stops the
 // dispatch.
-class FrameReceiver {
+class TFrameReceiver {
 public:
     using FrameHandler = std::function<void(const uint8_t *frame, size_t size)>;
 
-    FrameReceiver() = default;
-    ~FrameReceiver();
-    FrameReceiver(const FrameReceiver &) = delete;
-    FrameReceiver &operator=(const FrameReceiver &) = delete;
+    TFrameReceiver() = default;
+    ~TFrameReceiver();
+    TFrameReceiver(const TFrameReceiver &) = delete;
+    TFrameReceiver &operator=(const TFrameReceiver &) = delete;
 
-    void setHandler(FrameHandler handler);
-    bool hasHandler() const { return m_handler && *m_handler; }
+    void SetHandler(FrameHandler handler);
+    bool HasHandler() const { return FHandler && *FHandler; }
     // Traffic log for the "Dev: " lines; null logs nothing.
-    void setLogSink(LogSink *sink) { m_log = sink; }
+    void SetLogSink(LogSink *sink) { FLog = sink; }
 
     // Whether Receive would do anything with a chunk of count bytes.
-    bool WillAccept(size_t count) const { return count != 0 && m_handler && *m_handler; }
+    bool WillAccept(size_t count) const { return count != 0 && FHandler && *FHandler; }
     // Appends a chunk, logs it as "Dev: <hex>", and dispatches every complete
     // frame with a good CRC in stream order.  Memory stays bounded by the
     // buffer: when a chunk finds no room, bytes that can start no frame are
@@ -86,8 +86,8 @@ public:
     // Zero-fills the buffer (positions stay) so stale bytes never form a frame.
     void ClearBuffer();
 
-    int ReadPos() const { return m_readPos; }
-    int FillLevel() const { return m_fillLevel; }
+    int ReadPos() const { return FReadPos; }
+    int FillLevel() const { return FFillLevel; }
 
 private:
     void MakeRoom(size_t count);
@@ -98,28 +98,28 @@ private:
     // Returns false when the receiver was destroyed by a handler.
     bool Dispatch();
 
-    uint8_t m_buffer[kReceiveBufferSize] = {};
-    int m_readPos = 0;
-    int m_fillLevel = 0;
+    uint8_t FBuffer[kReceiveBufferSize] = {};
+    int FReadPos = 0;
+    int FFillLevel = 0;
     // What earlier scans learnt, so that a chunk costs a look at its own
-    // bytes only: every position from ReadPos up to m_scanEnd either starts
-    // no frame, ever, or is in m_waiting, a frame header whose bytes have not
+    // bytes only: every position from ReadPos up to FScanEnd either starts
+    // no frame, ever, or is in FWaiting, a frame header whose bytes have not
     // all arrived yet (position and end, in stream order).
-    struct Waiting {
+    struct TWaiting {
         int pos;
         int end;
     };
-    int m_scanEnd = 0;
-    std::vector<Waiting> m_waiting;
+    int FScanEnd = 0;
+    std::vector<TWaiting> FWaiting;
     // Shared so that a handler replaced during its own call lives on until
     // the call returns.
-    std::shared_ptr<const FrameHandler> m_handler;
-    LogSink *m_log = nullptr;
+    std::shared_ptr<const FrameHandler> FHandler;
+    LogSink *FLog = nullptr;
 
-    bool m_dispatching = false;
-    bool *m_destroyed = nullptr;
+    bool FDispatching = false;
+    bool *FDestroyed = nullptr;
     // Chunks that arrived while a handler ran, in order.
-    std::deque<std::vector<uint8_t>> m_deferred;
+    std::deque<std::vector<uint8_t>> FDeferred;
 };
 
 } // namespace vrs

@@ -12,8 +12,8 @@ TDAO::ProviderFactory TMemoryLine::Factory()
 
 void TMemoryLine::Deliver(const QByteArray &bytes)
 {
-    if (m_connected && !bytes.isEmpty())
-        m_connected->Owner()->Receive(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+    if (FConnected && !bytes.isEmpty())
+        FConnected->Owner()->Receive(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
 }
 
 void TMemoryLine::Post(const QByteArray &bytes)
@@ -23,12 +23,12 @@ void TMemoryLine::Post(const QByteArray &bytes)
 
 void TMemoryLine::Fail(const QString &reason)
 {
-    if (m_connected)
-        m_connected->Owner()->LineLost(reason);
+    if (FConnected)
+        FConnected->Owner()->LineLost(reason);
 }
 
 TMemoryProvider::TMemoryProvider(TDAO *owner, std::shared_ptr<TMemoryLine> line)
-    : TprDataProvider(owner), m_line(std::move(line))
+    : TprDataProvider(owner), FLine(std::move(line))
 {
 }
 
@@ -39,34 +39,34 @@ TMemoryProvider::~TMemoryProvider()
 
 QString TMemoryProvider::GetDisplayName() const
 {
-    return m_name.mid(m_name.lastIndexOf(QLatin1Char('/')) + 1);
+    return FName.mid(FName.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool TMemoryProvider::Connect(QString &reason)
 {
-    m_line->connections << QStringLiteral("%1 %2").arg(m_name).arg(BaudRate());
-    if (!m_line->m_refusal.isEmpty()) {
-        reason = m_line->m_refusal;
+    FLine->connections << QStringLiteral("%1 %2").arg(FName).arg(BaudRate());
+    if (!FLine->FRefusal.isEmpty()) {
+        reason = FLine->FRefusal;
         return false;
     }
-    m_line->m_connected = this;
+    FLine->FConnected = this;
     return true;
 }
 
 void TMemoryProvider::Disconnect()
 {
-    if (m_line->m_connected == this)
-        m_line->m_connected = nullptr;
+    if (FLine->FConnected == this)
+        FLine->FConnected = nullptr;
 }
 
 void TMemoryProvider::Send(const uint8_t *data, size_t count)
 {
-    if (m_line->m_connected != this)
+    if (FLine->FConnected != this)
         return;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(count));
-    m_line->sent << bytes;
-    if (m_line->onSend) {
-        const TMemoryLine::SendHandler handler = m_line->onSend;
+    FLine->sent << bytes;
+    if (FLine->onSend) {
+        const TMemoryLine::SendHandler handler = FLine->onSend;
         handler(bytes);
     }
 }
@@ -74,8 +74,8 @@ void TMemoryProvider::Send(const uint8_t *data, size_t count)
 void TMemoryProvider::SetBaudRate(int baudRate)
 {
     TprDataProvider::SetBaudRate(baudRate);
-    if (m_line->m_connected == this)
-        m_line->rateChanges << baudRate;
+    if (FLine->FConnected == this)
+        FLine->rateChanges << baudRate;
 }
 
 } // namespace vrs

@@ -24,13 +24,13 @@ class TMemoryLine : public QObject, public std::enable_shared_from_this<TMemoryL
 public:
     using SendHandler = std::function<void(const QByteArray &bytes)>;
 
-    // A factory for TDAO / TTaskCollector / ProgrammerController: every link
+    // A factory for TDAO / TTaskCollector / TProgrammerController: every link
     // it makes runs over this line.
     TDAO::ProviderFactory Factory();
 
     // Connecting fails with this reason while set.
-    void Refuse(const QString &reason) { m_refusal = reason; }
-    void Accept() { m_refusal.clear(); }
+    void Refuse(const QString &reason) { FRefusal = reason; }
+    void Accept() { FRefusal.clear(); }
 
     // Bytes to the connected link now, or (Post) once control is back in the
     // event loop, as a port delivers them.  Nothing while no link is connected.
@@ -40,7 +40,7 @@ public:
     void Fail(const QString &reason);
 
     SendHandler onSend;
-    bool Connected() const { return m_connected != nullptr; }
+    bool Connected() const { return FConnected != nullptr; }
     // Everything sent while connected, one entry per Send.
     QList<QByteArray> sent;
     // Connection names and line speeds each Connect used.
@@ -50,8 +50,8 @@ public:
 
 private:
     friend class TMemoryProvider;
-    QString m_refusal;
-    TMemoryProvider *m_connected = nullptr;
+    QString FRefusal;
+    TMemoryProvider *FConnected = nullptr;
 };
 
 class TMemoryProvider : public TprDataProvider {
@@ -59,18 +59,18 @@ public:
     TMemoryProvider(TDAO *owner, std::shared_ptr<TMemoryLine> line);
     ~TMemoryProvider() override;
 
-    QString GetConnectionName() const override { return m_name; }
+    QString GetConnectionName() const override { return FName; }
     QString GetDisplayName() const override;
-    void SetConnectionName(const QString &name) override { m_name = name; }
-    void SetPortName(const QString &name) override { m_name = name; }
+    void SetConnectionName(const QString &name) override { FName = name; }
+    void SetPortName(const QString &name) override { FName = name; }
     bool Connect(QString &reason) override;
     void Disconnect() override;
     void Send(const uint8_t *data, size_t count) override;
     void SetBaudRate(int baudRate) override;
 
 private:
-    std::shared_ptr<TMemoryLine> m_line;
-    QString m_name;
+    std::shared_ptr<TMemoryLine> FLine;
+    QString FName;
 };
 
 } // namespace vrs

@@ -20,12 +20,12 @@ constexpr int kIdleBaudRate = 115200;
 // LineLost.  A concrete provider disconnects in its destructor.
 class TprDataProvider {
 public:
-    explicit TprDataProvider(TDAO *owner) : m_owner(owner) {}
+    explicit TprDataProvider(TDAO *owner) : FOwner(owner) {}
     virtual ~TprDataProvider() = default;
     TprDataProvider(const TprDataProvider &) = delete;
     TprDataProvider &operator=(const TprDataProvider &) = delete;
 
-    TDAO *Owner() const { return m_owner; }
+    TDAO *Owner() const { return FOwner; }
 
     // The full transport address.
     virtual QString GetConnectionName() const = 0;
@@ -41,12 +41,12 @@ public:
 
     // The line speed of this connection, used by the next Connect; a
     // provider with a line applies a change to it at once while connected.
-    virtual void SetBaudRate(int baudRate) { m_baudRate = baudRate; }
-    int BaudRate() const { return m_baudRate; }
+    virtual void SetBaudRate(int baudRate) { FBaudRate = baudRate; }
+    int BaudRate() const { return FBaudRate; }
 
 private:
-    TDAO *m_owner;
-    int m_baudRate = kConnectBaudRate;
+    TDAO *FOwner;
+    int FBaudRate = kConnectBaudRate;
 };
 
 } // namespace vrs

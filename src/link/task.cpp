@@ -7,7 +7,7 @@ namespace vrs {
 const char kTaskStoppedText[] = "остановлено по просьбе пользователя";
 
 TProgTask::TProgTask(uint8_t code, QString caption)
-    : m_code(code), m_caption(std::move(caption))
+    : FCode(code), FCaption(std::move(caption))
 {
 }
 
@@ -23,30 +23,30 @@ int TProgTask::BuildFrame(uint8_t *buffer)
     const int n = WriteRequest(buffer + kFrameDataOffset);
     if (n < 0)
         return n;
-    const size_t size = FinishFrame(buffer, m_code, size_t(n));
-    m_sent = true;
-    ++m_attempts;
-    ++m_requests;
+    const size_t size = FinishFrame(buffer, FCode, size_t(n));
+    FSent = true;
+    ++FAttempts;
+    ++FRequests;
     return int(size);
 }
 
-TaskState TProgTask::MatchAnswer(const uint8_t *frame, QString &text)
+TTaskState TProgTask::MatchAnswer(const uint8_t *frame, QString &text)
 {
     text.clear();
     const uint32_t length = FrameLength(frame);
-    if (!m_sent || length == 0 || FrameCommand(frame) != m_code)
-        return m_state;
+    if (!FSent || length == 0 || FrameCommand(frame) != FCode)
+        return FState;
     return ParseAnswer(FrameData(frame), length - 1, text);
 }
 
-void TProgTask::SetState(TaskState state, const QString &text, QString &result)
+void TProgTask::SetState(TTaskState state, const QString &text, QString &result)
 {
-    if (state == m_state)
+    if (state == FState)
         return;
-    m_state = state;
+    FState = state;
     result = text;
-    if (m_onStateChange)
-        m_onStateChange(this, state, result);
+    if (FOnStateChange)
+        FOnStateChange(this, state, result);
 }
 
 int TSimpleProgTask::WriteRequest(uint8_t *)
@@ -54,7 +54,7 @@ int TSimpleProgTask::WriteRequest(uint8_t *)
     return 0;
 }
 
-TaskState TSimpleProgTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
+TTaskState TSimpleProgTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
 {
     error.clear();
     return TakeAnswer(data, length, error) ? tsDone : tsFailed;

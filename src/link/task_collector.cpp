@@ -12,19 +12,19 @@ namespace vrs {
 // callback of its own and no pointer held on the stack dangles.
 class TTaskCollector::CallScope {
 public:
-    explicit CallScope(TTaskCollector *c) : m_c(c) { ++m_c->m_callDepth; }
+    explicit CallScope(TTaskCollector *c) : FC(c) { ++FC->FCallDepth; }
     ~CallScope()
     {
-        if (--m_c->m_callDepth == 0 && !m_c->m_dropped.empty()) {
+        if (--FC->FCallDepth == 0 && !FC->FDropped.empty()) {
             std::vector<std::unique_ptr<TProgTask>> dropped;
-            dropped.swap(m_c->m_dropped);
+            dropped.swap(FC->FDropped);
         }
     }
     CallScope(const CallScope &) = delete;
     CallScope &operator=(const CallScope &) = delete;
 
 private:
-    TTaskCollector *m_c;
+    TTaskCollector *FC;
 };
 
 TTaskCollector::TTaskCollector(QObject *parent)
@@ -34,64 +34,64 @@ TTaskCollector::TTaskCollector(QObject *parent)
 
 TTaskCollector::TTaskCollector(TDAO::ProviderFactory createProvider, QObject *parent)
     : QObject(parent)
-    , m_createProvider(std::move(createProvider))
+    , FCreateProvider(std::move(createProvider))
 {
-    m_sendTimer.setSingleShot(true);
-    m_sendTimer.setInterval(kSendDelay);
-    m_answerTimer.setSingleShot(true);
-    m_linkTimer.setInterval(m_linkTimeout);
-    connect(&m_sendTimer, &QTimer::timeout, this, &TTaskCollector::OnSendTimer);
-    connect(&m_answerTimer, &QTimer::timeout, this, &TTaskCollector::OnAnswerTimer);
-    connect(&m_linkTimer, &QTimer::timeout, this, &TTaskCollector::OnLinkTimer);
+    FSendTimer.setSingleShot(true);
+    FSendTimer.setInterval(kSendDelay);
+    FAnswerTimer.setSingleShot(true);
+    FLinkTimer.setInterval(FLinkTimeout);
+    connect(&FSendTimer, &QTimer::timeout, this, &TTaskCollector::OnSendTimer);
+    connect(&FAnswerTimer, &QTimer::timeout, this, &TTaskCollector::OnAnswerTimer);
+    connect(&FLinkTimer, &QTimer::timeout, this, &TTaskCollector::OnLinkTimer);
     MakeLink();
 }
 
 TTaskCollector::~TTaskCollector()
 {
     Disconnect();
-    m_sendTimer.stop();
-    m_answerTimer.stop();
-    m_linkTimer.stop();
-    m_current = nullptr;
-    m_queue.clear();
-    m_dropped.clear();
-    m_link.reset();
+    FSendTimer.stop();
+    FAnswerTimer.stop();
+    FLinkTimer.stop();
+    FCurrent = nullptr;
+    FQueue.clear();
+    FDropped.clear();
+    FLink.reset();
 }
 
 void TTaskCollector::SetTrafficLog(LogSink *sink)
 {
-    m_traffic = sink;
-    m_link->SetTrafficLog(sink);
+    FTraffic = sink;
+    FLink->SetTrafficLog(sink);
 }
 
 void TTaskCollector::SetSendDelay(int ms)
 {
-    m_sendTimer.setInterval(ms);
+    FSendTimer.setInterval(ms);
 }
 
 void TTaskCollector::MakeLink()
 {
-    auto link = std::make_unique<TDAO>(m_createProvider);
-    link->SetTrafficLog(m_traffic);
+    auto link = std::make_unique<TDAO>(FCreateProvider);
+    link->SetTrafficLog(FTraffic);
     link->SetOnFrame([this](const uint8_t *frame, size_t size) { HandleFrame(frame, size); });
     link->SetOnLog([this](QObject *sender, const QString &text) {
-        if (m_onLog && !text.isEmpty()) {
-            const LogHandler handler = m_onLog;
+        if (FOnLog && !text.isEmpty()) {
+            const LogHandler handler = FOnLog;
             handler(sender, text);
         }
     });
     link->SetOnLineLost([this](TDAO *, const QString &reason) { OnLineLost(reason); });
-    link->SetBaudRate(m_baudRate);
+    link->SetBaudRate(FBaudRate);
     link->SetOnStateChange([this](TDAO *, TLinkState state) {
-        if (m_onLinkStateChange) {
-            const LinkStateHandler handler = m_onLinkStateChange;
+        if (FOnLinkStateChange) {
+            const LinkStateHandler handler = FOnLinkStateChange;
             handler(this, state);
         }
     });
     // The new link exists before the old one goes, so the two never share
     // an address: a caller deep in the old link's frame can tell.
-    std::unique_ptr<TDAO> old = std::move(m_link);
-    m_link = std::move(link);
+    std::unique_ptr<TDAO> old = std::move(FLink);
+    FLink = std::move(link);
     old.reset();
 }
 
@@ -102,45 +102,45 @@ TProgTask *TTaskCollector::AddTask(std::unique_ptr<TProgTask> task,
     TProgTask *raw = task.get();
     if (onStateChange)
         raw->SetOnStateChange(std::move(onStateChange));
-    m_queue.push_back(std::move(task));
+    FQueue.push_back(std::move(task));
     Pump();
     return raw;
 }
 
 void TTaskCollector::Pump()
 {
-    if (m_busy)
+    if (FBusy)
         return;
     CallScope scope(this);
-    struct BusyGuard {
+    struct TBusyGuard {
         bool &busy;
-        explicit BusyGuard(bool &b) : busy(b) { busy = true; }
-        ~BusyGuard() { busy = false; }
-    } busy(m_busy);
+        explicit TBusyGuard(bool &b) : busy(b) { busy = true; }
+        ~TBusyGuard() { busy = false; }
+    } busy(FBusy);
 
-    const bool hadCurrent = m_current != nullptr;
-    if (m_current && m_current->State() == tsRunning)
+    const bool hadCurrent = FCurrent != nullptr;
+    if (FCurrent && FCurrent->State() == tsRunning)
         return;
 
-    m_current = nullptr;
-    for (const auto &task : m_queue) {
+    FCurrent = nullptr;
+    for (const auto &task : FQueue) {
         if (task->State() == tsWaiting || task->State() == tsRunning) {
-            m_current = task.get();
+            FCurrent = task.get();
             break;
         }
     }
 
-    if (m_current && m_current->State() == tsWaiting) {
-        if (!hadCurrent && m_onQueueStart) {
-            const QueueHandler handler = m_onQueueStart;
+    if (FCurrent && FCurrent->State() == tsWaiting) {
+        if (!hadCurrent && FOnQueueStart) {
+            const QueueHandler handler = FOnQueueStart;
             handler(this);
         }
         // The callback may have emptied the queue.
-        if (m_current)
-            StartTask(m_current);
+        if (FCurrent)
+            StartTask(FCurrent);
     }
-    if (hadCurrent && !m_current && m_onQueueFinish) {
-        const QueueHandler handler = m_onQueueFinish;
+    if (hadCurrent && !FCurrent && FOnQueueFinish) {
+        const QueueHandler handler = FOnQueueFinish;
         handler(this);
     }
 }
@@ -151,34 +151,34 @@ void TTaskCollector::StartTask(TProgTask *task)
     QString text;
     task->SetState(tsRunning, QStringLiteral("Запуск: ") + task->Caption() + QStringLiteral("..."), text);
     Log(text);
-    if (task != m_current)
+    if (task != FCurrent)
         return;
 
-    m_answerTimer.stop();
-    m_answerTimeout = task->AnswerTimeout();
-    m_answerTimer.setInterval(std::max(1, int(std::lround(double(m_answerTimeout) * m_answerScale))));
-    m_answerTimer.start();
-    m_sendTimer.start();
+    FAnswerTimer.stop();
+    FAnswerTimeout = task->AnswerTimeout();
+    FAnswerTimer.setInterval(std::max(1, int(std::lround(double(FAnswerTimeout) * FAnswerScale))));
+    FAnswerTimer.start();
+    FSendTimer.start();
 }
 
 void TTaskCollector::OnSendTimer()
 {
     CallScope scope(this);
-    if (m_current && m_current->State() == tsRunning && !m_current->Sent()
+    if (FCurrent && FCurrent->State() == tsRunning && !FCurrent->Sent()
         && LinkState() == lsConnected)
-        SendTask(m_current);
+        SendTask(FCurrent);
 }
 
 void TTaskCollector::SendTask(TProgTask *task)
 {
-    const int n = task->BuildFrame(m_sendBuffer);
+    const int n = task->BuildFrame(FSendBuffer);
     if (n > 0)
-        m_link->Send(m_sendBuffer, size_t(n));
+        FLink->Send(FSendBuffer, size_t(n));
 }
 
 void TTaskCollector::HandleFrame(const uint8_t *frame, size_t)
 {
-    TDAO *link = m_link.get();
+    TDAO *link = FLink.get();
     if (link->State() != lsConnected)
         return;
     CallScope scope(this);
@@ -186,25 +186,25 @@ void TTaskCollector::HandleFrame(const uint8_t *frame, size_t)
     Pump();
     // A callback may have closed or replaced the link: the frame is then
     // stale (or gone with its receive buffer).
-    if (m_link.get() != link || link->State() != lsConnected)
+    if (FLink.get() != link || link->State() != lsConnected)
         return;
-    m_linkTimer.stop();
-    m_linkTimer.start();
+    FLinkTimer.stop();
+    FLinkTimer.start();
 
     if (FrameCommand(frame) == 0) {
-        if (m_current)
-            SendTask(m_current);
+        if (FCurrent)
+            SendTask(FCurrent);
         else
             link->Send(kReadyFrame, sizeof kReadyFrame);
         return;
     }
-    TProgTask *task = m_current;
+    TProgTask *task = FCurrent;
     if (!task)
         return;
 
     QString text;
-    const TaskState state = task->MatchAnswer(frame, text);
-    if (m_current != task)
+    const TTaskState state = task->MatchAnswer(frame, text);
+    if (FCurrent != task)
         return;
     switch (state) {
     case tsFailed:
@@ -219,8 +219,8 @@ void TTaskCollector::HandleFrame(const uint8_t *frame, size_t)
             FailTask(task, QStringLiteral("истекло количество попыток выполнить команду"));
         } else if (task->Attempts() == 0) {
             // A confirmed chunk: the next one gets the full time again.
-            m_answerTimer.stop();
-            m_answerTimer.start();
+            FAnswerTimer.stop();
+            FAnswerTimer.start();
         }
         break;
     }
@@ -229,19 +229,19 @@ void TTaskCollector::HandleFrame(const uint8_t *frame, size_t)
 void TTaskCollector::OnAnswerTimer()
 {
     CallScope scope(this);
-    if (LinkState() == lsConnected && m_current && m_current->AnswerTimeout() <= m_answerTimeout)
-        FailTask(m_current, QStringLiteral("истекло время ожидания ответа на команду"));
+    if (LinkState() == lsConnected && FCurrent && FCurrent->AnswerTimeout() <= FAnswerTimeout)
+        FailTask(FCurrent, QStringLiteral("истекло время ожидания ответа на команду"));
 }
 
-void TTaskCollector::FinishTask(TProgTask *task, TaskState state, const QString &text)
+void TTaskCollector::FinishTask(TProgTask *task, TTaskState state, const QString &text)
 {
     CallScope scope(this);
-    const bool wasBusy = m_busy;
-    m_busy = true;
+    const bool wasBusy = FBusy;
+    FBusy = true;
     QString result;
     task->SetState(state, text, result);
     Log(result);
-    m_busy = wasBusy;
+    FBusy = wasBusy;
     Pump();
     RemoveTask(task);
 }
@@ -253,35 +253,35 @@ void TTaskCollector::FailTask(TProgTask *task, const QString &reason)
 
 void TTaskCollector::RemoveTask(TProgTask *task)
 {
-    const auto it = std::find_if(m_queue.begin(), m_queue.end(),
+    const auto it = std::find_if(FQueue.begin(), FQueue.end(),
                                  [task](const std::unique_ptr<TProgTask> &t) { return t.get() == task; });
-    if (it == m_queue.end())
+    if (it == FQueue.end())
         return;
     std::unique_ptr<TProgTask> removed = std::move(*it);
-    m_queue.erase(it);
-    if (m_current == task)
-        m_current = nullptr;
-    if (m_callDepth > 0)
-        m_dropped.push_back(std::move(removed));
+    FQueue.erase(it);
+    if (FCurrent == task)
+        FCurrent = nullptr;
+    if (FCallDepth > 0)
+        FDropped.push_back(std::move(removed));
 }
 
 void TTaskCollector::ClearQueue()
 {
-    m_answerTimer.stop();
-    m_current = nullptr;
+    FAnswerTimer.stop();
+    FCurrent = nullptr;
     std::vector<std::unique_ptr<TProgTask>> tasks;
-    tasks.swap(m_queue);
-    if (m_callDepth > 0) {
+    tasks.swap(FQueue);
+    if (FCallDepth > 0) {
         for (auto &task : tasks)
-            m_dropped.push_back(std::move(task));
+            FDropped.push_back(std::move(task));
     }
 }
 
 void TTaskCollector::Log(const QString &text)
 {
-    if (text.isEmpty() || !m_onLog)
+    if (text.isEmpty() || !FOnLog)
         return;
-    const LogHandler handler = m_onLog;
+    const LogHandler handler = FOnLog;
     handler(this, text);
 }
 
@@ -289,12 +289,12 @@ void TTaskCollector::Connect()
 {
     if (LinkState() != lsDisconnected)
         return;
-    const QString port = m_portName ? m_portName() : QString();
+    const QString port = FPortName ? FPortName() : QString();
     // A device path is a full address already.
-    m_link->SetConnectionName(port.startsWith(QLatin1Char('/')) ? port : QStringLiteral("//./") + port);
-    if (m_link->Connect()) {
-        m_linkTimer.setInterval(m_linkTimeout);
-        m_linkTimer.start();
+    FLink->SetConnectionName(port.startsWith(QLatin1Char('/')) ? port : QStringLiteral("//./") + port);
+    if (FLink->Connect()) {
+        FLinkTimer.setInterval(FLinkTimeout);
+        FLinkTimer.start();
     }
 }
 
@@ -313,30 +313,30 @@ void TTaskCollector::Disconnect()
     const TLinkState state = LinkState();
     if (state != lsConnecting && state != lsConnected)
         return;
-    m_linkTimer.stop();
+    FLinkTimer.stop();
     ClearQueue();
     // The device expects the line at the idle rate before it closes.
     SetBaudRate(kIdleBaudRate);
-    m_link->Disconnect();
+    FLink->Disconnect();
 }
 
 void TTaskCollector::SetBaudRate(int baudRate)
 {
-    m_baudRate = baudRate;
-    m_link->SetBaudRate(baudRate);
+    FBaudRate = baudRate;
+    FLink->SetBaudRate(baudRate);
 }
 
 void TTaskCollector::OnLineLost(const QString &reason)
 {
     CallScope scope(this);
-    TDAO *link = m_link.get();
+    TDAO *link = FLink.get();
     // Nothing queued after the running task may start on a dead line.
-    TProgTask *task = m_current && m_current->State() == tsRunning ? m_current : nullptr;
-    for (auto &queued : m_queue) {
+    TProgTask *task = FCurrent && FCurrent->State() == tsRunning ? FCurrent : nullptr;
+    for (auto &queued : FQueue) {
         if (queued.get() != task)
-            m_dropped.push_back(std::move(queued));
+            FDropped.push_back(std::move(queued));
     }
-    m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), nullptr), m_queue.end());
+    FQueue.erase(std::remove(FQueue.begin(), FQueue.end(), nullptr), FQueue.end());
     if (!reason.isEmpty())
         Log(QStringLiteral("Ошибка порта: ") + reason);
     if (task)
@@ -344,7 +344,7 @@ void TTaskCollector::OnLineLost(const QString &reason)
     else
         Log(QStringLiteral("Ошибка: ") + LineLostText() + QStringLiteral("."));
     // The task's callback may have disconnected or replaced the link.
-    if (m_link.get() == link)
+    if (FLink.get() == link)
         Disconnect();
 }
 
@@ -356,8 +356,8 @@ void TTaskCollector::ResetLink()
 
 void TTaskCollector::SetMaxPacketSize(uint32_t size)
 {
-    if (size != m_maxPacketSize)
-        m_maxPacketSize = std::min(size, kMaxPacketSizeLimit);
+    if (size != FMaxPacketSize)
+        FMaxPacketSize = std::min(size, kMaxPacketSizeLimit);
 }
 
 } // namespace vrs

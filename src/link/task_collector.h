@@ -49,12 +49,12 @@ public:
 
     // The owner's callbacks.  Log lines come from the collector and from the
     // link (sender is then the link object); empty lines are not passed on.
-    void SetOnLog(LogHandler handler) { m_onLog = std::move(handler); }
-    void SetOnQueueStart(QueueHandler handler) { m_onQueueStart = std::move(handler); }
-    void SetOnQueueFinish(QueueHandler handler) { m_onQueueFinish = std::move(handler); }
-    void SetOnLinkStateChange(LinkStateHandler handler) { m_onLinkStateChange = std::move(handler); }
+    void SetOnLog(LogHandler handler) { FOnLog = std::move(handler); }
+    void SetOnQueueStart(QueueHandler handler) { FOnQueueStart = std::move(handler); }
+    void SetOnQueueFinish(QueueHandler handler) { FOnQueueFinish = std::move(handler); }
+    void SetOnLinkStateChange(LinkStateHandler handler) { FOnLinkStateChange = std::move(handler); }
     // Asked for the selected port name at the moment of connecting.
-    void SetPortNameSource(PortNameSource source) { m_portName = std::move(source); }
+    void SetPortNameSource(PortNameSource source) { FPortName = std::move(source); }
     // Traffic log of this link and of every later one; null for none.
     void SetTrafficLog(LogSink *sink);
 
@@ -78,25 +78,25 @@ public:
     // belongs to this collector's connection and survives ResetLink;
     // Disconnect leaves it at the idle rate.
     void SetBaudRate(int baudRate);
-    int BaudRate() const { return m_baudRate; }
+    int BaudRate() const { return FBaudRate; }
 
     // Stores min(size, 16393); transfer tasks bound their chunks from it.
     void SetMaxPacketSize(uint32_t size);
-    uint32_t MaxPacketSize() const { return m_maxPacketSize; }
-    TLinkState LinkState() const { return m_link->State(); }
-    TDAO *Link() const { return m_link.get(); }
-    TProgTask *CurrentTask() const { return m_current; }
+    uint32_t MaxPacketSize() const { return FMaxPacketSize; }
+    TLinkState LinkState() const { return FLink->State(); }
+    TDAO *Link() const { return FLink.get(); }
+    TProgTask *CurrentTask() const { return FCurrent; }
     // Tasks held by the queue, finished ones not yet removed included.
-    int QueueCount() const { return int(m_queue.size()); }
+    int QueueCount() const { return int(FQueue.size()); }
 
     // Intervals, shortened by tests; the defaults are the protocol's.
     void SetSendDelay(int ms);
-    int SendDelay() const { return m_sendTimer.interval(); }
+    int SendDelay() const { return FSendTimer.interval(); }
     // Answer time-outs run for the task's AnswerTimeout times this factor.
-    void SetAnswerTimeoutScale(double scale) { m_answerScale = scale; }
-    double AnswerTimeoutScale() const { return m_answerScale; }
-    void SetLinkTimeout(int ms) { m_linkTimeout = ms; }
-    int LinkTimeout() const { return m_linkTimeout; }
+    void SetAnswerTimeoutScale(double scale) { FAnswerScale = scale; }
+    double AnswerTimeoutScale() const { return FAnswerScale; }
+    void SetLinkTimeout(int ms) { FLinkTimeout = ms; }
+    int LinkTimeout() const { return FLinkTimeout; }
 
 private:
     class CallScope;
@@ -105,7 +105,7 @@ private:
     void StartTask(TProgTask *task);
     void SendTask(TProgTask *task);
     void HandleFrame(const uint8_t *frame, size_t size);
-    void FinishTask(TProgTask *task, TaskState state, const QString &text);
+    void FinishTask(TProgTask *task, TTaskState state, const QString &text);
     void FailTask(TProgTask *task, const QString &reason);
     void ClearQueue();
     void RemoveTask(TProgTask *task);
@@ -115,33 +115,33 @@ private:
     void OnLinkTimer();
     void OnLineLost(const QString &reason);
 
-    TDAO::ProviderFactory m_createProvider;
-    std::unique_ptr<TDAO> m_link;
-    QTimer m_linkTimer;
-    QTimer m_answerTimer;
-    QTimer m_sendTimer;
-    std::vector<std::unique_ptr<TProgTask>> m_queue;
+    TDAO::ProviderFactory FCreateProvider;
+    std::unique_ptr<TDAO> FLink;
+    QTimer FLinkTimer;
+    QTimer FAnswerTimer;
+    QTimer FSendTimer;
+    std::vector<std::unique_ptr<TProgTask>> FQueue;
     // Tasks dropped while a call into the collector was under way; destroyed
     // once the outermost call returns.
-    std::vector<std::unique_ptr<TProgTask>> m_dropped;
-    int m_callDepth = 0;
-    TProgTask *m_current = nullptr;
-    uint8_t m_sendBuffer[kRequestBufferSize] = {};
-    uint32_t m_maxPacketSize = 1024;
-    int m_baudRate = kConnectBaudRate;
-    bool m_busy = false;
+    std::vector<std::unique_ptr<TProgTask>> FDropped;
+    int FCallDepth = 0;
+    TProgTask *FCurrent = nullptr;
+    uint8_t FSendBuffer[kRequestBufferSize] = {};
+    uint32_t FMaxPacketSize = 1024;
+    int FBaudRate = kConnectBaudRate;
+    bool FBusy = false;
 
     // The task's AnswerTimeout the answer timer was set for.
-    uint32_t m_answerTimeout = 0;
-    double m_answerScale = 1.0;
-    int m_linkTimeout = kLinkTimeout;
+    uint32_t FAnswerTimeout = 0;
+    double FAnswerScale = 1.0;
+    int FLinkTimeout = kLinkTimeout;
 
-    LogHandler m_onLog;
-    QueueHandler m_onQueueStart;
-    QueueHandler m_onQueueFinish;
-    LinkStateHandler m_onLinkStateChange;
-    PortNameSource m_portName;
-    LogSink *m_traffic = nullptr;
+    LogHandler FOnLog;
+    QueueHandler FOnQueueStart;
+    QueueHandler FOnQueueFinish;
+    LinkStateHandler FOnLinkStateChange;
+    PortNameSource FPortName;
+    LogSink *FTraffic = nullptr;
 };
 
 } // namespace vrs

@@ -26,7 +26,7 @@ bool TGetPackMaxSizeTask::TakeAnswer(const uint8_t *data, uint32_t length, QStri
         error = QString::asprintf("короткий ответ на запрос размера пакета: %d байт вместо 4", Signed(length));
         return false;
     }
-    m_packetSize = ReadU32(data);
+    FPacketSize = ReadU32(data);
     return true;
 }
 
@@ -40,30 +40,30 @@ bool TGetSerialTask::TakeAnswer(const uint8_t *data, uint32_t length, QString &)
     if (length == 0)
         return true;
     if (data[0] == 0xFF) {
-        m_serialNumber.clear();
+        FSerialNumber.clear();
         return true;
     }
     uint32_t end = 0;
     while (end < length && data[end] != 0)
         ++end;
-    m_serialNumber = QByteArray(reinterpret_cast<const char *>(data), qsizetype(end));
+    FSerialNumber = QByteArray(reinterpret_cast<const char *>(data), qsizetype(end));
     return true;
 }
 
 TVerifyTask::TVerifyTask(uint32_t address, uint32_t size, uint32_t checksum, QString caption)
-    : TProgTask(2, std::move(caption)), m_address(address), m_size(size), m_checksum(checksum)
+    : TProgTask(2, std::move(caption)), FAddress(address), FSize(size), FChecksum(checksum)
 {
 }
 
 int TVerifyTask::WriteRequest(uint8_t *dest)
 {
-    WriteU32(dest, m_address);
-    WriteU32(dest + 4, m_size);
-    WriteU32(dest + 8, m_checksum);
+    WriteU32(dest, FAddress);
+    WriteU32(dest + 4, FSize);
+    WriteU32(dest + 8, FChecksum);
     return 12;
 }
 
-TaskState TVerifyTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
+TTaskState TVerifyTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
 {
     if (length < kBlockAnswerSize) {
         error = QString::asprintf("короткий ответ на команду верификации: %d байт вместо %d",
@@ -75,17 +75,17 @@ TaskState TVerifyTask::ParseAnswer(const uint8_t *data, uint32_t length, QString
     const uint8_t st = data[8];
     if (st != 0) {
         error = QString::asprintf("ошибка верификации (%d) [%d байт в адрес %d]", Status(st),
-                                  Signed(m_size), Signed(m_address));
+                                  Signed(FSize), Signed(FAddress));
         return tsFailed;
     }
-    if (a != m_address) {
+    if (a != FAddress) {
         error = QString::asprintf("на команду верификации вернулся другой адрес: %d вместо %d",
-                                  Signed(a), Signed(m_address));
+                                  Signed(a), Signed(FAddress));
         return tsFailed;
     }
-    if (s != m_size) {
+    if (s != FSize) {
         error = QString::asprintf("на команду верификации вернулся другой размер: %d вместо %d",
-                                  Signed(s), Signed(m_size));
+                                  Signed(s), Signed(FSize));
         return tsFailed;
     }
     return tsDone;
@@ -93,17 +93,17 @@ TaskState TVerifyTask::ParseAnswer(const uint8_t *data, uint32_t length, QString
 
 TSetExecutionPointTask::TSetExecutionPointTask(uint32_t entryPoint)
     : TProgTask(4, QString::asprintf("запись точки входа в программу (%08X).", entryPoint)),
-      m_entryPoint(entryPoint)
+      FEntryPoint(entryPoint)
 {
 }
 
 int TSetExecutionPointTask::WriteRequest(uint8_t *dest)
 {
-    WriteU32(dest, m_entryPoint);
+    WriteU32(dest, FEntryPoint);
     return 4;
 }
 
-TaskState TSetExecutionPointTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
+TTaskState TSetExecutionPointTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
 {
     if (length < 1) {
         error = QStringLiteral("пустой ответ на команду записи точки входа в программу");
@@ -126,7 +126,7 @@ int TVerifyConfTask::WriteRequest(uint8_t *)
     return 0;
 }
 
-TaskState TVerifyConfTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
+TTaskState TVerifyConfTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
 {
     if (length < 1) {
         error = QStringLiteral("Пустой ответ на команду верификации конфигурации");

@@ -14,13 +14,13 @@ public:
     uint32_t AnswerTimeout() const override { return 100; }
     // Raw value from the device; chunk sizes derived from it are bounded by
     // ClampWriteChunk / ClampReadChunk.
-    uint32_t PacketSize() const { return m_packetSize; }
+    uint32_t PacketSize() const { return FPacketSize; }
 
 protected:
     bool TakeAnswer(const uint8_t *data, uint32_t length, QString &error) override;
 
 private:
-    uint32_t m_packetSize = 0;
+    uint32_t FPacketSize = 0;
 };
 
 // Command 6: the device's serial number, bytes up to the first 0; a first
@@ -29,13 +29,13 @@ class TGetSerialTask : public TSimpleProgTask {
 public:
     TGetSerialTask();
 
-    const QByteArray &SerialNumber() const { return m_serialNumber; }
+    const QByteArray &SerialNumber() const { return FSerialNumber; }
 
 protected:
     bool TakeAnswer(const uint8_t *data, uint32_t length, QString &error) override;
 
 private:
-    QByteArray m_serialNumber;
+    QByteArray FSerialNumber;
 };
 
 // Command 2: the device checks Size bytes at Address against Checksum.
@@ -43,17 +43,17 @@ class TVerifyTask : public TProgTask {
 public:
     TVerifyTask(uint32_t address, uint32_t size, uint32_t checksum, QString caption);
 
-    uint32_t Address() const { return m_address; }
-    uint32_t Size() const { return m_size; }
-    uint32_t Checksum() const { return m_checksum; }
+    uint32_t Address() const { return FAddress; }
+    uint32_t Size() const { return FSize; }
+    uint32_t Checksum() const { return FChecksum; }
 
     int WriteRequest(uint8_t *dest) override;
-    TaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
+    TTaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
 
 private:
-    uint32_t m_address;
-    uint32_t m_size;
-    uint32_t m_checksum;
+    uint32_t FAddress;
+    uint32_t FSize;
+    uint32_t FChecksum;
 };
 
 // Command 4: where the device starts the loaded program; answer status.
@@ -61,13 +61,13 @@ class TSetExecutionPointTask : public TProgTask {
 public:
     explicit TSetExecutionPointTask(uint32_t entryPoint);
 
-    uint32_t EntryPoint() const { return m_entryPoint; }
+    uint32_t EntryPoint() const { return FEntryPoint; }
 
     int WriteRequest(uint8_t *dest) override;
-    TaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
+    TTaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
 
 private:
-    uint32_t m_entryPoint;
+    uint32_t FEntryPoint;
 };
 
 // Command 8: the device checks its stored configuration; answer status.
@@ -76,7 +76,7 @@ public:
     TVerifyConfTask();
 
     int WriteRequest(uint8_t *dest) override;
-    TaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
+    TTaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
 };
 
 } // namespace vrs

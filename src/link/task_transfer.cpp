@@ -86,104 +86,104 @@ uint32_t ClampReadChunk(uint32_t packetSize)
 TWriteTask::TWriteTask(uint8_t code, const uint8_t *source, uint32_t totalSize, uint32_t baseAddress,
                        uint32_t maxChunk, QString caption, ProgressHandler onProgress)
     : TProgTask(code, std::move(caption)),
-      m_baseAddress(baseAddress),
-      m_source(source),
-      m_totalSize(totalSize),
-      m_onProgress(std::move(onProgress)),
-      m_maxChunk(ClampWriteChunk(maxChunk))
+      FBaseAddress(baseAddress),
+      FSource(source),
+      FTotalSize(totalSize),
+      FOnProgress(std::move(onProgress)),
+      FMaxChunk(ClampWriteChunk(maxChunk))
 {
-    m_minChunk = m_maxChunk;
-    m_chunkSize = NextChunkSize();
+    FMinChunk = FMaxChunk;
+    FChunkSize = NextChunkSize();
 }
 
 uint32_t TWriteTask::NextChunkSize() const
 {
-    return std::min(m_maxChunk, Remaining(m_totalSize, m_offset));
+    return std::min(FMaxChunk, Remaining(FTotalSize, FOffset));
 }
 
 void TWriteTask::SetMaxChunk(uint32_t maxChunk)
 {
-    m_maxChunk = ClampWriteChunk(maxChunk);
-    m_minChunk = std::min(m_minChunk, m_maxChunk);
+    FMaxChunk = ClampWriteChunk(maxChunk);
+    FMinChunk = std::min(FMinChunk, FMaxChunk);
     if (!Sent())
-        m_chunkSize = NextChunkSize();
+        FChunkSize = NextChunkSize();
 }
 
 uint64_t TWriteTask::MaxRequests() const
 {
-    return RequestBound(m_totalSize, m_minChunk, MaxAttempts());
+    return RequestBound(FTotalSize, FMinChunk, MaxAttempts());
 }
 
 int TWriteTask::WriteRequest(uint8_t *dest)
 {
     WriteU32(dest, Address());
-    WriteU32(dest + 4, m_chunkSize);
-    if (m_chunkSize != 0)
-        std::memcpy(dest + 8, m_source + m_offset, m_chunkSize);
-    return int(m_chunkSize + 8);
+    WriteU32(dest + 4, FChunkSize);
+    if (FChunkSize != 0)
+        std::memcpy(dest + 8, FSource + FOffset, FChunkSize);
+    return int(FChunkSize + 8);
 }
 
-TaskState TWriteTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
+TTaskState TWriteTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
 {
     if (length < kBlockAnswerSize) {
         error = QString::asprintf("короткий ответ на команду записи: %d байт вместо %d", Signed(length),
                                   Signed(kBlockAnswerSize));
         return tsFailed;
     }
-    if (!CheckBlockAnswer(data, Address(), m_chunkSize, error))
+    if (!CheckBlockAnswer(data, Address(), FChunkSize, error))
         return tsFailed;
-    if (m_onProgress)
-        m_onProgress(this, 0, uint32_t(m_offset), m_totalSize);
-    if (Reaches(m_offset, m_chunkSize, m_totalSize))
+    if (FOnProgress)
+        FOnProgress(this, 0, uint32_t(FOffset), FTotalSize);
+    if (Reaches(FOffset, FChunkSize, FTotalSize))
         return tsDone;
     if (StopRequested()) {
         error = QString::fromUtf8(kTaskStoppedText);
         return tsFailed;
     }
     ResetAttempts();
-    m_offset += m_chunkSize;
-    m_chunkSize = NextChunkSize();
+    FOffset += FChunkSize;
+    FChunkSize = NextChunkSize();
     return State();
 }
 
 TReadTask::TReadTask(uint8_t code, uint32_t baseAddress, uint32_t maxChunk, QString caption,
                      ProgressHandler onProgress)
     : TProgTask(code, std::move(caption)),
-      m_baseAddress(baseAddress),
-      m_onProgress(std::move(onProgress)),
-      m_maxChunk(ClampReadChunk(maxChunk))
+      FBaseAddress(baseAddress),
+      FOnProgress(std::move(onProgress)),
+      FMaxChunk(ClampReadChunk(maxChunk))
 {
-    m_minChunk = m_maxChunk;
-    m_chunkSize = m_maxChunk;
+    FMinChunk = FMaxChunk;
+    FChunkSize = FMaxChunk;
 }
 
 uint32_t TReadTask::NextChunkSize() const
 {
-    return std::min(m_maxChunk, Remaining(m_totalSize, m_offset));
+    return std::min(FMaxChunk, Remaining(FTotalSize, FOffset));
 }
 
 void TReadTask::SetMaxChunk(uint32_t maxChunk)
 {
-    m_maxChunk = ClampReadChunk(maxChunk);
-    m_minChunk = std::min(m_minChunk, m_maxChunk);
+    FMaxChunk = ClampReadChunk(maxChunk);
+    FMinChunk = std::min(FMinChunk, FMaxChunk);
     if (!Sent())
-        m_chunkSize = m_offset == 0 ? m_maxChunk : NextChunkSize();
+        FChunkSize = FOffset == 0 ? FMaxChunk : NextChunkSize();
 }
 
 uint64_t TReadTask::MaxRequests() const
 {
     // Before the first chunk the length is not known: the largest accepted.
-    return RequestBound(m_offset == 0 ? kMaxConfigLength + 8 : m_totalSize, m_minChunk, MaxAttempts());
+    return RequestBound(FOffset == 0 ? kMaxConfigLength + 8 : FTotalSize, FMinChunk, MaxAttempts());
 }
 
 int TReadTask::WriteRequest(uint8_t *dest)
 {
     WriteU32(dest, Address());
-    WriteU32(dest + 4, m_chunkSize);
+    WriteU32(dest + 4, FChunkSize);
     return 8;
 }
 
-TaskState TReadTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
+TTaskState TReadTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &error)
 {
     const auto shortAnswer = [&](uint32_t needed) {
         error = QString::asprintf("короткий ответ на команду чтения: %d байт вместо %d", Signed(length),
@@ -192,13 +192,13 @@ TaskState TReadTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &
     };
     if (length < kBlockAnswerSize)
         return shortAnswer(kBlockAnswerSize);
-    if (!CheckBlockAnswer(data, Address(), m_chunkSize, error))
+    if (!CheckBlockAnswer(data, Address(), FChunkSize, error))
         return tsFailed;
     const uint8_t *bytes = data + kBlockAnswerSize;
 
     // The image starts with its own length; only the first chunk says how
     // much there is to read.
-    if (m_offset == 0) {
+    if (FOffset == 0) {
         if (length < kBlockAnswerSize + kStoredLengthSize)
             return shortAnswer(kBlockAnswerSize + kStoredLengthSize);
         const uint32_t stored = ReadU32(bytes);
@@ -210,28 +210,28 @@ TaskState TReadTask::ParseAnswer(const uint8_t *data, uint32_t length, QString &
             error = QStringLiteral("Некорректный размер файла конфигурации");
             return tsFailed;
         }
-        m_totalSize = stored + 8;
-        m_buffer = QByteArray(qsizetype(m_totalSize), '\0');
+        FTotalSize = stored + 8;
+        FBuffer = QByteArray(qsizetype(FTotalSize), '\0');
     }
 
-    const uint32_t offset = uint32_t(m_offset);
-    const uint32_t count = std::min(m_chunkSize, Remaining(m_totalSize, m_offset));
+    const uint32_t offset = uint32_t(FOffset);
+    const uint32_t count = std::min(FChunkSize, Remaining(FTotalSize, FOffset));
     if (uint64_t(length) < uint64_t(kBlockAnswerSize) + count)
         return shortAnswer(kBlockAnswerSize + count);
     if (count != 0)
-        std::memcpy(m_buffer.data() + offset, bytes, count);
+        std::memcpy(FBuffer.data() + offset, bytes, count);
 
-    if (m_onProgress)
-        m_onProgress(this, 0, offset, m_totalSize);
-    if (Reaches(m_offset, m_chunkSize, m_totalSize))
+    if (FOnProgress)
+        FOnProgress(this, 0, offset, FTotalSize);
+    if (Reaches(FOffset, FChunkSize, FTotalSize))
         return tsDone;
     if (StopRequested()) {
         error = QString::fromUtf8(kTaskStoppedText);
         return tsFailed;
     }
     ResetAttempts();
-    m_offset += m_chunkSize;
-    m_chunkSize = NextChunkSize();
+    FOffset += FChunkSize;
+    FChunkSize = NextChunkSize();
     return State();
 }
 

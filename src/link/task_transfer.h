@@ -34,33 +34,33 @@ public:
     TWriteTask(uint8_t code, const uint8_t *source, uint32_t totalSize, uint32_t baseAddress,
                uint32_t maxChunk, QString caption, ProgressHandler onProgress = {});
 
-    uint32_t BaseAddress() const { return m_baseAddress; }
+    uint32_t BaseAddress() const { return FBaseAddress; }
     // Where the current chunk goes: 32 bits, as on the wire.
-    uint32_t Address() const { return uint32_t(m_baseAddress + m_offset); }
-    uint32_t ChunkSize() const { return m_chunkSize; }
-    uint32_t TotalSize() const { return m_totalSize; }
-    uint32_t MaxChunk() const { return m_maxChunk; }
-    const uint8_t *Source() const { return m_source; }
+    uint32_t Address() const { return uint32_t(FBaseAddress + FOffset); }
+    uint32_t ChunkSize() const { return FChunkSize; }
+    uint32_t TotalSize() const { return FTotalSize; }
+    uint32_t MaxChunk() const { return FMaxChunk; }
+    const uint8_t *Source() const { return FSource; }
     // Bounded by ClampWriteChunk.  Before the first request it sizes the
     // first chunk; later ones take it from the chunk after the current one.
     void SetMaxChunk(uint32_t maxChunk);
-    void SetOnProgress(ProgressHandler handler) { m_onProgress = std::move(handler); }
+    void SetOnProgress(ProgressHandler handler) { FOnProgress = std::move(handler); }
 
     int WriteRequest(uint8_t *dest) override;
-    TaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
+    TTaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
     uint64_t MaxRequests() const override;
 
 private:
     uint32_t NextChunkSize() const;
 
-    uint32_t m_baseAddress;
-    uint64_t m_offset = 0;
-    uint32_t m_minChunk;
-    uint32_t m_chunkSize;
-    const uint8_t *m_source;
-    uint32_t m_totalSize;
-    ProgressHandler m_onProgress;
-    uint32_t m_maxChunk;
+    uint32_t FBaseAddress;
+    uint64_t FOffset = 0;
+    uint32_t FMinChunk;
+    uint32_t FChunkSize;
+    const uint8_t *FSource;
+    uint32_t FTotalSize;
+    ProgressHandler FOnProgress;
+    uint32_t FMaxChunk;
 };
 
 // Command 9: reads the configuration image stored at BaseAddress.  The first
@@ -71,35 +71,35 @@ public:
     TReadTask(uint8_t code, uint32_t baseAddress, uint32_t maxChunk, QString caption,
               ProgressHandler onProgress = {});
 
-    uint32_t BaseAddress() const { return m_baseAddress; }
+    uint32_t BaseAddress() const { return FBaseAddress; }
     // Where the current chunk goes: 32 bits, as on the wire.
-    uint32_t Address() const { return uint32_t(m_baseAddress + m_offset); }
-    uint32_t ChunkSize() const { return m_chunkSize; }
-    uint32_t TotalSize() const { return m_totalSize; }
-    uint32_t MaxChunk() const { return m_maxChunk; }
+    uint32_t Address() const { return uint32_t(FBaseAddress + FOffset); }
+    uint32_t ChunkSize() const { return FChunkSize; }
+    uint32_t TotalSize() const { return FTotalSize; }
+    uint32_t MaxChunk() const { return FMaxChunk; }
     // The image read so far; complete when the task is done.  Empty until the
     // first chunk has been accepted.
-    const QByteArray &Buffer() const { return m_buffer; }
+    const QByteArray &Buffer() const { return FBuffer; }
     // Bounded by ClampReadChunk.  Before the first request it sizes the
     // first chunk; later ones take it from the chunk after the current one.
     void SetMaxChunk(uint32_t maxChunk);
-    void SetOnProgress(ProgressHandler handler) { m_onProgress = std::move(handler); }
+    void SetOnProgress(ProgressHandler handler) { FOnProgress = std::move(handler); }
 
     int WriteRequest(uint8_t *dest) override;
-    TaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
+    TTaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override;
     uint64_t MaxRequests() const override;
 
 private:
     uint32_t NextChunkSize() const;
 
-    uint32_t m_baseAddress;
-    uint64_t m_offset = 0;
-    uint32_t m_minChunk;
-    uint32_t m_chunkSize;
-    QByteArray m_buffer;
-    uint32_t m_totalSize = 0;
-    ProgressHandler m_onProgress;
-    uint32_t m_maxChunk;
+    uint32_t FBaseAddress;
+    uint64_t FOffset = 0;
+    uint32_t FMinChunk;
+    uint32_t FChunkSize;
+    QByteArray FBuffer;
+    uint32_t FTotalSize = 0;
+    ProgressHandler FOnProgress;
+    uint32_t FMaxChunk;
 };
 
 // Stored configuration lengths from this size up are taken as a damaged area.

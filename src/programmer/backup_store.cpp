@@ -49,30 +49,30 @@ bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
 
 } // namespace
 
-BackupStore::BackupStore(const QString &folder)
-    : m_folder(folder.isEmpty() ? DefaultFolder() : folder)
+TBackupStore::TBackupStore(const QString &folder)
+    : FFolder(folder.isEmpty() ? DefaultFolder() : folder)
 {
 }
 
-QString BackupStore::DefaultFolder()
+QString TBackupStore::DefaultFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
 }
 
-QString BackupStore::DeviceFolder(const QString &serial) const
+QString TBackupStore::DeviceFolder(const QString &serial) const
 {
-    return m_folder + QLatin1Char('/') + FolderNameOf(serial);
+    return FFolder + QLatin1Char('/') + FolderNameOf(serial);
 }
 
-bool BackupStore::Save(const QString &serial, const QByteArray &image, Saved *saved, QString *error,
+bool TBackupStore::Save(const QString &serial, const QByteArray &image, TSaved *saved, QString *error,
                        const QDateTime &when) const
 {
-    *saved = Saved();
+    *saved = TSaved();
     const bool sound = ConfigImageCrcOk(image);
     const QByteArray text = ConfigImageText(image);
     if (sound && text.isEmpty())
         return true;
-    const std::optional<JsonValue> set = text.isEmpty() ? std::nullopt : Parse(text);
+    const std::optional<TJsonValue> set = text.isEmpty() ? std::nullopt : Parse(text);
     const bool readable = set && set->isObject();
 
     const QString folder = DeviceFolder(serial);
@@ -107,14 +107,14 @@ bool BackupStore::Save(const QString &serial, const QByteArray &image, Saved *sa
     return true;
 }
 
-QList<BackupEntry> BackupStore::List(const QString &serial) const
+QList<TBackupEntry> TBackupStore::List(const QString &serial) const
 {
-    QList<BackupEntry> entries;
+    QList<TBackupEntry> entries;
     const QDir dir(DeviceFolder(serial));
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.vr5"), QStringLiteral("*.bin")}, QDir::Files, QDir::Name | QDir::Reversed);
     for (const QFileInfo &info : files) {
-        BackupEntry entry;
+        TBackupEntry entry;
         entry.path = info.filePath();
         entry.damaged = info.suffix() == QLatin1String("bin");
         entry.when = QDateTime::fromString(info.completeBaseName().left(kStampFormat.size()), kStampFormat);
@@ -123,11 +123,11 @@ QList<BackupEntry> BackupStore::List(const QString &serial) const
         entries << entry;
     }
     // Newest first; a ".vr5" before the ".bin" of the same read.
-    const auto key = [](const BackupEntry &e) {
+    const auto key = [](const TBackupEntry &e) {
         return std::make_tuple(e.when, QFileInfo(e.path).completeBaseName(), !e.damaged);
     };
     std::stable_sort(entries.begin(), entries.end(),
-                     [&](const BackupEntry &a, const BackupEntry &b) { return key(a) > key(b); });
+                     [&](const TBackupEntry &a, const TBackupEntry &b) { return key(a) > key(b); });
     return entries;
 }
 

@@ -8,7 +8,7 @@
 namespace vrs {
 
 // One kept configuration of a device.
-struct BackupEntry {
+struct TBackupEntry {
     QString path;
     QDateTime when;   // from the file name; the file's time when the name has none
     // A stored image that failed its CRC check, or whose text is not a
@@ -20,18 +20,18 @@ struct BackupEntry {
 // "<folder>/<serial number, or "unknown">/<yyyyMMdd-HHmmss>.vr5", the whole
 // set the device held as a configuration file.  Files are written whole or
 // not at all, and a backup never replaces an earlier one.
-class BackupStore {
+class TBackupStore {
 public:
     // folder: where the device folders go; empty means the per-user data
     // folder's "backups".
-    explicit BackupStore(const QString &folder = QString());
+    explicit TBackupStore(const QString &folder = QString());
 
     static QString DefaultFolder();
-    const QString &Folder() const { return m_folder; }
+    const QString &Folder() const { return FFolder; }
     // The folder of one device's backups.
     QString DeviceFolder(const QString &serial) const;
 
-    struct Saved {
+    struct TSaved {
         QString config;    // the ".vr5", empty when the image held no readable set
         QString damaged;   // the ".bin", empty when the image was sound
         // Nothing was kept because the device held an empty set.
@@ -47,14 +47,14 @@ public:
     // reads as a set.  An empty set keeps nothing and succeeds.  False with
     // a message naming the folder when a file could not be written; nothing
     // half-written is left behind.
-    bool Save(const QString &serial, const QByteArray &image, Saved *saved, QString *error,
+    bool Save(const QString &serial, const QByteArray &image, TSaved *saved, QString *error,
               const QDateTime &when = QDateTime::currentDateTime()) const;
 
     // A device's backups, newest first.
-    QList<BackupEntry> List(const QString &serial) const;
+    QList<TBackupEntry> List(const QString &serial) const;
 
 private:
-    QString m_folder;
+    QString FFolder;
 };
 
 } // namespace vrs

@@ -59,21 +59,21 @@ QByteArray ConfigImageText(const QByteArray &image)
 }
 
 QByteArray MergeConfiguration(const QByteArray &storedText, const QByteArray &documentJson,
-                              DeviceType type)
+                              TDeviceType type)
 {
     const QString name = RootKeyOf(type);
-    std::optional<JsonValue> stored;
+    std::optional<TJsonValue> stored;
     if (!storedText.isEmpty())
         stored = Parse(storedText);
-    std::optional<JsonValue> document;
+    std::optional<TJsonValue> document;
     if (!documentJson.isEmpty())
         document = Parse(documentJson);
 
-    const JsonValue *member = (document && !name.isEmpty()) ? document->find(name) : nullptr;
+    const TJsonValue *member = (document && !name.isEmpty()) ? document->find(name) : nullptr;
     if (!stored || !stored->isObject() || !member)
         return documentJson;
 
-    JsonValue merged = *stored;
+    TJsonValue merged = *stored;
     merged.remove(name);
     merged.add(name, *member);
     return PrintCompact(merged);

@@ -20,6 +20,6 @@ QByteArray ConfigImageText(const QByteArray &image);
 // JSON object or the document lacks the member, the document's own text is
 // what gets written, as before.
 QByteArray MergeConfiguration(const QByteArray &storedText, const QByteArray &documentJson,
-                              DeviceType type);
+                              TDeviceType type);
 
 } // namespace vrs

@@ -29,7 +29,7 @@ protected:
     // The image read kept in the store, its path then the job's backup
     // path.  A file that cannot be written is shown as an error (in a box,
     // with the consequence added) and returns false.
-    bool KeepImage(const BackupStore &store, BackupStore::Saved *saved, const QString &consequence);
+    bool KeepImage(const TBackupStore &store, TBackupStore::TSaved *saved, const QString &consequence);
 
 private:
     QByteArray FImage;
@@ -60,11 +60,11 @@ public:
     enum Step : int { ReadStored, CheckImage, KeepBackup, StepCount };
     static const TStep kSteps[StepCount];
 
-    TBackupJob(TJobHost &host, const BackupStore &store);
+    TBackupJob(TJobHost &host, const TBackupStore &store);
 
     // The files the set went into: beside the ".vr5" a damaged image is
     // kept whole as ".bin".  Empty until kept.
-    const BackupStore::Saved &Kept() const { return FKept; }
+    const TBackupStore::TSaved &Kept() const { return FKept; }
 
 protected:
     void Run(int step) override;
@@ -73,8 +73,8 @@ protected:
 private:
     void Keep();
 
-    BackupStore FStore;
-    BackupStore::Saved FKept;
+    TBackupStore FStore;
+    TBackupStore::TSaved FKept;
 };
 
 // A document written into the device (kind WriteConfig: its member merged
@@ -100,8 +100,8 @@ public:
 
     // kind: WriteConfig or Restore.  document: what is written, merged or
     // as it is; source: the file it came from, empty when none.
-    TConfigWriteJob(JobKind kind, TJobHost &host, DeviceType type, const QByteArray &document,
-                    const BackupStore &store, const QString &source = QString());
+    TConfigWriteJob(TJobKind kind, TJobHost &host, TDeviceType type, const QByteArray &document,
+                    const TBackupStore &store, const QString &source = QString());
 
     // What the job writes: the document, the merged set after a merge.
     const QByteArray &Document() const { return FDocument; }
@@ -117,9 +117,9 @@ private:
     void WriteDocument();
     bool Ask(const QString &title, const QString &question);
 
-    DeviceType FType;
+    TDeviceType FType;
     QByteArray FDocument;
-    BackupStore FStore;
+    TBackupStore FStore;
     QString FSource;
     QByteArray FWork;   // the image under way; the write task reads from it
 };

@@ -22,7 +22,7 @@ void TConfigJob::ReadStored()
     auto task = std::make_unique<TReadTask>(
         kReadConfigCode, kConfigAddress, Host().JobCollector().MaxPacketSize(), QStringLiteral("Чтение конфигурации"),
         [this](TProgTask *t, uint32_t, uint32_t pos, uint32_t mx) { ReportProgress(t, pos, mx, false); });
-    Queue(std::move(task), [this](TProgTask *t, TaskState state, QString &text) {
+    Queue(std::move(task), [this](TProgTask *t, TTaskState state, QString &text) {
         ResetProgress();
         if (state == tsDone) {
             FImage = static_cast<TReadTask *>(t)->Buffer();
@@ -50,7 +50,7 @@ void TConfigJob::CheckImage(bool takeDamaged)
     StepEnded(true);
 }
 
-bool TConfigJob::KeepImage(const BackupStore &store, BackupStore::Saved *saved, const QString &consequence)
+bool TConfigJob::KeepImage(const TBackupStore &store, TBackupStore::TSaved *saved, const QString &consequence)
 {
     QString error;
     if (!store.Save(Host().JobSerialNumber(), FImage, saved, &error)) {
@@ -74,7 +74,7 @@ const TDeviceJob::TStep TReadConfigJob::kSteps[StepCount] = {
 };
 
 TReadConfigJob::TReadConfigJob(TJobHost &host, bool takeDamaged)
-    : TConfigJob(JobKind::ReadConfig, host, kSteps, StepCount), FTakeDamaged(takeDamaged)
+    : TConfigJob(TJobKind::ReadConfig, host, kSteps, StepCount), FTakeDamaged(takeDamaged)
 {
 }
 
@@ -102,8 +102,8 @@ const TDeviceJob::TStep TBackupJob::kSteps[StepCount] = {
     {KeepBackup, EndOk,      EndFailed, EndOk,           EndFailed,       false, false, false},
 };
 
-TBackupJob::TBackupJob(TJobHost &host, const BackupStore &store)
-    : TConfigJob(JobKind::KeepBackup, host, kSteps, StepCount), FStore(store)
+TBackupJob::TBackupJob(TJobHost &host, const TBackupStore &store)
+    : TConfigJob(TJobKind::KeepBackup, host, kSteps, StepCount), FStore(store)
 {
 }
 
@@ -124,7 +124,7 @@ QString TBackupJob::CancelText(bool) const
 
 void TBackupJob::Keep()
 {
-    BackupStore::Saved &saved = FKept;
+    TBackupStore::TSaved &saved = FKept;
     if (!KeepImage(FStore, &saved, QString())) {
         StepEnded(false);
         return;

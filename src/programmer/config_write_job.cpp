@@ -22,7 +22,7 @@ constexpr uint32_t kConfigAddress = 0;
 // "ПЛМ-3 (asudd), ЗМТ (whmeter)" for the members of a set text.
 QString MemberList(const QByteArray &setText)
 {
-    const std::optional<JsonValue> set = setText.isEmpty() ? std::nullopt : Parse(setText);
+    const std::optional<TJsonValue> set = setText.isEmpty() ? std::nullopt : Parse(setText);
     if (!set || !set->isObject())
         return setText.isEmpty() ? QStringLiteral("ничего") : QStringLiteral("нечитаемая конфигурация");
     if (set->size() == 0)
@@ -70,9 +70,9 @@ const TDeviceJob::TStep *TConfigWriteJob::RestoreSteps()
     return steps.data();
 }
 
-TConfigWriteJob::TConfigWriteJob(JobKind kind, TJobHost &host, DeviceType type, const QByteArray &document,
-                                 const BackupStore &store, const QString &source)
-    : TConfigJob(kind, host, kind == JobKind::Restore ? RestoreSteps() : kWriteSteps, StepCount)
+TConfigWriteJob::TConfigWriteJob(TJobKind kind, TJobHost &host, TDeviceType type, const QByteArray &document,
+                                 const TBackupStore &store, const QString &source)
+    : TConfigJob(kind, host, kind == TJobKind::Restore ? RestoreSteps() : kWriteSteps, StepCount)
     , FType(type)
     , FDocument(document)
     , FStore(store)
@@ -116,7 +116,7 @@ void TConfigWriteJob::Run(int step)
         WriteDocument();
         break;
     case Verify:
-        Queue(std::make_unique<TVerifyConfTask>(), [this](TProgTask *, TaskState state, QString &text) {
+        Queue(std::make_unique<TVerifyConfTask>(), [this](TProgTask *, TTaskState state, QString &text) {
             if (state == tsFailed) {
                 ResetProgress();
                 StepEnded(false, &text);
@@ -146,7 +146,7 @@ bool TConfigWriteJob::Ask(const QString &title, const QString &question)
 void TConfigWriteJob::Keep()
 {
     // Nothing goes to the device before the set it holds is safely kept.
-    BackupStore::Saved saved;
+    TBackupStore::TSaved saved;
     if (!KeepImage(FStore, &saved, QStringLiteral(" Запись отменена: устройство не изменено."))) {
         StepEnded(false);
         return;
@@ -170,7 +170,7 @@ void TConfigWriteJob::WriteDocument()
         kWriteConfigCode, reinterpret_cast<const uint8_t *>(FWork.constData()), uint32_t(FWork.size()),
         kConfigAddress, Host().JobCollector().MaxPacketSize(), QStringLiteral("Запись конфигурации"),
         [this](TProgTask *t, uint32_t, uint32_t pos, uint32_t mx) { ReportProgress(t, pos, mx, true); });
-    Queue(std::move(task), [this](TProgTask *, TaskState state, QString &text) {
+    Queue(std::move(task), [this](TProgTask *, TTaskState state, QString &text) {
         if (state != tsDone)
             ResetProgress();
         if (state == tsFailed) {

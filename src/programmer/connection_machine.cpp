@@ -7,11 +7,11 @@ namespace vrs {
 
 namespace {
 
-using S = ConnState;
-using E = ConnEvent;
-using A = ConnAction;
+using S = TConnState;
+using E = TConnEvent;
+using A = TConnAction;
 
-using Table = std::array<std::array<ConnTransition, kConnEventCount>, kConnStateCount>;
+using Table = std::array<std::array<TConnTransition, kConnEventCount>, kConnStateCount>;
 
 // Every pair not named below leaves the state as it is and does nothing.
 Table MakeTable()
@@ -77,13 +77,13 @@ Table MakeTable()
 
 } // namespace
 
-ConnTransition ConnTable(ConnState state, ConnEvent event)
+TConnTransition ConnTable(TConnState state, TConnEvent event)
 {
     static const Table table = MakeTable();
     return table[std::size_t(state)][std::size_t(event)];
 }
 
-const char *ConnStateName(ConnState state)
+const char *ConnStateName(TConnState state)
 {
     static const char *const names[kConnStateCount] = {"Idle",      "Opening",    "AttemptPause", "Listening",
                                                        "SettingUp", "LoaderDrop", "LoaderWait",   "Ready",
@@ -91,7 +91,7 @@ const char *ConnStateName(ConnState state)
     return names[int(state)];
 }
 
-const char *ConnEventName(ConnEvent event)
+const char *ConnEventName(TConnEvent event)
 {
     static const char *const names[kConnEventCount] = {
         "Connect",     "Disconnect", "Timer",     "AttemptOpen", "AttemptRefused",

@@ -13,7 +13,7 @@ namespace vrs {
 // Every outcome is an event of its own: an action that has to find
 // something out (whether the attempt opened the port) tells it as an event,
 // and the table alone says where that event leads.
-enum class ConnState : uint8_t {
+enum class TConnState : uint8_t {
     Idle,          // no link; Connect may start
     Opening,       // an attempt has been made; its outcome is judged next
     AttemptPause,  // the port refused; the next attempt follows a pause
@@ -25,9 +25,9 @@ enum class ConnState : uint8_t {
     Running,       // a job is under way
     Paused,        // the job's next step waits for the job timer
 };
-constexpr int kConnStateCount = int(ConnState::Paused) + 1;
+constexpr int kConnStateCount = int(TConnState::Paused) + 1;
 
-enum class ConnEvent : uint8_t {
+enum class TConnEvent : uint8_t {
     Connect,         // the Connect button
     Disconnect,      // the Disconnect button (also closing the window)
     Timer,           // the state timer
@@ -44,22 +44,22 @@ enum class ConnEvent : uint8_t {
     Cancel,          // the Cancel button
     JobEnd,          // the job reported its end
 };
-constexpr int kConnEventCount = int(ConnEvent::JobEnd) + 1;
+constexpr int kConnEventCount = int(TConnEvent::JobEnd) + 1;
 
 // What the session does on an event.  Each action ends in the state the
 // table names next to it; the comment gives that state where it is always
 // the same.
-enum class ConnAction : uint8_t {
+enum class TConnAction : uint8_t {
     Ignore,                // nothing at all
     StartConnect,          // close what is open, first attempt -> Opening
     JudgeAttempt,          // tell the attempt's outcome as an event (stays)
     Listen,                // -> Listening
     PauseAttempt,          // -> AttemptPause
-    GiveUp,                // connectFailed -> Idle
+    GiveUp,                // ConnectFailed -> Idle
     NextAttempt,           // -> Opening
     QueueSetUp,            // serial number, then packet size or SetUpDone -> SettingUp
     BecomeReady,           // -> Ready
-    AwaitLoader,           // loaderRetryStarted -> LoaderDrop
+    AwaitLoader,           // LoaderRetryStarted -> LoaderDrop
     DropForLoader,         // close the link for the loader -> LoaderWait
     Reconnect,             // "Enable writting", StartConnect -> Opening
     AnnounceClosing,       // our own disconnection: "Отключение...", serial number cleared
@@ -75,15 +75,15 @@ enum class ConnAction : uint8_t {
     EndJob,                // -> Ready
 };
 
-struct ConnTransition {
-    ConnAction action;
-    ConnState next;
+struct TConnTransition {
+    TConnAction action;
+    TConnState next;
 };
 
 // The table.  Defined for every pair.
-ConnTransition ConnTable(ConnState state, ConnEvent event);
+TConnTransition ConnTable(TConnState state, TConnEvent event);
 
-const char *ConnStateName(ConnState state);
-const char *ConnEventName(ConnEvent event);
+const char *ConnStateName(TConnState state);
+const char *ConnEventName(TConnEvent event);
 
 } // namespace vrs

@@ -4,7 +4,7 @@
 
 namespace vrs {
 
-TConnectionSession::TConnectionSession(ProgrammerMode mode, TDAO::ProviderFactory createProvider,
+TConnectionSession::TConnectionSession(TProgrammerMode mode, TDAO::ProviderFactory createProvider,
                                        TSessionJobs *jobs, QObject *parent)
     : QObject(parent)
     , FMode(mode)
@@ -12,17 +12,17 @@ TConnectionSession::TConnectionSession(ProgrammerMode mode, TDAO::ProviderFactor
     , FCollector(std::make_unique<TTaskCollector>(std::move(createProvider)))
 {
     FStateTimer.setSingleShot(true);
-    connect(&FStateTimer, &QTimer::timeout, this, [this] { Dispatch(ConnEvent::Timer); });
+    connect(&FStateTimer, &QTimer::timeout, this, [this] { Dispatch(TConnEvent::Timer); });
 
     FCollector->SetPortNameSource([this] { return FPortName; });
     FCollector->SetOnLog([this](QObject *, const QString &text) { ShowStatus(text); });
     FCollector->SetOnQueueStart([this](QObject *) {
         FQueueBusy = true;
-        emit controlsChanged();
+        emit ControlsChanged();
     });
     FCollector->SetOnQueueFinish([this](QObject *) {
         FQueueBusy = false;
-        emit controlsChanged();
+        emit ControlsChanged();
     });
     FCollector->SetOnLinkStateChange([this](QObject *, TLinkState state) { OnLinkState(state); });
 }
@@ -40,40 +40,40 @@ TConnectionSession::~TConnectionSession()
 
 bool TConnectionSession::ConnectEnabled() const
 {
-    return !FPortName.isEmpty() && FState == ConnState::Idle && LinkState() == lsDisconnected;
+    return !FPortName.isEmpty() && FState == TConnState::Idle && LinkState() == lsDisconnected;
 }
 
 bool TConnectionSession::CommandEnabled() const
 {
-    return FState == ConnState::Ready && LinkState() == lsConnected && !FQueueBusy;
+    return FState == TConnState::Ready && LinkState() == lsConnected && !FQueueBusy;
 }
 
-void TConnectionSession::Dispatch(ConnEvent event)
+void TConnectionSession::Dispatch(TConnEvent event)
 {
-    const ConnTransition t = ConnTable(FState, event);
-    if (t.action == ConnAction::Ignore)
+    const TConnTransition t = ConnTable(FState, event);
+    if (t.action == TConnAction::Ignore)
         return;
     Perform(t.action, t.next);
-    emit controlsChanged();
+    emit ControlsChanged();
 }
 
-void TConnectionSession::Enter(ConnState state)
+void TConnectionSession::Enter(TConnState state)
 {
     // The timer of the state left behind goes with it.
     FStateTimer.stop();
     FState = state;
     switch (state) {
-    case ConnState::Opening:
+    case TConnState::Opening:
         FStateTimer.start(0);
         break;
-    case ConnState::AttemptPause:
+    case TConnState::AttemptPause:
         FStateTimer.start(qMax(0, FTiming.connectDelayMs));
         break;
-    case ConnState::LoaderDrop:
-    case ConnState::Paused:
+    case TConnState::LoaderDrop:
+    case TConnState::Paused:
         FStateTimer.start(qMax(0, FTiming.jobDelayMs));
         break;
-    case ConnState::LoaderWait:
+    case TConnState::LoaderWait:
         FStateTimer.start(qMax(0, FTiming.loaderRetryMs));
         break;
     default:
@@ -81,91 +81,91 @@ void TConnectionSession::Enter(ConnState state)
     }
 }
 
-void TConnectionSession::Perform(ConnAction action, ConnState next)
+void TConnectionSession::Perform(TConnAction action, TConnState next)
 {
     switch (action) {
-    case ConnAction::Ignore:
+    case TConnAction::Ignore:
         return;
-    case ConnAction::StartConnect:
+    case TConnAction::StartConnect:
         StartConnect(next);
         return;
-    case ConnAction::JudgeAttempt:
+    case TConnAction::JudgeAttempt:
         Dispatch(JudgeAttempt());
         return;
-    case ConnAction::Listen:
-    case ConnAction::PauseAttempt:
-    case ConnAction::BecomeReady:
-    case ConnAction::BeginJob:
-    case ConnAction::PauseJob:
-    case ConnAction::EndJob:
+    case TConnAction::Listen:
+    case TConnAction::PauseAttempt:
+    case TConnAction::BecomeReady:
+    case TConnAction::BeginJob:
+    case TConnAction::PauseJob:
+    case TConnAction::EndJob:
         Enter(next);
         return;
-    case ConnAction::GiveUp:
+    case TConnAction::GiveUp:
         Enter(next);
-        emit connectFailed();
+        emit ConnectFailed();
         return;
-    case ConnAction::NextAttempt:
+    case TConnAction::NextAttempt:
         Enter(next);
         Attempt();
         return;
-    case ConnAction::QueueSetUp:
+    case TConnAction::QueueSetUp:
         Enter(next);
         QueueSetUp();
         return;
-    case ConnAction::AwaitLoader:
+    case TConnAction::AwaitLoader:
         Enter(next);
-        emit loaderRetryStarted();
+        emit LoaderRetryStarted();
         return;
-    case ConnAction::DropForLoader:
+    case TConnAction::DropForLoader:
         Enter(next);
         FCollector->Disconnect();
         FCollector->ResetLink();
         return;
-    case ConnAction::Reconnect:
+    case TConnAction::Reconnect:
         ShowStatus(QStringLiteral("Enable writting"));
         StartConnect(next);
         return;
-    case ConnAction::AnnounceClosing:
+    case TConnAction::AnnounceClosing:
         FSerialNumber.clear();
-        emit serialNumberChanged(FSerialNumber);
+        emit SerialNumberChanged(FSerialNumber);
         ShowStatus(QStringLiteral("Отключение..."));
         return;
-    case ConnAction::AnnounceReconnecting:
+    case TConnAction::AnnounceReconnecting:
         ShowStatus(QStringLiteral("Переподключение..."));
         return;
-    case ConnAction::AnnounceClosed:
+    case TConnAction::AnnounceClosed:
         ShowStatus(QStringLiteral("Отключено."));
         return;
-    case ConnAction::CloseLink:
+    case TConnAction::CloseLink:
         // The user's choice: a job under way ends without an error box.
         Enter(next);
         FJobs->BreakJob(false);
         FCollector->Disconnect();
         return;
-    case ConnAction::LoseLink:
+    case TConnAction::LoseLink:
         Enter(next);
         FJobs->BreakJob(true);
         // The next connection sets the device up again on a fresh link; the
         // queue went with the old one without a finish notice.
         FCollector->ResetLink();
         FQueueBusy = false;
-        emit linkLost();
+        emit LinkLost();
         return;
-    case ConnAction::RunJobStep:
+    case TConnAction::RunJobStep:
         Enter(next);
         FJobs->RunPausedStep();
         return;
-    case ConnAction::CancelJob:
+    case TConnAction::CancelJob:
         FJobs->CancelJob(false);
         return;
-    case ConnAction::DropStep:
+    case TConnAction::DropStep:
         Enter(next);
         FJobs->CancelJob(true);
         return;
     }
 }
 
-void TConnectionSession::StartConnect(ConnState next)
+void TConnectionSession::StartConnect(TConnState next)
 {
     Enter(next);
     // Whatever is still open goes first; the new connection starts at the
@@ -186,13 +186,13 @@ void TConnectionSession::Attempt()
     }
 }
 
-ConnEvent TConnectionSession::JudgeAttempt() const
+TConnEvent TConnectionSession::JudgeAttempt() const
 {
     // An open port needs no further attempt: they would find the link open
     // and do nothing.  The device speaks when it is ready.
     if (LinkState() != lsDisconnected)
-        return ConnEvent::AttemptOpen;
-    return FAttempt < qMax(1, FTiming.connectTries) ? ConnEvent::AttemptRefused : ConnEvent::AttemptsUsedUp;
+        return TConnEvent::AttemptOpen;
+    return FAttempt < qMax(1, FTiming.connectTries) ? TConnEvent::AttemptRefused : TConnEvent::AttemptsUsedUp;
 }
 
 void TConnectionSession::OnLinkState(TLinkState state)
@@ -203,36 +203,36 @@ void TConnectionSession::OnLinkState(TLinkState state)
         ShowStatus(QStringLiteral("Подключение..."));
         break;
     case lsConnected:
-        Dispatch(ConnEvent::LinkUp);
+        Dispatch(TConnEvent::LinkUp);
         ShowStatus(QStringLiteral("Подключено"));
         break;
     case lsDisconnecting:
-        Dispatch(ConnEvent::LinkClosing);
+        Dispatch(TConnEvent::LinkClosing);
         break;
     case lsDisconnected:
         // The queue was emptied without a finish notice.
         FQueueBusy = false;
-        Dispatch(ConnEvent::LinkDown);
+        Dispatch(TConnEvent::LinkDown);
         break;
     }
-    emit linkStateHandled();
-    emit controlsChanged();
+    emit LinkStateHandled();
+    emit ControlsChanged();
 }
 
 void TConnectionSession::QueueSetUp()
 {
     FCollector->AddTask(std::make_unique<TGetSerialTask>(),
-                        [this](TProgTask *t, TaskState s, QString &text) { OnSerialState(t, s, text); });
+                        [this](TProgTask *t, TTaskState s, QString &text) { OnSerialState(t, s, text); });
     if (FMode == pmReadConfig) {
         FCollector->SetMaxPacketSize(1024);
-        Dispatch(ConnEvent::SetUpDone);
+        Dispatch(TConnEvent::SetUpDone);
         return;
     }
     FCollector->AddTask(std::make_unique<TGetPackMaxSizeTask>(),
-                        [this](TProgTask *t, TaskState s, QString &text) { OnPacketSizeState(t, s, text); });
+                        [this](TProgTask *t, TTaskState s, QString &text) { OnPacketSizeState(t, s, text); });
 }
 
-void TConnectionSession::OnSerialState(TProgTask *task, TaskState state, QString &text)
+void TConnectionSession::OnSerialState(TProgTask *task, TTaskState state, QString &text)
 {
     switch (state) {
     case tsRunning:
@@ -243,15 +243,15 @@ void TConnectionSession::OnSerialState(TProgTask *task, TaskState state, QString
         break;
     case tsDone:
         FSerialNumber = QString::fromUtf8(static_cast<TGetSerialTask *>(task)->SerialNumber());
-        emit serialNumberChanged(FSerialNumber);
+        emit SerialNumberChanged(FSerialNumber);
         break;
     default:
         break;
     }
-    emit controlsChanged();
+    emit ControlsChanged();
 }
 
-void TConnectionSession::OnPacketSizeState(TProgTask *task, TaskState state, QString &text)
+void TConnectionSession::OnPacketSizeState(TProgTask *task, TTaskState state, QString &text)
 {
     switch (state) {
     case tsRunning:
@@ -259,17 +259,17 @@ void TConnectionSession::OnPacketSizeState(TProgTask *task, TaskState state, QSt
         break;
     case tsFailed:
         text = QStringLiteral("Подключиться не удалось. Возможно устройство не в режиме загрузчика. ") + text;
-        Dispatch(ConnEvent::SetUpFailed);
+        Dispatch(TConnEvent::SetUpFailed);
         break;
     case tsDone:
         FCollector->SetMaxPacketSize(static_cast<TGetPackMaxSizeTask *>(task)->PacketSize());
         text = QStringLiteral("Подключено к \"%1\".").arg(FPortName);
-        Dispatch(ConnEvent::SetUpDone);
+        Dispatch(TConnEvent::SetUpDone);
         break;
     default:
         break;
     }
-    emit controlsChanged();
+    emit ControlsChanged();
 }
 
 } // namespace vrs

@@ -38,7 +38,7 @@ protected:
 class TConnectionSession : public QObject {
     Q_OBJECT
 public:
-    struct Timing {
+    struct TTiming {
         int connectTries = 1;      // at least one attempt
         int connectDelayMs = 0;    // pause before every attempt but the first
         int loaderRetryMs = 3000;  // pause before connecting again for the loader
@@ -46,28 +46,28 @@ public:
     };
 
     // Read mode asks for no packet size: its reads use 1024-byte chunks.
-    TConnectionSession(ProgrammerMode mode, TDAO::ProviderFactory createProvider, TSessionJobs *jobs,
+    TConnectionSession(TProgrammerMode mode, TDAO::ProviderFactory createProvider, TSessionJobs *jobs,
                        QObject *parent = nullptr);
     // Stops the timer and lets the link go without calling back.
     ~TConnectionSession() override;
 
     TTaskCollector &Collector() { return *FCollector; }
-    void SetTiming(const Timing &timing) { FTiming = timing; }
-    const Timing &GetTiming() const { return FTiming; }
+    void SetTiming(const TTiming &timing) { FTiming = timing; }
+    const TTiming &GetTiming() const { return FTiming; }
     void SetPortName(const QString &name) { FPortName = name; }
     const QString &PortName() const { return FPortName; }
 
     // Every event comes through here; tests may feed any event in any state.
-    void Dispatch(ConnEvent event);
-    ConnState State() const { return FState; }
+    void Dispatch(TConnEvent event);
+    TConnState State() const { return FState; }
     // Whether the current state's timer is running.
     bool StateTimerActive() const { return FStateTimer.isActive(); }
 
     // Set up and able to run a job (or running one).
-    bool IsReady() const { return FState == ConnState::Ready || JobRunning(); }
-    bool JobRunning() const { return FState == ConnState::Running || FState == ConnState::Paused; }
+    bool IsReady() const { return FState == TConnState::Ready || JobRunning(); }
+    bool JobRunning() const { return FState == TConnState::Running || FState == TConnState::Paused; }
     // Between Connect and the end of the set-up.
-    bool IsConnecting() const { return FState != ConnState::Idle && !IsReady(); }
+    bool IsConnecting() const { return FState != TConnState::Idle && !IsReady(); }
     bool QueueBusy() const { return FQueueBusy; }
     TLinkState LinkState() const { return FCollector->LinkState(); }
     // Empty until the device told it, and again once we disconnect.
@@ -75,44 +75,44 @@ public:
 
     // What the controls may do now.
     bool ConnectEnabled() const;
-    bool DisconnectEnabled() const { return FState != ConnState::Idle; }
+    bool DisconnectEnabled() const { return FState != TConnState::Idle; }
     bool CommandEnabled() const;
     bool PortListEnabled() const { return !(LinkState() == lsConnected && IsReady()); }
 
 signals:
     // Every status line of the connection, the collector's included.
-    void statusChanged(const QString &text);
-    void serialNumberChanged(const QString &serial);
+    void StatusChanged(const QString &text);
+    void SerialNumberChanged(const QString &serial);
     // Enabling rules may have changed.
-    void controlsChanged();
+    void ControlsChanged();
     // The connect attempts ended without opening the port.
-    void connectFailed();
+    void ConnectFailed();
     // The packet size query failed; a new connect follows after a pause.
-    void loaderRetryStarted();
+    void LoaderRetryStarted();
     // The link went down without being asked (the device gone, a port
     // error, silence); a job under way has been told first.
-    void linkLost();
+    void LinkLost();
     // A change of the link's state has been handled.
-    void linkStateHandled();
+    void LinkStateHandled();
 
 private:
-    void Perform(ConnAction action, ConnState next);
-    void Enter(ConnState state);
-    void StartConnect(ConnState next);
+    void Perform(TConnAction action, TConnState next);
+    void Enter(TConnState state);
+    void StartConnect(TConnState next);
     void Attempt();
-    ConnEvent JudgeAttempt() const;
+    TConnEvent JudgeAttempt() const;
     void QueueSetUp();
     void OnLinkState(TLinkState state);
-    void OnSerialState(TProgTask *task, TaskState state, QString &text);
-    void OnPacketSizeState(TProgTask *task, TaskState state, QString &text);
-    void ShowStatus(const QString &text) { emit statusChanged(text); }
+    void OnSerialState(TProgTask *task, TTaskState state, QString &text);
+    void OnPacketSizeState(TProgTask *task, TTaskState state, QString &text);
+    void ShowStatus(const QString &text) { emit StatusChanged(text); }
 
-    ProgrammerMode FMode;
+    TProgrammerMode FMode;
     TSessionJobs *FJobs;
-    Timing FTiming;
+    TTiming FTiming;
     QString FPortName;
     std::unique_ptr<TTaskCollector> FCollector;
-    ConnState FState = ConnState::Idle;
+    TConnState FState = TConnState::Idle;
     QTimer FStateTimer;       // owned by the current state, stopped on leaving it
     int FAttempt = 0;
     bool FQueueBusy = false;  // the collector's queue, as it last reported

@@ -18,7 +18,7 @@ uint32_t ChunkOf(TProgTask *task)
 
 } // namespace
 
-TDeviceJob::TDeviceJob(JobKind kind, TJobHost &host, const TStep *steps, int count)
+TDeviceJob::TDeviceJob(TJobKind kind, TJobHost &host, const TStep *steps, int count)
     : FKind(kind), FHost(host), FSteps(steps), FCount(count)
 {
     for (int i = 0; i < count; ++i)
@@ -75,7 +75,7 @@ void TDeviceJob::Break(bool lost)
         return;
     const QString box = lost ? NotWrittenText(QStringLiteral("Ошибка: %1.").arg(TTaskCollector::LineLostText()))
                              : QString();
-    End(JobResult::Failed, FLastLine, box);
+    End(TJobResult::Failed, FLastLine, box);
 }
 
 void TDeviceJob::StepEnded(bool success, QString *line, const QString &box)
@@ -93,10 +93,10 @@ void TDeviceJob::StepEnded(bool success, QString *line, const QString &box)
         EndWithCancel(line);
         return;
     case EndOk:
-        End(JobResult::Ok, closing, QString());
+        End(TJobResult::Ok, closing, QString());
         return;
     case EndFailed:
-        End(JobResult::Failed, closing, box);
+        End(TJobResult::Failed, closing, box);
         return;
     default:
         GoTo(next);
@@ -120,23 +120,23 @@ void TDeviceJob::EndWithCancel(QString *line)
     ResetProgress();
     // Once the device has been written to, the state it is left in is worth
     // a box of its own, as for a write that failed.
-    End(JobResult::Cancelled, text, row.writes ? text : QString());
+    End(TJobResult::Cancelled, text, row.writes ? text : QString());
 }
 
-void TDeviceJob::End(JobResult result, const QString &closing, const QString &box)
+void TDeviceJob::End(TJobResult result, const QString &closing, const QString &box)
 {
     FResult = result;
-    FStep = result == JobResult::Ok ? EndOk : result == JobResult::Failed ? EndFailed : EndCancelled;
+    FStep = result == TJobResult::Ok ? EndOk : result == TJobResult::Failed ? EndFailed : EndCancelled;
     FHost.JobEnded(result, closing, box);
 }
 
 void TDeviceJob::Queue(std::unique_ptr<TProgTask> task,
-                       std::function<void(TProgTask *task, TaskState state, QString &text)> onState)
+                       std::function<void(TProgTask *task, TTaskState state, QString &text)> onState)
 {
     // A task queued after a cancel was asked stops at its first chunk.
     if (FCancelAsked)
         task->RequestStop();
-    FHost.JobCollector().AddTask(std::move(task), [this, onState](TProgTask *t, TaskState s, QString &text) {
+    FHost.JobCollector().AddTask(std::move(task), [this, onState](TProgTask *t, TTaskState s, QString &text) {
         if (Ended())
             return;
         onState(t, s, text);

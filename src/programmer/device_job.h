@@ -15,7 +15,7 @@ class Prompt;
 class TTaskCollector;
 
 // The kinds of device work, one job class each.
-enum class JobKind : uint8_t {
+enum class TJobKind : uint8_t {
     ReadConfig,   // the device's configuration set handed back
     WriteConfig,  // a document merged into the device's set (backup first)
     Restore,      // a whole set written back as the device's set (backup first)
@@ -23,7 +23,7 @@ enum class JobKind : uint8_t {
     Flash,        // firmware blocks written and verified, then the execution point
 };
 
-enum class JobResult : uint8_t { Ok, Failed, Cancelled };
+enum class TJobResult : uint8_t { Ok, Failed, Cancelled };
 
 // What a job needs from the programmer it runs in.
 class TJobHost {
@@ -43,7 +43,7 @@ public:
     // closing: the job's last status line (its own or its tasks', not the
     // connection's); box: an error box to show after a failure, empty for
     // none.
-    virtual void JobEnded(JobResult result, const QString &closing, const QString &box) = 0;
+    virtual void JobEnded(TJobResult result, const QString &closing, const QString &box) = 0;
 
 protected:
     ~TJobHost() = default;
@@ -76,17 +76,17 @@ public:
         bool writes;
     };
 
-    TDeviceJob(JobKind kind, TJobHost &host, const TStep *steps, int count);
+    TDeviceJob(TJobKind kind, TJobHost &host, const TStep *steps, int count);
     virtual ~TDeviceJob();
     TDeviceJob(const TDeviceJob &) = delete;
     TDeviceJob &operator=(const TDeviceJob &) = delete;
 
-    JobKind Kind() const { return FKind; }
+    TJobKind Kind() const { return FKind; }
     // The step under way, or the End it came to.
     int Step() const { return FStep; }
     bool Ended() const { return FStep < 0; }
     // Once it has ended.
-    JobResult Result() const { return FResult; }
+    TJobResult Result() const { return FResult; }
     bool CancelAsked() const { return FCancelAsked; }
     // Bytes the device confirmed writing during the job.
     qint64 BytesWritten() const { return FBytesWritten; }
@@ -125,7 +125,7 @@ protected:
     // Queues a task of the step under way; its callback is skipped once the
     // job has ended.
     void Queue(std::unique_ptr<TProgTask> task,
-               std::function<void(TProgTask *task, TaskState state, QString &text)> onState);
+               std::function<void(TProgTask *task, TTaskState state, QString &text)> onState);
     // A transfer task's progress: the offset of the chunk just confirmed.
     // writing: count its bytes as written into the device.
     void ReportProgress(TProgTask *task, uint32_t position, uint32_t total, bool writing);
@@ -142,15 +142,15 @@ private:
     const TStep &Row(int step) const;
     void GoTo(int step);
     void EndWithCancel(QString *line);
-    void End(JobResult result, const QString &closing, const QString &box);
+    void End(TJobResult result, const QString &closing, const QString &box);
 
-    JobKind FKind;
+    TJobKind FKind;
     TJobHost &FHost;
     const TStep *FSteps;
     int FCount;
     int FStep = 0;
     bool FCancelAsked = false;
-    JobResult FResult = JobResult::Failed;
+    TJobResult FResult = TJobResult::Failed;
     qint64 FBytesWritten = 0;
     qint64 FProgressTotal = 0;
     QString FBackupPath;
@@ -161,5 +161,5 @@ private:
 
 } // namespace vrs
 
-Q_DECLARE_METATYPE(vrs::JobKind)
-Q_DECLARE_METATYPE(vrs::JobResult)
+Q_DECLARE_METATYPE(vrs::TJobKind)
+Q_DECLARE_METATYPE(vrs::TJobResult)

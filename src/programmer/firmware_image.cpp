@@ -36,20 +36,20 @@ QString ReadError()
 
 } // namespace
 
-uint32_t FirmwareImage::ExecutionPoint() const
+uint32_t TFirmwareImage::ExecutionPoint() const
 {
     if (executions.size() == 1)
         return executions.front();
     return blocks.empty() ? 0 : blocks.front().address;
 }
 
-QByteArray FirmwareImage::BlockData(size_t index) const
+QByteArray TFirmwareImage::BlockData(size_t index) const
 {
-    const FirmwareBlock &b = blocks.at(index);
+    const TFirmwareBlock &b = blocks.at(index);
     return bytes.mid(qsizetype(b.dataOffset), qsizetype(b.length));
 }
 
-bool ParseFirmwareImage(const QByteArray &bytes, FirmwareImage *image, QString *error)
+bool ParseFirmwareImage(const QByteArray &bytes, TFirmwareImage *image, QString *error)
 {
     const quint64 size = quint64(bytes.size());
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
@@ -80,7 +80,7 @@ bool ParseFirmwareImage(const QByteArray &bytes, FirmwareImage *image, QString *
     ReadU32(bytes, 10, &blocksOffset);
     ReadU32(bytes, 14, &execOffset);
 
-    FirmwareImage result;
+    TFirmwareImage result;
     result.bytes = bytes;
 
     if (blocksOffset >= size)
@@ -95,21 +95,21 @@ bool ParseFirmwareImage(const QByteArray &bytes, FirmwareImage *image, QString *
         result.blocks.resize(blockCount);
         for (uint32_t i = 0; i < blockCount; ++i) {
             const quint64 rec = quint64(blocksOffset) + 4 + 17ull * i;
-            FirmwareBlock &b = result.blocks[i];
+            TFirmwareBlock &b = result.blocks[i];
             ReadU32(bytes, rec + 1, &b.dataOffset);
             ReadU32(bytes, rec + 5, &b.address);
             ReadU32(bytes, rec + 9, &b.length);
             ReadU32(bytes, rec + 13, &b.checksum);
         }
         for (uint32_t i = 0; i < blockCount; ++i) {
-            const FirmwareBlock &b = result.blocks[i];
+            const TFirmwareBlock &b = result.blocks[i];
             if (quint64(b.dataOffset) + b.length >= size)
                 return Fail(error, QStringLiteral("Block %1 out of size").arg(i));
         }
         // A block the device's 32-bit addresses cannot hold would have its
         // write wrap round to address 0.
         for (uint32_t i = 0; i < blockCount; ++i) {
-            const FirmwareBlock &b = result.blocks[i];
+            const TFirmwareBlock &b = result.blocks[i];
             if (quint64(b.address) + b.length > 0x100000000ull)
                 return Fail(error, QStringLiteral("Блок %1 выходит за пределы адресного пространства устройства "
                                                   "(адрес %2, длина %3)")

@@ -7,7 +7,7 @@
 
 namespace vrs {
 
-struct FirmwareBlock {
+struct TFirmwareBlock {
     uint32_t dataOffset = 0;  // where the block's bytes start in the file
     uint32_t address = 0;     // where they go in the device
     uint32_t length = 0;
@@ -15,9 +15,9 @@ struct FirmwareBlock {
 };
 
 // A checked ".vff" firmware image.
-struct FirmwareImage {
+struct TFirmwareImage {
     QByteArray bytes;
-    std::vector<FirmwareBlock> blocks;
+    std::vector<TFirmwareBlock> blocks;
     std::vector<uint32_t> executions;  // 0 or 1 entries
 
     // The single execution address, or the first block's address without one.
@@ -27,6 +27,6 @@ struct FirmwareImage {
 
 // Runs every check of a firmware file in order.  On failure returns false and
 // *error holds the message to show; nothing of the file may then be flashed.
-bool ParseFirmwareImage(const QByteArray &bytes, FirmwareImage *image, QString *error);
+bool ParseFirmwareImage(const QByteArray &bytes, TFirmwareImage *image, QString *error);
 
 } // namespace vrs

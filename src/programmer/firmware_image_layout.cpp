@@ -20,7 +20,7 @@ void Set32(QByteArray &b, qsizetype at, uint32_t v)
 
 } // namespace
 
-QByteArray FirmwareImageLayout::Body() const
+QByteArray TFirmwareImageLayout::Body() const
 {
     QByteArray b(4, '\0');           // not read by the programmer
     b.append(signature);
@@ -29,7 +29,7 @@ QByteArray FirmwareImageLayout::Body() const
     Put32(b, 0);                     // blocks table offset, set below
     Put32(b, 0);                     // executions table offset, set below
     std::vector<uint32_t> offsets;
-    for (const Block &block : blocks) {
+    for (const TBlock &block : blocks) {
         offsets.push_back(uint32_t(b.size()));
         b.append(block.data);
     }
@@ -49,7 +49,7 @@ QByteArray FirmwareImageLayout::Body() const
     return b;
 }
 
-QByteArray FirmwareImageLayout::WithCrc(QByteArray body)
+QByteArray TFirmwareImageLayout::WithCrc(QByteArray body)
 {
     uint16_t crc = 0;
     for (char c : body)
@@ -59,7 +59,7 @@ QByteArray FirmwareImageLayout::WithCrc(QByteArray body)
     return body;
 }
 
-uint32_t FirmwareImageLayout::BlockChecksum(const QByteArray &data)
+uint32_t TFirmwareImageLayout::BlockChecksum(const QByteArray &data)
 {
     return Crc32(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
 }

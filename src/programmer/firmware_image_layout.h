@@ -9,13 +9,13 @@ namespace vrs {
 // The ".vff" layout as ParseFirmwareImage reads it, for the tools that make
 // images (the demo image, test images).  Every field is the caller's, so an
 // image that breaks one rule on purpose can be made as easily as a good one.
-struct FirmwareImageLayout {
-    struct Block {
+struct TFirmwareImageLayout {
+    struct TBlock {
         uint32_t address;
         QByteArray data;
         uint32_t checksum;   // what the device's verify command compares
     };
-    std::vector<Block> blocks;
+    std::vector<TBlock> blocks;
     std::vector<uint32_t> executions;
     uint16_t version = 2;
     QByteArray signature = QByteArray::fromHex("FACE2035");

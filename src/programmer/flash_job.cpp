@@ -23,10 +23,10 @@ const TDeviceJob::TStep TFlashJob::kSteps[StepCount] = {
     {ExecutionPoint, EndOk,       EndFailed,      EndOk,           EndFailed,       false, false, true},
 };
 
-TFlashJob::TFlashJob(TJobHost &host, FirmwareImage image, const QString &source)
-    : TDeviceJob(JobKind::Flash, host, kSteps, StepCount), FImage(std::move(image)), FSource(source)
+TFlashJob::TFlashJob(TJobHost &host, TFirmwareImage image, const QString &source)
+    : TDeviceJob(TJobKind::Flash, host, kSteps, StepCount), FImage(std::move(image)), FSource(source)
 {
-    for (const FirmwareBlock &block : FImage.blocks)
+    for (const TFirmwareBlock &block : FImage.blocks)
         FTotal += block.length;
 }
 
@@ -61,13 +61,13 @@ void TFlashJob::Run(int step)
 
 void TFlashJob::Write()
 {
-    const FirmwareBlock &block = FImage.blocks[FBlock];
+    const TFirmwareBlock &block = FImage.blocks[FBlock];
     const auto *data = reinterpret_cast<const uint8_t *>(FImage.bytes.constData()) + block.dataOffset;
     auto task = std::make_unique<TWriteTask>(
         kWriteFirmwareCode, data, block.length, block.address, Host().JobCollector().MaxPacketSize(),
         QStringLiteral("запись блока данных %1").arg(FBlock + 1),
         [this](TProgTask *t, uint32_t, uint32_t pos, uint32_t mx) { ReportProgress(t, pos, mx, true); });
-    Queue(std::move(task), [this](TProgTask *, TaskState state, QString &text) {
+    Queue(std::move(task), [this](TProgTask *, TTaskState state, QString &text) {
         if (state == tsFailed) {
             ResetProgress();
             StepEnded(false, &text, NotWrittenText(text));
@@ -79,10 +79,10 @@ void TFlashJob::Write()
 
 void TFlashJob::Verify()
 {
-    const FirmwareBlock &block = FImage.blocks[FBlock];
+    const TFirmwareBlock &block = FImage.blocks[FBlock];
     Queue(std::make_unique<TVerifyTask>(block.address, block.length, block.checksum,
                                         QStringLiteral("верификация блока данных %1").arg(FBlock + 1)),
-          [this](TProgTask *, TaskState state, QString &text) {
+          [this](TProgTask *, TTaskState state, QString &text) {
               if (state == tsFailed) {
                   ResetProgress();
                   StepEnded(false, &text, NotWrittenText(text));
@@ -96,7 +96,7 @@ void TFlashJob::Verify()
 void TFlashJob::SetExecutionPoint()
 {
     Queue(std::make_unique<TSetExecutionPointTask>(FImage.ExecutionPoint()),
-          [this](TProgTask *, TaskState state, QString &text) {
+          [this](TProgTask *, TTaskState state, QString &text) {
               if (state == tsFailed) {
                   ResetProgress();
                   StepEnded(false, &text, NotWrittenText(text));

@@ -22,7 +22,7 @@ public:
     static const TStep kSteps[StepCount];
 
     // source: the file the image came from, empty when given as bytes.
-    TFlashJob(TJobHost &host, FirmwareImage image, const QString &source);
+    TFlashJob(TJobHost &host, TFirmwareImage image, const QString &source);
 
     QString Source() const override { return FSource; }
     // The image file's bytes, as the blocks are sent from them.
@@ -42,7 +42,7 @@ private:
     void Verify();
     void SetExecutionPoint();
 
-    FirmwareImage FImage;   // the write tasks read the blocks from its bytes
+    TFirmwareImage FImage;   // the write tasks read the blocks from its bytes
     QString FSource;
     size_t FBlock = 0;
     qint64 FDone = 0;       // bytes of the blocks verified

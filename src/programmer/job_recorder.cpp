@@ -11,33 +11,33 @@ namespace vrs {
 
 namespace {
 
-JournalKind KindOf(JobKind kind)
+TJournalKind KindOf(TJobKind kind)
 {
     switch (kind) {
-    case JobKind::ReadConfig: return JournalKind::Read;
-    case JobKind::WriteConfig: return JournalKind::Write;
-    case JobKind::Restore: return JournalKind::Restore;
-    case JobKind::KeepBackup: return JournalKind::Backup;
-    case JobKind::Flash: return JournalKind::Flash;
+    case TJobKind::ReadConfig: return TJournalKind::Read;
+    case TJobKind::WriteConfig: return TJournalKind::Write;
+    case TJobKind::Restore: return TJournalKind::Restore;
+    case TJobKind::KeepBackup: return TJournalKind::Backup;
+    case TJobKind::Flash: return TJournalKind::Flash;
     }
-    return JournalKind::Read;
+    return TJournalKind::Read;
 }
 
-JournalResult ResultOf(JobResult result)
+TJournalResult ResultOf(TJobResult result)
 {
     switch (result) {
-    case JobResult::Ok: return JournalResult::Ok;
-    case JobResult::Failed: return JournalResult::Failed;
-    case JobResult::Cancelled: return JournalResult::Cancelled;
+    case TJobResult::Ok: return TJournalResult::Ok;
+    case TJobResult::Failed: return TJournalResult::Failed;
+    case TJobResult::Cancelled: return TJournalResult::Cancelled;
     }
-    return JournalResult::Failed;
+    return TJournalResult::Failed;
 }
 
 // The document type of a configuration read or write; a flash, a backup
 // and a restore (a whole set) have none.
-QString DeviceTypeName(JournalKind kind, DeviceType type)
+QString DeviceTypeName(TJournalKind kind, TDeviceType type)
 {
-    if (kind != JournalKind::Read && kind != JournalKind::Write)
+    if (kind != TJournalKind::Read && kind != TJournalKind::Write)
         return QString();
     switch (type) {
     case dtPLM: return QStringLiteral("plm");
@@ -49,20 +49,20 @@ QString DeviceTypeName(JournalKind kind, DeviceType type)
 
 } // namespace
 
-TJobRecorder::TJobRecorder(ProgrammerController &controller, TJournal &journal, QObject *parent)
+TJobRecorder::TJobRecorder(TProgrammerController &controller, TJournal &journal, QObject *parent)
     : QObject(parent), FController(controller), FJournal(journal)
 {
-    connect(&controller, &ProgrammerController::jobStarted, this, &TJobRecorder::OnStarted);
-    connect(&controller, &ProgrammerController::jobEnded, this,
-            [this](JobKind, JobResult result, const QString &lastStatus) { OnEnded(int(result), lastStatus); });
-    connect(&controller, &ProgrammerController::serialNumberChanged, this, &TJobRecorder::OnSerialNumber);
-    connect(&controller, &ProgrammerController::statusChanged, this, &TJobRecorder::TellLastWork);
+    connect(&controller, &TProgrammerController::JobStarted, this, &TJobRecorder::OnStarted);
+    connect(&controller, &TProgrammerController::JobEndedWith, this,
+            [this](TJobKind, TJobResult result, const QString &lastStatus) { OnEnded(int(result), lastStatus); });
+    connect(&controller, &TProgrammerController::SerialNumberChanged, this, &TJobRecorder::OnSerialNumber);
+    connect(&controller, &TProgrammerController::StatusChanged, this, &TJobRecorder::TellLastWork);
 }
 
 TJobRecorder::~TJobRecorder()
 {
     if (FOpen) {
-        FRecord->result = JournalResult::Interrupted;
+        FRecord->result = TJournalResult::Interrupted;
         FJournal.Put(*FRecord);
     }
 }
@@ -79,7 +79,7 @@ void TJobRecorder::OnStarted()
     const TDeviceJob *job = FController.Job();
     if (!job)
         return;
-    const JournalKind kind = FNextKind.value_or(KindOf(job->Kind()));
+    const TJournalKind kind = FNextKind.value_or(KindOf(job->Kind()));
     FNextKind.reset();
     TJournalRecord r = FJournal.NewRecord(kind);
     r.port = FController.PortName();
@@ -115,14 +115,14 @@ void TJobRecorder::OnEnded(int result, const QString &lastStatus)
     FOpen = false;
     TJournalRecord &r = *FRecord;
     r.ended = QDateTime::currentDateTimeUtc();
-    r.result = ResultOf(JobResult(result));
+    r.result = ResultOf(TJobResult(result));
     r.message = lastStatus;
     if (!FController.SerialNumber().isEmpty())
         r.serial = FController.SerialNumber();
     r.backup = FController.BackupPath();
     FJournal.Put(r);
     FJournal.Sync();
-    emit recorded(r);
+    emit Recorded(r);
 }
 
 void TJobRecorder::OnSerialNumber(const QString &serial)
@@ -141,7 +141,7 @@ void TJobRecorder::TellLastWork()
     FToldSerial = FPendingSerial;
     FPendingSerial.clear();
     if (const std::optional<TJournalRecord> last = FJournal.LastRecordOf(FToldSerial))
-        emit lastWork(LastWorkLine(*last));
+        emit LastWork(LastWorkLine(*last));
 }
 
 void TJobRecorder::Amend(const std::function<void(TJournalRecord &)> &change)

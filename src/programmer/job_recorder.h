@@ -11,7 +11,7 @@
 
 namespace vrs {
 
-class ProgrammerController;
+class TProgrammerController;
 class TJournal;
 
 // Writes a journal record of every job a programmer controller runs: when
@@ -22,7 +22,7 @@ class TJournal;
 class TJobRecorder : public QObject {
     Q_OBJECT
 public:
-    TJobRecorder(ProgrammerController &controller, TJournal &journal, QObject *parent = nullptr);
+    TJobRecorder(TProgrammerController &controller, TJournal &journal, QObject *parent = nullptr);
     // A job still open is recorded as interrupted: nothing will tell its end.
     ~TJobRecorder() override;
 
@@ -32,7 +32,7 @@ public:
     void SetSource(const QString &path, const QByteArray &bytes);
     // The next job is recorded as this kind (a read that keeps the device's
     // set in a file of the user's is a backup).
-    void SetNextKind(JournalKind kind) { FNextKind = kind; }
+    void SetNextKind(TJournalKind kind) { FNextKind = kind; }
 
     // The record of the job under way or the last one; null before the first.
     const TJournalRecord *Record() const { return FRecord ? &*FRecord : nullptr; }
@@ -44,12 +44,12 @@ public:
 
 signals:
     // A job's record has been written with its end.
-    void recorded(const vrs::TJournalRecord &record);
+    void Recorded(const vrs::TJournalRecord &record);
     // The connected device's last record in the journal, as a line for the
     // engineer ("Последняя работа с устройством: ..."): once per device
     // connected, when its serial number has been read and the journal has
     // a record of it.
-    void lastWork(const QString &line);
+    void LastWork(const QString &line);
 
 private:
     void OnStarted();
@@ -59,14 +59,14 @@ private:
     // after the status line that says so.
     void TellLastWork();
 
-    ProgrammerController &FController;
+    TProgrammerController &FController;
     TJournal &FJournal;
     std::optional<TJournalRecord> FRecord;
     bool FOpen = false;
     QString FSourcePath;
     QByteArray FSourceBytes;
     bool FSourceGiven = false;
-    std::optional<JournalKind> FNextKind;
+    std::optional<TJournalKind> FNextKind;
     // The device whose last record is still to be told, and the one told: a
     // reconnect within a job reads the same serial number again, and the
     // record then is this window's own.

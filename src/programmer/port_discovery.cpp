@@ -61,9 +61,9 @@ QString SimulatedPortRegistryDir()
     return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/vrs5-devsim");
 }
 
-std::optional<PortRecord> ParseSimulatedPort(const QByteArray &text)
+std::optional<TPortRecord> ParseSimulatedPort(const QByteArray &text)
 {
-    PortRecord port;
+    TPortRecord port;
     std::optional<quint16> vid;
     std::optional<quint16> pid;
     for (const QByteArray &rawLine : text.split('\n')) {
@@ -97,9 +97,9 @@ std::optional<PortRecord> ParseSimulatedPort(const QByteArray &text)
     return port;
 }
 
-std::vector<PortRecord> ReadSimulatedPorts(const QString &dir)
+std::vector<TPortRecord> ReadSimulatedPorts(const QString &dir)
 {
-    std::vector<PortRecord> ports;
+    std::vector<TPortRecord> ports;
     // An empty QDir is the working folder, which announces nothing.
     if (dir.isEmpty())
         return ports;
@@ -112,18 +112,18 @@ std::vector<PortRecord> ReadSimulatedPorts(const QString &dir)
         // A simulator's file is a few lines; anything large is not one.
         if (info.size() > 4096 || !file.open(QIODevice::ReadOnly))
             continue;
-        std::optional<PortRecord> port = ParseSimulatedPort(file.readAll());
+        std::optional<TPortRecord> port = ParseSimulatedPort(file.readAll());
         if (port && QFileInfo::exists(port->path))
             ports.push_back(std::move(*port));
     }
     return ports;
 }
 
-std::vector<PortRecord> SystemPorts()
+std::vector<TPortRecord> SystemPorts()
 {
-    std::vector<PortRecord> ports;
+    std::vector<TPortRecord> ports;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        PortRecord port;
+        TPortRecord port;
         port.name = info.portName();
         port.path = info.systemLocation();
         port.hasUsbIds = info.hasVendorIdentifier() && info.hasProductIdentifier();
@@ -136,12 +136,12 @@ std::vector<PortRecord> SystemPorts()
     return ports;
 }
 
-std::vector<PortRecord> DiscoverPorts()
+std::vector<TPortRecord> DiscoverPorts()
 {
-    std::vector<PortRecord> ports = SystemPorts();
-    for (PortRecord &simulated : ReadSimulatedPorts()) {
+    std::vector<TPortRecord> ports = SystemPorts();
+    for (TPortRecord &simulated : ReadSimulatedPorts()) {
         const QString location = QFileInfo(simulated.path).canonicalFilePath();
-        const bool known = std::any_of(ports.begin(), ports.end(), [&](const PortRecord &p) {
+        const bool known = std::any_of(ports.begin(), ports.end(), [&](const TPortRecord &p) {
             return QFileInfo(p.path).canonicalFilePath() == location;
         });
         if (!known)
@@ -150,14 +150,14 @@ std::vector<PortRecord> DiscoverPorts()
     return ports;
 }
 
-PortList RefreshPortList(bool showAll, const QString &remembered)
+TPortList RefreshPortList(bool showAll, const QString &remembered)
 {
     return BuildPortList(DiscoverPorts(), showAll, remembered);
 }
 
-PortList RefreshPortList(bool showAll)
+TPortList RefreshPortList(bool showAll)
 {
-    PortList list = RefreshPortList(showAll, RememberedPortName());
+    TPortList list = RefreshPortList(showAll, RememberedPortName());
     SetRememberedPortName(list.remembered);
     return list;
 }

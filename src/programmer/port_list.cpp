@@ -22,7 +22,7 @@ std::pair<QStringView, int> SplitName(QStringView name)
     return {name.left(digits), ok ? number : (tail.isEmpty() ? -1 : INT_MAX)};
 }
 
-bool IsVrsPort(const PortRecord &port)
+bool IsVrsPort(const TPortRecord &port)
 {
     return port.hasUsbIds && port.vendorId == kVrsUsbVendorId
            && port.productId == kVrsUsbProductId;
@@ -30,7 +30,7 @@ bool IsVrsPort(const PortRecord &port)
 
 } // namespace
 
-PortNaming PortNaming::Native()
+TPortNaming TPortNaming::Native()
 {
 #ifdef Q_OS_WIN
     return Windows();
@@ -39,27 +39,27 @@ PortNaming PortNaming::Native()
 #endif
 }
 
-QStringList PortList::Labels() const
+QStringList TPortList::Labels() const
 {
     QStringList labels;
     labels.reserve(int(ports.size()));
-    for (const PortRecord &port : ports)
+    for (const TPortRecord &port : ports)
         labels << (port.simulated && !port.description.isEmpty()
                        ? QStringLiteral("%1 (%2)").arg(port.name, port.description)
                        : port.name);
     return labels;
 }
 
-QStringList PortList::Names() const
+QStringList TPortList::Names() const
 {
     QStringList names;
     names.reserve(int(ports.size()));
-    for (const PortRecord &port : ports)
+    for (const TPortRecord &port : ports)
         names << port.name;
     return names;
 }
 
-QString PortList::SelectedName() const
+QString TPortList::SelectedName() const
 {
     return selected >= 0 && selected < int(ports.size()) ? ports[size_t(selected)].name : QString();
 }
@@ -78,12 +78,12 @@ bool PortNameLess(const QString &a, const QString &b)
     return numberA < numberB;
 }
 
-PortList BuildPortList(const std::vector<PortRecord> &found, bool showAll,
-                       const QString &remembered, const PortNaming &naming)
+TPortList BuildPortList(const std::vector<TPortRecord> &found, bool showAll,
+                       const QString &remembered, const TPortNaming &naming)
 {
     const Qt::CaseSensitivity cs = naming.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    PortList list;
-    for (PortRecord port : found) {
+    TPortList list;
+    for (TPortRecord port : found) {
         if (port.name.isEmpty())
             continue;
         if (naming.caseInsensitive)
@@ -96,14 +96,14 @@ PortList BuildPortList(const std::vector<PortRecord> &found, bool showAll,
         } else if (!IsVrsPort(port)) {
             continue;
         }
-        const bool duplicate = std::any_of(list.ports.begin(), list.ports.end(), [&](const PortRecord &p) {
+        const bool duplicate = std::any_of(list.ports.begin(), list.ports.end(), [&](const TPortRecord &p) {
             return p.name.compare(port.name, cs) == 0;
         });
         if (!duplicate)
             list.ports.push_back(std::move(port));
     }
     std::stable_sort(list.ports.begin(), list.ports.end(),
-                     [](const PortRecord &a, const PortRecord &b) { return PortNameLess(a.name, b.name); });
+                     [](const TPortRecord &a, const TPortRecord &b) { return PortNameLess(a.name, b.name); });
 
     list.remembered = remembered;
     if (list.ports.empty())

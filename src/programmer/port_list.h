@@ -16,7 +16,7 @@ inline constexpr quint16 kVrsUsbProductId = 0x018A;
 inline constexpr const char *kNoPortsText = "Нет доступных COM-портов!";
 
 // One serial port as the platform reports it.
-struct PortRecord {
+struct TPortRecord {
     QString name;        // what the user sees and the port is opened by: "COM3", "ttyUSB0"
     QString path;        // where it lives: "/dev/ttyUSB0"
     bool hasUsbIds = false;
@@ -30,18 +30,18 @@ struct PortRecord {
 // How the platform spells port names.  Windows names are case-insensitive
 // and shown in upper case, and only "COM" names are serial ports there; POSIX
 // names keep their case because "ttyusb0" would not open.
-struct PortNaming {
+struct TPortNaming {
     bool caseInsensitive = false;
     QString requiredMarker; // empty: every port the platform lists is a serial port
 
-    static PortNaming Windows() { return {true, QStringLiteral("COM")}; }
-    static PortNaming Posix() { return {false, QString()}; }
-    static PortNaming Native();
+    static TPortNaming Windows() { return {true, QStringLiteral("COM")}; }
+    static TPortNaming Posix() { return {false, QString()}; }
+    static TPortNaming Native();
 };
 
 // The ports to offer, in the order to show them, and which one to select.
-struct PortList {
-    std::vector<PortRecord> ports;
+struct TPortList {
+    std::vector<TPortRecord> ports;
     int selected = -1;   // index into ports, -1 when the list is empty
     QString remembered;  // the port to select next time
 
@@ -66,7 +66,7 @@ bool PortNameLess(const QString &a, const QString &b);
 // selected when it is still present; otherwise the first port is selected
 // and becomes the remembered one.  With nothing found, the remembered port
 // is kept for a later refresh.
-PortList BuildPortList(const std::vector<PortRecord> &found, bool showAll,
-                       const QString &remembered, const PortNaming &naming = PortNaming::Native());
+TPortList BuildPortList(const std::vector<TPortRecord> &found, bool showAll,
+                       const QString &remembered, const TPortNaming &naming = TPortNaming::Native());
 
 } // namespace vrs

@@ -30,7 +30,7 @@ void WriteLog(const QString &text)
 }
 
 TProgLog::TProgLog(TProgSettings *settings, QObject *parent)
-    : QObject(parent), m_settings(settings), m_ticks(&TickCount)
+    : QObject(parent), FSettings(settings), FTicks(&TickCount)
 {
     g_logs.append(this);
 }
@@ -47,13 +47,13 @@ TProgLog *TProgLog::Current()
 
 bool TProgLog::Enabled() const
 {
-    const TProgSettings *settings = m_settings ? m_settings : TProgSettings::Instance();
+    const TProgSettings *settings = FSettings ? FSettings : TProgSettings::Instance();
     return !settings || settings->MainForm().Log();
 }
 
 bool TProgLog::ShowsReadyFrames() const
 {
-    const TProgSettings *settings = m_settings ? m_settings : TProgSettings::Instance();
+    const TProgSettings *settings = FSettings ? FSettings : TProgSettings::Instance();
     return settings && settings->MainForm().LogReadyFrames();
 }
 
@@ -75,15 +75,15 @@ void TProgLog::WriteLog(const QString &text)
 {
     if (!Enabled())
         return;
-    const QString line = QStringLiteral("[%1] %2").arg(QString::number(m_ticks()), text);
+    const QString line = QStringLiteral("[%1] %2").arg(QString::number(FTicks()), text);
     if (!ShowsReadyFrames()) {
         if (IsReadyTraffic(text, QStringLiteral("Dev: "))) {
             FlushHeld();
-            m_held = line;
+            FHeld = line;
             return;
         }
-        if (!m_held.isNull() && IsReadyTraffic(text, QStringLiteral("PC:  "))) {
-            m_held.clear();
+        if (!FHeld.isNull() && IsReadyTraffic(text, QStringLiteral("PC:  "))) {
+            FHeld.clear();
             return;
         }
     }
@@ -93,31 +93,31 @@ void TProgLog::WriteLog(const QString &text)
 
 void TProgLog::Append(const QString &line)
 {
-    m_lines.append(line);
-    emit lineAdded(line);
+    FLines.append(line);
+    emit LineAdded(line);
 }
 
 void TProgLog::FlushHeld()
 {
-    if (m_held.isNull())
+    if (FHeld.isNull())
         return;
-    const QString held = m_held;
-    m_held = QString();
+    const QString held = FHeld;
+    FHeld = QString();
     Append(held);
 }
 
 void TProgLog::Clear()
 {
-    m_lines.clear();
-    m_held = QString();
-    emit cleared();
+    FLines.clear();
+    FHeld = QString();
+    emit Cleared();
 }
 
 bool TProgLog::SaveToFile(const QString &fileName, QString *error) const
 {
     QSaveFile file(fileName);
     QByteArray text;
-    for (const QString &line : m_lines)
+    for (const QString &line : FLines)
         text += line.toLocal8Bit() + '\n';
     if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
         if (error)

@@ -14,7 +14,7 @@ class TProgSettings;
 
 // The programmer's log: status texts and the bytes exchanged with a device,
 // one "[tick] text" line each, kept for the log window, which shows the
-// lines and follows lineAdded.  The log of the open programmer window is the
+// lines and follows LineAdded.  The log of the open programmer window is the
 // current one, which the free WriteLog writes to.
 //
 // A connected device sends a ready frame every few tens of milliseconds and
@@ -36,19 +36,19 @@ public:
 
     // Appends "[%d] %s" with the tick count, unless the Log setting is off.
     void WriteLog(const QString &text) override;
-    const QStringList &Lines() const { return m_lines; }
+    const QStringList &Lines() const { return FLines; }
     void Clear();
     // One line per log line, in the system's encoding.
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
 
-    void SetTickSource(TickSource source) { m_ticks = std::move(source); }
+    void SetTickSource(TickSource source) { FTicks = std::move(source); }
     // Whether a traffic text ("Dev: ..." or "PC:  ...") holds nothing but
     // whole ready frames.
     static bool IsReadyTraffic(const QString &text, const QString &prefix);
 
 signals:
-    void lineAdded(const QString &line);
-    void cleared();
+    void LineAdded(const QString &line);
+    void Cleared();
 
 private:
     bool Enabled() const;
@@ -56,12 +56,12 @@ private:
     void Append(const QString &line);
     void FlushHeld();
 
-    TProgSettings *m_settings;
-    QStringList m_lines;
-    TickSource m_ticks;
+    TProgSettings *FSettings;
+    QStringList FLines;
+    TickSource FTicks;
     // A device's ready frame, kept back until the host's answer shows
     // whether it was idle.
-    QString m_held;
+    QString FHeld;
 };
 
 // Milliseconds of a monotonic clock as a signed 32-bit number (it wraps).

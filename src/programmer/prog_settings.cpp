@@ -14,12 +14,12 @@ TProgSettings *g_instance = nullptr;
 }
 
 TProgSettings::TProgSettings()
-    : m_fileName(LocateProgSettingsFile(GetAppDataFolder(), GetExeFolder()))
+    : FFileName(LocateProgSettingsFile(GetAppDataFolder(), GetExeFolder()))
 {
     Init();
 }
 
-TProgSettings::TProgSettings(const QString &fileName) : m_fileName(fileName)
+TProgSettings::TProgSettings(const QString &fileName) : FFileName(fileName)
 {
     Init();
 }
@@ -28,13 +28,13 @@ void TProgSettings::Init()
 {
     if (!g_instance)
         g_instance = this;
-    m_mainForm.SetOnChange([this](TSettingsBase *) { NotifyChange(); });
-    m_usb.SetOnChange([this](TSettingsBase *) { NotifyChange(); });
+    FMainForm.SetOnChange([this](TSettingsBase *) { NotifyChange(); });
+    FUsb.SetOnChange([this](TSettingsBase *) { NotifyChange(); });
 
     TIniDocument ini;
     QString error;
-    if (!ini.Load(m_fileName, &error))
-        qWarning("Cannot read %s: %s", qPrintable(m_fileName), qPrintable(error));
+    if (!ini.Load(FFileName, &error))
+        qWarning("Cannot read %s: %s", qPrintable(FFileName), qPrintable(error));
     LoadFromIni(ini);
 }
 
@@ -42,7 +42,7 @@ TProgSettings::~TProgSettings()
 {
     QString error;
     if (!Save(&error))
-        qWarning("Cannot save %s: %s", qPrintable(m_fileName), qPrintable(error));
+        qWarning("Cannot save %s: %s", qPrintable(FFileName), qPrintable(error));
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -54,35 +54,35 @@ TProgSettings *TProgSettings::Instance()
 
 void TProgSettings::LoadFromIni(const TIniDocument &ini)
 {
-    m_mainForm.LoadFromIni(ini);
-    m_usb.LoadFromIni(ini);
-    m_mainForm.ClearChanged();
-    m_usb.ClearChanged();
+    FMainForm.LoadFromIni(ini);
+    FUsb.LoadFromIni(ini);
+    FMainForm.ClearChanged();
+    FUsb.ClearChanged();
     ClearChanged();
 }
 
 void TProgSettings::SaveToIni(TIniDocument &ini) const
 {
-    m_mainForm.SaveToIni(ini);
-    m_usb.SaveToIni(ini);
+    FMainForm.SaveToIni(ini);
+    FUsb.SaveToIni(ini);
 }
 
 bool TProgSettings::Save(QString *error)
 {
     TIniDocument ini;
-    if (!ini.Load(m_fileName, error))
+    if (!ini.Load(FFileName, error))
         return false;
     SaveToIni(ini);
-    const QString folder = QFileInfo(m_fileName).absolutePath();
+    const QString folder = QFileInfo(FFileName).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (error)
             *error = QStringLiteral("cannot create the folder %1").arg(folder);
         return false;
     }
-    if (!ini.Save(m_fileName, error))
+    if (!ini.Save(FFileName, error))
         return false;
-    m_mainForm.ClearChanged();
-    m_usb.ClearChanged();
+    FMainForm.ClearChanged();
+    FUsb.ClearChanged();
     ClearChanged();
     return true;
 }

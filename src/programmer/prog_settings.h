@@ -23,11 +23,11 @@ public:
     void SaveToIni(TIniDocument &ini) const override;
     QString SectionName() const override { return QStringLiteral("Main"); }
 
-    TMainFormSettings &MainForm() { return m_mainForm; }
-    const TMainFormSettings &MainForm() const { return m_mainForm; }
-    TUSBSettings &USB() { return m_usb; }
-    const TUSBSettings &USB() const { return m_usb; }
-    QString FileName() const { return m_fileName; }
+    TMainFormSettings &MainForm() { return FMainForm; }
+    const TMainFormSettings &MainForm() const { return FMainForm; }
+    TUSBSettings &USB() { return FUsb; }
+    const TUSBSettings &USB() const { return FUsb; }
+    QString FileName() const { return FFileName; }
 
     // Reads the file again so that others' edits survive, writes all keys
     // and stores it.  A file that exists but cannot be read is left alone
@@ -37,9 +37,9 @@ public:
 private:
     void Init();
 
-    TMainFormSettings m_mainForm;
-    TUSBSettings m_usb;
-    QString m_fileName;
+    TMainFormSettings FMainForm;
+    TUSBSettings FUsb;
+    QString FFileName;
 };
 
 } // namespace vrs

@@ -23,17 +23,17 @@ public:
     virtual void SaveToIni(TIniDocument &ini) const = 0;
     virtual QString SectionName() const = 0;
 
-    bool IsChanged() const { return m_changed; }
-    void ClearChanged() { m_changed = false; }
-    void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+    bool IsChanged() const { return FChanged; }
+    void ClearChanged() { FChanged = false; }
+    void SetOnChange(ChangeHandler handler) { FOnChange = std::move(handler); }
 
 protected:
     // Every setter calls this when a value really changes.
     void NotifyChange()
     {
-        m_changed = true;
-        if (m_onChange)
-            m_onChange(this);
+        FChanged = true;
+        if (FOnChange)
+            FOnChange(this);
     }
 
     // Stores value and notifies, only when it differs.
@@ -47,8 +47,8 @@ protected:
     }
 
 private:
-    bool m_changed = false;
-    ChangeHandler m_onChange;
+    bool FChanged = false;
+    ChangeHandler FOnChange;
 };
 
 } // namespace vrs

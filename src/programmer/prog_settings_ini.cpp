@@ -18,7 +18,7 @@ const QByteArray kBom("\xEF\xBB\xBF");
 
 bool TIniDocument::Load(const QString &fileName, QString *error)
 {
-    m_lines.clear();
+    FLines.clear();
     QFile file(fileName);
     if (!file.exists())
         return true;
@@ -33,13 +33,13 @@ bool TIniDocument::Load(const QString &fileName, QString *error)
 
 void TIniDocument::LoadFromText(const QByteArray &text)
 {
-    m_lines.clear();
-    m_lineBreak = "\n";
-    m_bom = text.startsWith(kBom);
-    const QByteArray body = m_bom ? text.mid(kBom.size()) : text;
+    FLines.clear();
+    FLineBreak = "\n";
+    FBom = text.startsWith(kBom);
+    const QByteArray body = FBom ? text.mid(kBom.size()) : text;
     const qsizetype firstBreak = body.indexOf('\n');
     if (firstBreak > 0 && body.at(firstBreak - 1) == '\r')
-        m_lineBreak = "\r\n";
+        FLineBreak = "\r\n";
 
     // Every line keeps its own break as read (LF, CR LF, CR CR LF, none
     // after the last line), so a file written back is the file read.
@@ -56,23 +56,23 @@ void TIniDocument::LoadFromText(const QByteArray &text)
             --cut;
         QByteArray ending = row.mid(cut) + (lastPiece ? "" : "\n");
         row.truncate(cut);
-        m_lines.push_back(ParseLine(row));
-        m_lines.back().ending = ending;
+        FLines.push_back(ParseLine(row));
+        FLines.back().ending = ending;
     }
 }
 
-void TIniDocument::InsertLine(size_t at, Line line)
+void TIniDocument::InsertLine(size_t at, TLine line)
 {
     // A new line after one that had no break of its own gives it one.
-    if (at == m_lines.size() && at > 0 && !m_lines.back().ending.endsWith('\n'))
-        m_lines.back().ending += m_lineBreak;
-    line.ending = m_lineBreak;
-    m_lines.insert(m_lines.begin() + std::ptrdiff_t(at), std::move(line));
+    if (at == FLines.size() && at > 0 && !FLines.back().ending.endsWith('\n'))
+        FLines.back().ending += FLineBreak;
+    line.ending = FLineBreak;
+    FLines.insert(FLines.begin() + std::ptrdiff_t(at), std::move(line));
 }
 
-TIniDocument::Line TIniDocument::ParseLine(const QByteArray &raw)
+TIniDocument::TLine TIniDocument::ParseLine(const QByteArray &raw)
 {
-    Line line;
+    TLine line;
     line.raw = raw;
     const QByteArray trimmed = raw.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(';') || trimmed.startsWith('#'))
@@ -93,8 +93,8 @@ TIniDocument::Line TIniDocument::ParseLine(const QByteArray &raw)
 
 QByteArray TIniDocument::ToText() const
 {
-    QByteArray out = m_bom ? kBom : QByteArray();
-    for (const Line &line : m_lines)
+    QByteArray out = FBom ? kBom : QByteArray();
+    for (const TLine &line : FLines)
         out += line.raw + line.ending;
     return out;
 }
@@ -114,8 +114,8 @@ bool TIniDocument::Save(const QString &fileName, QString *error) const
 
 int TIniDocument::FindSection(const QString &section) const
 {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == Kind::Section && SameName(m_lines[i].name, section))
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        if (FLines[i].kind == Kind::Section && SameName(FLines[i].name, section))
             return int(i);
     }
     return -1;
@@ -124,7 +124,7 @@ int TIniDocument::FindSection(const QString &section) const
 int TIniDocument::SectionEnd(int header) const
 {
     size_t i = size_t(header) + 1;
-    while (i < m_lines.size() && m_lines[i].kind != Kind::Section)
+    while (i < FLines.size() && FLines[i].kind != Kind::Section)
         ++i;
     return int(i);
 }
@@ -133,7 +133,7 @@ int TIniDocument::FindKey(int header, const QString &key) const
 {
     const int end = SectionEnd(header);
     for (int i = header + 1; i < end; ++i) {
-        if (m_lines[size_t(i)].kind == Kind::Key && SameName(m_lines[size_t(i)].name, key))
+        if (FLines[size_t(i)].kind == Kind::Key && SameName(FLines[size_t(i)].name, key))
             return i;
     }
     return -1;
@@ -147,7 +147,7 @@ std::optional<QString> TIniDocument::Value(const QString &section, const QString
     const int index = FindKey(header, key);
     if (index < 0)
         return std::nullopt;
-    return m_lines[size_t(index)].value;
+    return FLines[size_t(index)].value;
 }
 
 void TIniDocument::SetValue(const QString &section, const QString &key, const QString &value)
@@ -159,14 +159,14 @@ void TIniDocument::SetValue(const QString &section, const QString &key, const QS
 
     int header = FindSection(section);
     if (header < 0) {
-        if (!m_lines.empty() && !m_lines.back().raw.trimmed().isEmpty())
-            InsertLine(m_lines.size(), Line{});
-        InsertLine(m_lines.size(), ParseLine('[' + section.toUtf8() + ']'));
-        header = int(m_lines.size()) - 1;
+        if (!FLines.empty() && !FLines.back().raw.trimmed().isEmpty())
+            InsertLine(FLines.size(), TLine{});
+        InsertLine(FLines.size(), ParseLine('[' + section.toUtf8() + ']'));
+        header = int(FLines.size()) - 1;
     }
     const int index = FindKey(header, key);
     if (index >= 0) {
-        Line &line = m_lines[size_t(index)];
+        TLine &line = FLines[size_t(index)];
         line.raw = line.name.toUtf8() + '=' + clean.toUtf8();
         line.value = clean.trimmed();
         return;
@@ -176,7 +176,7 @@ void TIniDocument::SetValue(const QString &section, const QString &key, const QS
     int insertAt = header + 1;
     const int end = SectionEnd(header);
     for (int i = header + 1; i < end; ++i) {
-        if (m_lines[size_t(i)].kind == Kind::Key)
+        if (FLines[size_t(i)].kind == Kind::Key)
             insertAt = i + 1;
     }
     InsertLine(size_t(insertAt), ParseLine(key.toUtf8() + '=' + clean.toUtf8()));

@@ -40,7 +40,7 @@ public:
 
 private:
     enum class Kind { Other, Section, Key };
-    struct Line {
+    struct TLine {
         QByteArray raw;     // as read, without its line break
         Kind kind = Kind::Other;
         QString name;       // section or key name
@@ -48,17 +48,17 @@ private:
         QByteArray ending;  // the line break as read
     };
 
-    static Line ParseLine(const QByteArray &raw);
+    static TLine ParseLine(const QByteArray &raw);
     // New lines take the file's first line break.
-    void InsertLine(size_t at, Line line);
+    void InsertLine(size_t at, TLine line);
     // Index of the section header, or -1; the section runs to the next one.
     int FindSection(const QString &section) const;
     int SectionEnd(int header) const;
     int FindKey(int header, const QString &key) const;
 
-    std::vector<Line> m_lines;
-    QByteArray m_lineBreak = "\n";
-    bool m_bom = false;
+    std::vector<TLine> FLines;
+    QByteArray FLineBreak = "\n";
+    bool FBom = false;
 };
 
 } // namespace vrs

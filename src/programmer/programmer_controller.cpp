@@ -13,14 +13,14 @@
 
 namespace vrs {
 
-ProgrammerController::ProgrammerController(DeviceType type, ProgrammerMode mode,
+TProgrammerController::TProgrammerController(TDeviceType type, TProgrammerMode mode,
                                            const QByteArray &documentJson, Prompt *prompt,
                                            QObject *parent)
-    : ProgrammerController(type, mode, documentJson, prompt, &TComProvider::Create, parent)
+    : TProgrammerController(type, mode, documentJson, prompt, &TComProvider::Create, parent)
 {
 }
 
-ProgrammerController::ProgrammerController(DeviceType type, ProgrammerMode mode,
+TProgrammerController::TProgrammerController(TDeviceType type, TProgrammerMode mode,
                                            const QByteArray &documentJson, Prompt *prompt,
                                            TDAO::ProviderFactory createProvider, QObject *parent)
     : QObject(parent)
@@ -33,54 +33,54 @@ ProgrammerController::ProgrammerController(DeviceType type, ProgrammerMode mode,
         FDocument = documentJson;
 
     TConnectionSession *s = FSession.get();
-    connect(s, &TConnectionSession::statusChanged, this, &ProgrammerController::ShowStatus);
-    connect(s, &TConnectionSession::serialNumberChanged, this, &ProgrammerController::serialNumberChanged);
-    connect(s, &TConnectionSession::controlsChanged, this, &ProgrammerController::controlsChanged);
-    connect(s, &TConnectionSession::connectFailed, this, &ProgrammerController::connectFailed);
-    connect(s, &TConnectionSession::loaderRetryStarted, this, &ProgrammerController::loaderRetryStarted);
-    connect(s, &TConnectionSession::linkLost, this, &ProgrammerController::linkLost);
-    connect(s, &TConnectionSession::linkStateHandled, this, &ProgrammerController::ResetProgress);
+    connect(s, &TConnectionSession::StatusChanged, this, &TProgrammerController::ShowStatus);
+    connect(s, &TConnectionSession::SerialNumberChanged, this, &TProgrammerController::SerialNumberChanged);
+    connect(s, &TConnectionSession::ControlsChanged, this, &TProgrammerController::ControlsChanged);
+    connect(s, &TConnectionSession::ConnectFailed, this, &TProgrammerController::ConnectFailed);
+    connect(s, &TConnectionSession::LoaderRetryStarted, this, &TProgrammerController::LoaderRetryStarted);
+    connect(s, &TConnectionSession::LinkLost, this, &TProgrammerController::LinkLost);
+    connect(s, &TConnectionSession::LinkStateHandled, this, &TProgrammerController::ResetProgress);
 }
 
-ProgrammerController::~ProgrammerController()
+TProgrammerController::~TProgrammerController()
 {
     Disconnect();
 }
 
-void ProgrammerController::SetLog(LogSink *log)
+void TProgrammerController::SetLog(LogSink *log)
 {
     FLog = log;
     Collector().SetTrafficLog(log);
 }
 
-void ProgrammerController::Connect()
+void TProgrammerController::Connect()
 {
-    FSession->Dispatch(ConnEvent::Connect);
+    FSession->Dispatch(TConnEvent::Connect);
 }
 
-void ProgrammerController::Disconnect()
+void TProgrammerController::Disconnect()
 {
-    FSession->Dispatch(ConnEvent::Disconnect);
+    FSession->Dispatch(TConnEvent::Disconnect);
 }
 
 // --- Starting a job -------------------------------------------------------------
 
-void ProgrammerController::RunTransfer()
+void TProgrammerController::RunTransfer()
 {
     if (FMode == pmReadConfig)
         StartJob(std::make_unique<TReadConfigJob>(Host(), FTakeDamagedImage));
     else if (FMode == pmWriteConfig)
-        StartJob(std::make_unique<TConfigWriteJob>(FReplaceWholeSet ? JobKind::Restore : JobKind::WriteConfig,
+        StartJob(std::make_unique<TConfigWriteJob>(FReplaceWholeSet ? TJobKind::Restore : TJobKind::WriteConfig,
                                                    Host(), FType, FDocument, FBackups, FDocumentSource));
 }
 
-void ProgrammerController::RunBackup()
+void TProgrammerController::RunBackup()
 {
     if (FMode == pmReadConfig)
         StartJob(std::make_unique<TBackupJob>(Host(), FBackups));
 }
 
-bool ProgrammerController::LoadFirmwareFile(const QString &path, QString *error)
+bool TProgrammerController::LoadFirmwareFile(const QString &path, QString *error)
 {
     const QString fullName = QFileInfo(path).absoluteFilePath();
     ShowStatus(QStringLiteral("Чтение файла прошивки: ") + fullName);
@@ -95,12 +95,12 @@ bool ProgrammerController::LoadFirmwareFile(const QString &path, QString *error)
     return LoadFirmwareImage(file.readAll(), fullName, error);
 }
 
-bool ProgrammerController::LoadFirmware(const QByteArray &bytes, QString *error)
+bool TProgrammerController::LoadFirmware(const QByteArray &bytes, QString *error)
 {
     return LoadFirmwareImage(bytes, QString(), error);
 }
 
-bool ProgrammerController::LoadFirmwareImage(const QByteArray &bytes, const QString &source, QString *error)
+bool TProgrammerController::LoadFirmwareImage(const QByteArray &bytes, const QString &source, QString *error)
 {
     // The blocks of a running flash are read from the image while the tasks
     // run, so a new image may only be taken while the queue is idle.
@@ -109,7 +109,7 @@ bool ProgrammerController::LoadFirmwareImage(const QByteArray &bytes, const QStr
             *error = QStringLiteral("Дождитесь окончания текущей операции.");
         return false;
     }
-    FirmwareImage image;
+    TFirmwareImage image;
     QString message;
     if (!ParseFirmwareImage(bytes, &image, &message)) {
         ShowStatus(message);
@@ -128,68 +128,68 @@ bool ProgrammerController::LoadFirmwareImage(const QByteArray &bytes, const QStr
     return true;
 }
 
-bool ProgrammerController::StartJob(std::unique_ptr<TDeviceJob> job)
+bool TProgrammerController::StartJob(std::unique_ptr<TDeviceJob> job)
 {
     if (!CommandEnabled())
         return false;
-    FSession->Dispatch(ConnEvent::JobStart);
+    FSession->Dispatch(TConnEvent::JobStart);
     if (!JobRunning())
         return false;
     // The last job's results stay readable until the next one starts.
     FJob = std::move(job);
     FProgressKept = false;
     ResetProgress();
-    emit jobStarted(FJob->Kind());
+    emit JobStarted(FJob->Kind());
     FJob->Start();
     return true;
 }
 
 // --- The job under way -----------------------------------------------------------
 
-void ProgrammerController::Cancel()
+void TProgrammerController::Cancel()
 {
     if (CancelEnabled())
-        FSession->Dispatch(ConnEvent::Cancel);
+        FSession->Dispatch(TConnEvent::Cancel);
 }
 
-bool ProgrammerController::CancelEnabled() const
+bool TProgrammerController::CancelEnabled() const
 {
     return JobRunning() && FJob && !FJob->Ended() && !FJob->CancelAsked();
 }
 
-void ProgrammerController::RunPausedStep()
+void TProgrammerController::RunPausedStep()
 {
     if (FJob)
         FJob->RunPausedStep();
 }
 
-void ProgrammerController::CancelJob(bool pauseDropped)
+void TProgrammerController::CancelJob(bool pauseDropped)
 {
     ShowStatus(QStringLiteral("Отмена: задание остановится после текущего блока данных..."));
     if (FJob)
         FJob->Cancel(pauseDropped);
 }
 
-void ProgrammerController::BreakJob(bool lost)
+void TProgrammerController::BreakJob(bool lost)
 {
     if (FJob)
         FJob->Break(lost);
 }
 
-void ProgrammerController::JobEnded(JobResult result, const QString &closing, const QString &box)
+void TProgrammerController::JobEnded(TJobResult result, const QString &closing, const QString &box)
 {
-    FSession->Dispatch(ConnEvent::JobEnd);
-    if (result == JobResult::Ok) {
+    FSession->Dispatch(TConnEvent::JobEnd);
+    if (result == TJobResult::Ok) {
         // The bar stays full until the next job.
         const int total = int(qMax<qint64>(1, FJob->ProgressTotal()));
-        emit progressChanged(0, total, total);
+        emit ProgressChanged(0, total, total);
         FProgressKept = true;
     }
-    emit jobEnded(FJob->Kind(), result, closing);
-    emit jobFinished(result == JobResult::Ok);
-    if (result != JobResult::Ok && !box.isEmpty() && FPrompt) {
+    emit JobEndedWith(FJob->Kind(), result, closing);
+    emit JobFinished(result == TJobResult::Ok);
+    if (result != TJobResult::Ok && !box.isEmpty() && FPrompt) {
         // Never from inside a task's callback.
-        const QPointer<ProgrammerController> self(this);
+        const QPointer<TProgrammerController> self(this);
         QTimer::singleShot(0, this, [self, box] {
             if (self && self->FPrompt)
                 self->FPrompt->Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), box);
@@ -197,24 +197,24 @@ void ProgrammerController::JobEnded(JobResult result, const QString &closing, co
     }
 }
 
-QString ProgrammerController::BackupPath() const
+QString TProgrammerController::BackupPath() const
 {
     return FJob ? FJob->BackupPath() : QString();
 }
 
-QByteArray ProgrammerController::LastImage() const
+QByteArray TProgrammerController::LastImage() const
 {
     const auto *job = dynamic_cast<const TConfigJob *>(FJob.get());
     return job ? job->Image() : QByteArray();
 }
 
-QByteArray ProgrammerController::Result() const
+QByteArray TProgrammerController::Result() const
 {
     const auto *job = dynamic_cast<const TReadConfigJob *>(FJob.get());
     return job ? job->Text() : QByteArray();
 }
 
-QByteArray ProgrammerController::DocumentBuffer() const
+QByteArray TProgrammerController::DocumentBuffer() const
 {
     const auto *job = dynamic_cast<const TConfigWriteJob *>(FJob.get());
     return job ? job->Document() : FDocument;
@@ -222,18 +222,18 @@ QByteArray ProgrammerController::DocumentBuffer() const
 
 // --- Shared ------------------------------------------------------------------
 
-void ProgrammerController::ShowStatus(const QString &text)
+void TProgrammerController::ShowStatus(const QString &text)
 {
     FLastStatus = text;
     if (FLog)
         FLog->WriteLog(text);
-    emit statusChanged(text);
+    emit StatusChanged(text);
 }
 
-void ProgrammerController::ResetProgress()
+void TProgrammerController::ResetProgress()
 {
     if (!FProgressKept)
-        emit progressChanged(0, 0, 0);
+        emit ProgressChanged(0, 0, 0);
 }
 
 } // namespace vrs

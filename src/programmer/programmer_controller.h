@@ -26,33 +26,33 @@ class Prompt;
 // number, and enable their controls from its queries.  Every question goes
 // through the Prompt, never from inside a task callback.
 //
-// For a record of device work: jobStarted and jobEnded mark each job's
-// start and end; while a job runs and when jobEnded arrives, Job() tells its
+// For a record of device work: JobStarted and JobEndedWith mark each job's
+// start and end; while a job runs and when JobEndedWith arrives, Job() tells its
 // kind, the file it writes (Source) and the bytes the device confirmed,
 // SerialNumber() the device and BackupPath() where the device's set was
 // kept.
-class ProgrammerController : public QObject, private TSessionJobs, private TJobHost {
+class TProgrammerController : public QObject, private TSessionJobs, private TJobHost {
     Q_OBJECT
 public:
-    using Timing = TConnectionSession::Timing;
+    using TTiming = TConnectionSession::TTiming;
 
     // documentJson: mode 1 only, the document's JSON text (copied).  The
     // link runs over the serial port.
-    ProgrammerController(DeviceType type, ProgrammerMode mode, const QByteArray &documentJson,
+    TProgrammerController(TDeviceType type, TProgrammerMode mode, const QByteArray &documentJson,
                          Prompt *prompt, QObject *parent = nullptr);
     // The same over the providers that createProvider makes.
-    ProgrammerController(DeviceType type, ProgrammerMode mode, const QByteArray &documentJson,
+    TProgrammerController(TDeviceType type, TProgrammerMode mode, const QByteArray &documentJson,
                          Prompt *prompt, TDAO::ProviderFactory createProvider, QObject *parent = nullptr);
     // Disconnects as the Disconnect button does.
-    ~ProgrammerController() override;
+    ~TProgrammerController() override;
 
-    DeviceType Type() const { return FType; }
-    ProgrammerMode Mode() const { return FMode; }
+    TDeviceType Type() const { return FType; }
+    TProgrammerMode Mode() const { return FMode; }
     TConnectionSession &Session() { return *FSession; }
     TTaskCollector &Collector() { return FSession->Collector(); }
-    void SetTiming(const Timing &timing) { FSession->SetTiming(timing); }
-    const Timing &GetTiming() const { return FSession->GetTiming(); }
-    // Status lines and traffic go here as well as to statusChanged; null: none.
+    void SetTiming(const TTiming &timing) { FSession->SetTiming(timing); }
+    const TTiming &GetTiming() const { return FSession->GetTiming(); }
+    // Status lines and traffic go here as well as to StatusChanged; null: none.
     void SetLog(LogSink *log);
 
     void SetPortName(const QString &name) { FSession->SetPortName(name); }
@@ -79,8 +79,8 @@ public:
     // What the next job is given.
     // Before a configuration write the set the device holds is kept here;
     // a write whose backup cannot be kept does not start.
-    void SetBackupStore(const BackupStore &store) { FBackups = store; }
-    const BackupStore &Backups() const { return FBackups; }
+    void SetBackupStore(const TBackupStore &store) { FBackups = store; }
+    const TBackupStore &Backups() const { return FBackups; }
     // Write mode: the document text is the device's whole new set, written
     // as it is after a question naming what it replaces (restore), instead
     // of being merged into the stored set.
@@ -117,50 +117,50 @@ public:
     bool PageEnabled() const { return !QueueBusy(); }
     bool PortListEnabled() const { return FSession->PortListEnabled(); }
 
-    ConnState State() const { return FSession->State(); }
+    TConnState State() const { return FSession->State(); }
     // Whether the current state's timer is running.
     bool StateTimerActive() const { return FSession->StateTimerActive(); }
     // Every button, timer, link and set-up event comes through here; tests
     // may feed any event in any state.
-    void Dispatch(ConnEvent event) { FSession->Dispatch(event); }
+    void Dispatch(TConnEvent event) { FSession->Dispatch(event); }
     // Set up and able to run a job (or running one).
     bool IsReady() const { return FSession->IsReady(); }
     // Between Connect and the end of the set-up.
     bool IsConnecting() const { return FSession->IsConnecting(); }
     bool QueueBusy() const { return FSession->QueueBusy(); }
     TLinkState LinkState() const { return FSession->LinkState(); }
-    // Cleared when the link is let go (after jobEnded of a job it ends).
+    // Cleared when the link is let go (after JobEndedWith of a job it ends).
     const QString &SerialNumber() const { return FSession->SerialNumber(); }
     const QString &LastStatus() const { return FLastStatus; }
 
 signals:
-    void statusChanged(const QString &text);
-    void progressChanged(int minimum, int position, int maximum);
-    void serialNumberChanged(const QString &serial);
+    void StatusChanged(const QString &text);
+    void ProgressChanged(int minimum, int position, int maximum);
+    void SerialNumberChanged(const QString &serial);
     // Enabling rules may have changed.
-    void controlsChanged();
+    void ControlsChanged();
     // The connect attempts ended without opening the port.
-    void connectFailed();
+    void ConnectFailed();
     // The packet size query failed; a new connect follows after a pause.
-    void loaderRetryStarted();
+    void LoaderRetryStarted();
     // A job has started; Job() is it.
-    void jobStarted(vrs::JobKind kind);
+    void JobStarted(vrs::TJobKind kind);
     // The job has ended, once, whatever ended it (its steps, a cancel, the
     // user's disconnection, a lost link).  lastStatus: the last status line
     // of the job or its tasks, not the connection's (the collector shows it
     // right after, when the job ended inside a task's callback).  An error
     // box may follow from the event loop.
-    void jobEnded(vrs::JobKind kind, vrs::JobResult result, const QString &lastStatus);
+    void JobEndedWith(vrs::TJobKind kind, vrs::TJobResult result, const QString &lastStatus);
     // The same, for views that only need to know whether it went well;
     // read mode closes its window on success.
-    void jobFinished(bool success);
+    void JobFinished(bool success);
     // The link went down without being asked (the device gone, a port
     // error, silence); the controls show the disconnected state, and the
     // port list may have changed.
-    void linkLost();
+    void LinkLost();
     // The device's set has been kept in this file (before a write, or on
     // demand).
-    void backupSaved(const QString &path);
+    void BackupSaved(const QString &path);
 
 private:
     // The session's table acting on the job.
@@ -174,11 +174,11 @@ private:
     Prompt *JobPrompt() override { return FPrompt; }
     QString JobSerialNumber() const override { return SerialNumber(); }
     void JobStatus(const QString &text) override { ShowStatus(text); }
-    void JobProgress(int position, int maximum) override { emit progressChanged(0, position, maximum); }
+    void JobProgress(int position, int maximum) override { emit ProgressChanged(0, position, maximum); }
     void JobProgressReset() override { ResetProgress(); }
-    void JobPause() override { FSession->Dispatch(ConnEvent::JobPause); }
-    void JobBackupSaved(const QString &path) override { emit backupSaved(path); }
-    void JobEnded(JobResult result, const QString &closing, const QString &box) override;
+    void JobPause() override { FSession->Dispatch(TConnEvent::JobPause); }
+    void JobBackupSaved(const QString &path) override { emit BackupSaved(path); }
+    void JobEnded(TJobResult result, const QString &closing, const QString &box) override;
 
     // False (and nothing starts) unless the connection is ready.
     bool StartJob(std::unique_ptr<TDeviceJob> job);
@@ -187,8 +187,8 @@ private:
     // After a job that ended well the bar stays full until the next job.
     void ResetProgress();
 
-    DeviceType FType;
-    ProgrammerMode FMode;
+    TDeviceType FType;
+    TProgrammerMode FMode;
     Prompt *FPrompt;
     LogSink *FLog = nullptr;
     // Before the session: the tasks a job queued go with the session's
@@ -198,7 +198,7 @@ private:
 
     QByteArray FDocument;
     QString FDocumentSource;
-    BackupStore FBackups;
+    TBackupStore FBackups;
     bool FReplaceWholeSet = false;
     bool FTakeDamagedImage = false;
 

@@ -30,68 +30,68 @@ QString DurationText(qint64 seconds)
 
 } // namespace
 
-void TransferProgress::Update(qint64 done, qint64 total, qint64 nowMs)
+void TTransferProgress::Update(qint64 done, qint64 total, qint64 nowMs)
 {
     if (total <= 0) {
         Clear();
         return;
     }
     done = qBound(qint64(0), done, total);
-    if (total != m_total || done < m_done || m_finished) {
+    if (total != FTotal || done < FDone || FFinished) {
         Clear();
-        m_total = total;
+        FTotal = total;
     }
-    m_done = done;
-    m_samples.push_back({nowMs, done});
-    while (m_samples.size() > 2 && nowMs - m_samples.front().ms > kRateWindowMs)
-        m_samples.pop_front();
+    FDone = done;
+    FSamples.push_back({nowMs, done});
+    while (FSamples.size() > 2 && nowMs - FSamples.front().ms > kRateWindowMs)
+        FSamples.pop_front();
 }
 
-void TransferProgress::Finish()
+void TTransferProgress::Finish()
 {
-    if (m_total <= 0)
-        m_total = 1;
-    m_done = m_total;
-    m_finished = true;
-    m_samples.clear();
+    if (FTotal <= 0)
+        FTotal = 1;
+    FDone = FTotal;
+    FFinished = true;
+    FSamples.clear();
 }
 
-void TransferProgress::Clear()
+void TTransferProgress::Clear()
 {
-    m_samples.clear();
-    m_done = 0;
-    m_total = 0;
-    m_finished = false;
+    FSamples.clear();
+    FDone = 0;
+    FTotal = 0;
+    FFinished = false;
 }
 
-double TransferProgress::Rate() const
+double TTransferProgress::Rate() const
 {
-    if (m_samples.size() < 2)
+    if (FSamples.size() < 2)
         return 0;
-    const Sample &first = m_samples.front();
-    const Sample &last = m_samples.back();
+    const TSample &first = FSamples.front();
+    const TSample &last = FSamples.back();
     const qint64 ms = last.ms - first.ms;
     if (ms < kMinStretchMs)
         return 0;
     return double(last.done - first.done) * 1000.0 / double(ms);
 }
 
-qint64 TransferProgress::SecondsLeft() const
+qint64 TTransferProgress::SecondsLeft() const
 {
     const double rate = Rate();
     if (rate <= 0)
         return -1;
-    return qint64(std::ceil(double(m_total - m_done) / rate));
+    return qint64(std::ceil(double(FTotal - FDone) / rate));
 }
 
-QString TransferProgress::Text() const
+QString TTransferProgress::Text() const
 {
-    if (m_finished)
+    if (FFinished)
         return QStringLiteral("Готово");
-    if (m_total <= 0)
+    if (FTotal <= 0)
         return QString();
     const QLocale ru(QLocale::Russian);
-    QString text = QStringLiteral("%1 из %2 байт").arg(ru.toString(m_done), ru.toString(m_total));
+    QString text = QStringLiteral("%1 из %2 байт").arg(ru.toString(FDone), ru.toString(FTotal));
     const double rate = Rate();
     if (rate > 0)
         text += QStringLiteral(", ") + RateText(rate) + QStringLiteral(", осталось ")

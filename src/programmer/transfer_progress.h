@@ -11,7 +11,7 @@ namespace vrs {
 // rate over the last few seconds and the time left at that rate.  Fed with
 // the controller's progress and a monotonic clock; the programmer window
 // and vrs5ctl show its text.
-class TransferProgress {
+class TTransferProgress {
 public:
     // done of total bytes at nowMs.  Within one transfer the figure never
     // goes back; a different total, or a smaller figure, starts a new one
@@ -22,10 +22,10 @@ public:
     void Finish();
     void Clear();
 
-    qint64 Done() const { return m_done; }
-    qint64 Total() const { return m_total; }
-    bool Active() const { return m_total > 0; }
-    bool Finished() const { return m_finished; }
+    qint64 Done() const { return FDone; }
+    qint64 Total() const { return FTotal; }
+    bool Active() const { return FTotal > 0; }
+    bool Finished() const { return FFinished; }
     // Bytes per second over the last few seconds; 0 until there is a
     // measurable stretch.
     double Rate() const;
@@ -39,14 +39,14 @@ public:
     static constexpr qint64 kRateWindowMs = 5000;
 
 private:
-    struct Sample {
+    struct TSample {
         qint64 ms;
         qint64 done;
     };
-    std::deque<Sample> m_samples;
-    qint64 m_done = 0;
-    qint64 m_total = 0;
-    bool m_finished = false;
+    std::deque<TSample> FSamples;
+    qint64 FDone = 0;
+    qint64 FTotal = 0;
+    bool FFinished = false;
 };
 
 } // namespace vrs

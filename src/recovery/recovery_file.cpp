@@ -40,7 +40,7 @@ QByteArray Digest(const QByteArray &body)
     return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
 }
 
-DeviceType TypeOfKey(const QByteArray &key)
+TDeviceType TypeOfKey(const QByteArray &key)
 {
     const TDeviceDescriptor *type = FindDeviceTypeByKey(QString::fromLatin1(key));
     return type ? type->Code : dtNone;
@@ -99,7 +99,7 @@ bool DecodeRecoveryFile(const QByteArray &bytes, TRecoveryRecord *record, QStrin
         *problem = QStringLiteral("содержимое повреждено: контрольная сумма не сходится");
         return false;
     }
-    std::optional<JsonValue> root = DecodeConfigText(body);
+    std::optional<TJsonValue> root = DecodeConfigText(body);
     if (!root || RecognizeDeviceType(*root, record->Type) != record->Type) {
         *problem = QStringLiteral("содержимое не является конфигурацией своего типа");
         return false;

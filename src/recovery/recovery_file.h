@@ -12,13 +12,13 @@ namespace vrs {
 // What is kept of one document with unsaved changes, so that a run which
 // ends before they are saved does not take them along.
 struct TRecoveryRecord {
-    DeviceType Type = dtNone;
+    TDeviceType Type = dtNone;
     // The file the document belongs to; empty for one that never had a file.
     QString FileName;
     // When the document was last changed.
     QDateTime Changed;
     // The whole root object, as a save would write it.
-    JsonValue Root;
+    TJsonValue Root;
 };
 
 // The bytes of a recovery file: a short text header (type, file name, time

@@ -64,7 +64,7 @@ void AddHeader(const TReportType &type, const TReportInput &input, const QDateTi
     out.Table(std::move(table));
 }
 
-void AddFindings(const JsonValue &root, TReportContent &out)
+void AddFindings(const TJsonValue &root, TReportContent &out)
 {
     const TFindings findings = CheckDocument(root);
     out.Heading(QStringLiteral("Проверка конфигурации"));
@@ -102,7 +102,7 @@ QString Footer(const TReportInput &input)
 
 } // namespace
 
-QString ReportTitle(const JsonValue &root)
+QString ReportTitle(const TJsonValue &root)
 {
     const TReportType *type = ReportTypeOf(root);
     return type ? QStringLiteral("Отчёт о конфигурации %1").arg(type->TypeTitle) : QString();

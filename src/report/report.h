@@ -54,7 +54,7 @@ struct TReportSection {
 
 struct TReportInput {
     // A document's root object as its BuildJSON gives it ({"asudd": {...}}).
-    JsonValue Root;
+    TJsonValue Root;
     TReportSource Source;
     // When the report is made; now when not set.
     QDateTime Made;
@@ -72,7 +72,7 @@ struct TReportTrace {
 
 // The report's title for a root object ("Отчёт о конфигурации ПЛМ-3"), empty
 // when the root holds no configuration of a known type.
-QString ReportTitle(const JsonValue &root);
+QString ReportTitle(const TJsonValue &root);
 
 // Lays the report out on the pages of `device` and paints it; the device's
 // page size and margins are used as they are.  False, with the reason, for a

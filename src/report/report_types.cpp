@@ -6,7 +6,7 @@
 
 namespace vrs::report {
 
-const TReportType *ReportTypeOf(const JsonValue &root)
+const TReportType *ReportTypeOf(const TJsonValue &root)
 {
     static const TReportType types[] = {
         {"asudd", QStringLiteral("ПЛМ-3"), QStringLiteral("Конфигурация ПЛМ"), AddPlmValues, AddPlmPictures},

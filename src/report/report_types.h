@@ -18,13 +18,13 @@ struct TReportType {
     // Its window's caption ("Конфигурация ПЛМ").
     QString Caption;
     // Every value, page by page.
-    void (*Values)(const JsonValue &root, TReportContent &out);
+    void (*Values)(const TJsonValue &root, TReportContent &out);
     // Its pictures; nullptr for a type whose values are picture enough.
-    void (*Pictures)(const JsonValue &root, TReportContent &out);
+    void (*Pictures)(const TJsonValue &root, TReportContent &out);
 };
 
 // The type of the first member of the root that is a document of a known
 // type; nullptr when there is none.
-const TReportType *ReportTypeOf(const JsonValue &root);
+const TReportType *ReportTypeOf(const TJsonValue &root);
 
 } // namespace vrs::report

@@ -14,11 +14,11 @@ QString Unused()
     return QStringLiteral("не используется");
 }
 
-bool IsOn(const JsonValue &root, const TSwitch &which)
+bool IsOn(const TJsonValue &root, const TSwitch &which)
 {
     if (!which.Path)
         return true;
-    const JsonValue *value = ValueAt(root, QString::fromLatin1(which.Path));
+    const TJsonValue *value = ValueAt(root, QString::fromLatin1(which.Path));
     return which.Presence ? value != nullptr : FlagOf(value);
 }
 
@@ -29,7 +29,7 @@ QString WithUnit(const QString &text, const char *unit)
     return text + QLatin1Char(' ') + QString::fromUtf8(unit);
 }
 
-void AddGroup(const JsonValue &root, const TGroupSpec &group, bool pageOn, TReportContent &out)
+void AddGroup(const TJsonValue &root, const TGroupSpec &group, bool pageOn, TReportContent &out)
 {
     const bool on = pageOn && IsOn(root, group.Switch);
     const QString caption = QString::fromUtf8(group.Caption);
@@ -39,7 +39,7 @@ void AddGroup(const JsonValue &root, const TGroupSpec &group, bool pageOn, TRepo
         TTable table;
         table.Widths = {0.42, 0.58};
         for (const TValueRow &row : group.Values) {
-            const JsonValue *value = ValueAt(root, QString::fromLatin1(row.Path));
+            const TJsonValue *value = ValueAt(root, QString::fromLatin1(row.Path));
             TTableRow line;
             line.Cells = QStringList{QString::fromUtf8(row.Caption), WithUnit(row.Format(value), row.Unit)};
             line.Muted = !on;
@@ -58,7 +58,7 @@ void AddGroup(const JsonValue &root, const TGroupSpec &group, bool pageOn, TRepo
 
 } // namespace
 
-void AddPages(const JsonValue &root, const std::vector<TPageSpec> &pages, TReportContent &out)
+void AddPages(const TJsonValue &root, const std::vector<TPageSpec> &pages, TReportContent &out)
 {
     for (const TPageSpec &page : pages) {
         const bool on = IsOn(root, page.Switch);
@@ -70,31 +70,31 @@ void AddPages(const JsonValue &root, const std::vector<TPageSpec> &pages, TRepor
     }
 }
 
-const JsonValue *ValueAt(const JsonValue &root, const QString &path)
+const TJsonValue *ValueAt(const TJsonValue &root, const QString &path)
 {
-    const std::optional<std::vector<JsonPathStep>> steps = ParseJsonPath(path);
+    const std::optional<std::vector<TJsonPathStep>> steps = ParseJsonPath(path);
     return steps ? FindJsonPath(root, *steps) : nullptr;
 }
 
-const JsonValue *Member(const JsonValue *object, const char *key)
+const TJsonValue *Member(const TJsonValue *object, const char *key)
 {
     return object && object->isObject() ? object->find(QLatin1String(key)) : nullptr;
 }
 
-const std::vector<JsonValue> &ElementsOf(const JsonValue *list)
+const std::vector<TJsonValue> &ElementsOf(const TJsonValue *list)
 {
-    static const std::vector<JsonValue> none;
+    static const std::vector<TJsonValue> none;
     return list && list->isArray() ? list->items() : none;
 }
 
-std::optional<qint64> IntegerOf(const JsonValue *value)
+std::optional<qint64> IntegerOf(const TJsonValue *value)
 {
     if (!value || !value->isNumber() || !std::isfinite(value->number()) || std::fabs(value->number()) > 9e15)
         return std::nullopt;
     return qint64(std::nearbyint(value->number()));
 }
 
-bool FlagOf(const JsonValue *value)
+bool FlagOf(const TJsonValue *value)
 {
     if (!value)
         return false;
@@ -103,7 +103,7 @@ bool FlagOf(const JsonValue *value)
     return value->isNumber() && value->number() != 0;
 }
 
-QString TextOf(const JsonValue *value)
+QString TextOf(const TJsonValue *value)
 {
     if (!value)
         return QString();
@@ -127,27 +127,27 @@ QString NoText()
     return QStringLiteral("Нет");
 }
 
-QString ShowText(const JsonValue *value)
+QString ShowText(const TJsonValue *value)
 {
     const QString text = TextOf(value);
     return text.isEmpty() ? NoValueText() : text;
 }
 
-QString ShowNumber(const JsonValue *value)
+QString ShowNumber(const TJsonValue *value)
 {
     if (const std::optional<qint64> n = IntegerOf(value))
         return QString::number(*n);
     return ShowText(value);
 }
 
-QString ShowYesNo(const JsonValue *value)
+QString ShowYesNo(const TJsonValue *value)
 {
     if (!value)
         return NoValueText();
     return FlagOf(value) ? YesText() : NoText();
 }
 
-QString ShowServerAddress(const JsonValue *value)
+QString ShowServerAddress(const TJsonValue *value)
 {
     const QString url = TextOf(value);
     const qsizetype colon = url.indexOf(QLatin1Char(':'));
@@ -156,14 +156,14 @@ QString ShowServerAddress(const JsonValue *value)
     return address.isEmpty() ? NoValueText() : address;
 }
 
-QString ShowServerPort(const JsonValue *value)
+QString ShowServerPort(const TJsonValue *value)
 {
     const QString url = TextOf(value);
     const QString port = url.mid(url.indexOf(QLatin1Char(':')) + 1);
     return port.isEmpty() ? NoValueText() : port;
 }
 
-TTable IdentifierTable(const JsonValue &root, const std::vector<TIdentifierRow> &rows, THexStyle hex)
+TTable IdentifierTable(const TJsonValue &root, const std::vector<TIdentifierRow> &rows, THexStyle hex)
 {
     TTable table;
     table.Columns = QStringList{QStringLiteral("Идентификаторы"), QStringLiteral("Dec"), QStringLiteral("Hex")};
@@ -178,7 +178,7 @@ TTable IdentifierTable(const JsonValue &root, const std::vector<TIdentifierRow> 
             heading.Group = true;
             table.Rows.push_back(std::move(heading));
         }
-        const JsonValue *value = ValueAt(root, QString::fromLatin1(row.Path));
+        const TJsonValue *value = ValueAt(root, QString::fromLatin1(row.Path));
         TTableRow line;
         line.Level = 1;
         const std::optional<qint64> n = IntegerOf(value);

@@ -15,7 +15,7 @@ namespace vrs::report {
 
 // A value's text, from what its path leads to (nullptr: the document has no
 // value there).
-using TFormat = QString (*)(const JsonValue *value);
+using TFormat = QString (*)(const TJsonValue *value);
 
 // One value of a window: its caption there, its path as diff prints it
 // ("asudd.gprs.apn") and how it is shown.
@@ -28,7 +28,7 @@ struct TValueRow {
 };
 
 // A list of a window, as a table made from the document's root.
-using TListTable = TTable (*)(const JsonValue &root);
+using TListTable = TTable (*)(const TJsonValue &root);
 
 // What shows a page or enables a group: a switch at a path, or, where the
 // document has no switch, an object that is there.  No path: always on.
@@ -57,32 +57,32 @@ struct TPageSpec {
 
 // Every page with its values; a page or group that is switched off says
 // so, its values in grey.
-void AddPages(const JsonValue &root, const std::vector<TPageSpec> &pages, TReportContent &out);
+void AddPages(const TJsonValue &root, const std::vector<TPageSpec> &pages, TReportContent &out);
 
 // The value at a path of the root; nullptr when there is none.
-const JsonValue *ValueAt(const JsonValue &root, const QString &path);
+const TJsonValue *ValueAt(const TJsonValue &root, const QString &path);
 // The member of an object, or nullptr.
-const JsonValue *Member(const JsonValue *object, const char *key);
+const TJsonValue *Member(const TJsonValue *object, const char *key);
 // The elements of a list; none for any other value.
-const std::vector<JsonValue> &ElementsOf(const JsonValue *list);
+const std::vector<TJsonValue> &ElementsOf(const TJsonValue *list);
 // A whole number (a fractional one rounded); nothing for any other value.
-std::optional<qint64> IntegerOf(const JsonValue *value);
+std::optional<qint64> IntegerOf(const TJsonValue *value);
 // A boolean, or a number that is not 0.
-bool FlagOf(const JsonValue *value);
+bool FlagOf(const TJsonValue *value);
 // A text; a value of another type as its JSON text.
-QString TextOf(const JsonValue *value);
+QString TextOf(const TJsonValue *value);
 
 // "—": no value, or an empty text.
 QString NoValueText();
 QString YesText();
 QString NoText();
 
-QString ShowText(const JsonValue *value);
-QString ShowNumber(const JsonValue *value);
-QString ShowYesNo(const JsonValue *value);
+QString ShowText(const TJsonValue *value);
+QString ShowNumber(const TJsonValue *value);
+QString ShowYesNo(const TJsonValue *value);
 // The server of a channel, kept as "address:port" in one text.
-QString ShowServerAddress(const JsonValue *value);
-QString ShowServerPort(const JsonValue *value);
+QString ShowServerAddress(const TJsonValue *value);
+QString ShowServerPort(const TJsonValue *value);
 
 // A row of an identifier tree: its group, its label and where the
 // document keeps the value.
@@ -94,6 +94,6 @@ struct TIdentifierRow {
 enum class THexStyle { Plain, TwoDigits };
 // The tree as a table ("Идентификаторы", "Dec", "Hex"), a group row above
 // its identifiers.
-TTable IdentifierTable(const JsonValue &root, const std::vector<TIdentifierRow> &rows, THexStyle hex);
+TTable IdentifierTable(const TJsonValue &root, const std::vector<TIdentifierRow> &rows, THexStyle hex);
 
 } // namespace vrs::report

@@ -34,7 +34,7 @@ QStandardItem *Cell(const QString &text, bool differs)
 
 } // namespace
 
-TfmCompare::TfmCompare(const JsonValue &device, const JsonValue &document, QWidget *parent)
+TfmCompare::TfmCompare(const TJsonValue &device, const TJsonValue &document, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmCompare"));
@@ -43,7 +43,7 @@ TfmCompare::TfmCompare(const JsonValue &device, const JsonValue &document, QWidg
     FModel = new QStandardItemModel(0, colCount, this);
     FModel->setHorizontalHeaderLabels(
         {kMark, QStringLiteral("Параметр"), QStringLiteral("В устройстве"), QStringLiteral("В документе")});
-    for (const JsonDifference &row : DiffJson(device, document, true)) {
+    for (const TJsonDifference &row : DiffJson(device, document, true)) {
         const bool differs = !row.same;
         FDifferences += differs ? 1 : 0;
         FModel->appendRow({Cell(differs ? kMark : QString(), differs), Cell(row.path, differs),

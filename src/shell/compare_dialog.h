@@ -23,7 +23,7 @@ public:
 
     // device and document: root objects holding the member of one type
     // (the device's may lack it).
-    TfmCompare(const JsonValue &device, const JsonValue &document, QWidget *parent = nullptr);
+    TfmCompare(const TJsonValue &device, const TJsonValue &document, QWidget *parent = nullptr);
 
     int DifferenceCount() const { return FDifferences; }
     // "Записать" closed the dialog.

@@ -12,12 +12,12 @@
 
 namespace vrs {
 
-std::optional<JsonValue> DeviceCommands::ReadConfiguration(DeviceType type)
+std::optional<TJsonValue> TDeviceCommands::ReadConfiguration(TDeviceType type)
 {
     const std::optional<QByteArray> answer = FLauncher->Run(type, pmReadConfig, QByteArray());
     if (!answer || answer->isEmpty())
         return std::nullopt;
-    std::optional<JsonValue> root = Parse(*answer);
+    std::optional<TJsonValue> root = Parse(*answer);
     // A configuration that came back damaged must not pass for "nothing to
     // load": the user would think the read had worked.
     if (!root || !root->isObject())
@@ -26,30 +26,30 @@ std::optional<JsonValue> DeviceCommands::ReadConfiguration(DeviceType type)
     return root;
 }
 
-void DeviceCommands::WriteConfiguration(DeviceType type, const JsonValue &root)
+void TDeviceCommands::WriteConfiguration(TDeviceType type, const TJsonValue &root)
 {
     FLauncher->Run(type, pmWriteConfig, PrintCompact(root));
 }
 
-void DeviceCommands::UpdateFirmware()
+void TDeviceCommands::UpdateFirmware()
 {
     FLauncher->Run(dtNone, pmFirmware, QByteArray());
 }
 
-void DeviceCommands::CompareWith(TfmBaseMDI &window, QWidget *dialogParent)
+void TDeviceCommands::CompareWith(TfmBaseMDI &window, QWidget *dialogParent)
 {
-    const DeviceType type = window.DocumentType();
-    const std::optional<JsonValue> root = window.BuildJSON();
+    const TDeviceType type = window.DocumentType();
+    const std::optional<TJsonValue> root = window.BuildJSON();
     if (!root)
         throw ECommandError(QStringLiteral("Этот документ нельзя сравнить с устройством."));
-    const std::optional<JsonValue> set = ReadConfiguration(type);
+    const std::optional<TJsonValue> set = ReadConfiguration(type);
     if (!set)
         return;
     // Only the member of the document's type counts; the device's other
     // members are not the document's business.
     const QString key = RootKeyOf(type);
-    JsonValue device = JsonValue::object();
-    if (const JsonValue *member = set->find(key))
+    TJsonValue device = TJsonValue::object();
+    if (const TJsonValue *member = set->find(key))
         device.add(key, *member);
     TfmCompare dialog(device, *root, dialogParent);
     dialog.exec();
@@ -57,19 +57,19 @@ void DeviceCommands::CompareWith(TfmBaseMDI &window, QWidget *dialogParent)
         WriteConfiguration(type, *root);
 }
 
-void DeviceCommands::Backup()
+void TDeviceCommands::Backup()
 {
     FLauncher->Backup();
 }
 
-void DeviceCommands::Restore()
+void TDeviceCommands::Restore()
 {
     FLauncher->Restore();
 }
 
-void DeviceCommands::ReadInto(TfmBaseMDI &window)
+void TDeviceCommands::ReadInto(TfmBaseMDI &window)
 {
-    const std::optional<JsonValue> root = ReadConfiguration(window.DocumentType());
+    const std::optional<TJsonValue> root = ReadConfiguration(window.DocumentType());
     if (!root)
         return;
     QString message;
@@ -82,18 +82,18 @@ void DeviceCommands::ReadInto(TfmBaseMDI &window)
     window.SetDeviceOrigin(FLauncher->LastReadDevice());
 }
 
-void DeviceCommands::WriteFrom(TfmBaseMDI &window)
+void TDeviceCommands::WriteFrom(TfmBaseMDI &window)
 {
-    const std::optional<JsonValue> root = window.BuildJSON();
+    const std::optional<TJsonValue> root = window.BuildJSON();
     if (!root)
         throw ECommandError(QStringLiteral("Этот документ нельзя записать в устройство."));
     if (ConfirmWrite(window))
         WriteConfiguration(window.DocumentType(), *root);
 }
 
-bool DeviceCommands::ConfirmWrite(TfmBaseMDI &window)
+bool TDeviceCommands::ConfirmWrite(TfmBaseMDI &window)
 {
-    const std::optional<JsonValue> content = window.CheckedContent();
+    const std::optional<TJsonValue> content = window.CheckedContent();
     const TFindings findings = content ? CheckDocument(*content) : TFindings();
     return ErrorCount(findings) == 0 || FPrompt->Ask(WriteQuestionCaption(), WriteQuestionText(findings));
 }

@@ -14,22 +14,22 @@ class ProgrammerLauncher;
 
 // What the device commands pass to the programmer and what they make of its
 // answer.  The errors they raise are ECommandError, for the command's guard.
-class DeviceCommands : public DocumentCommands {
+class TDeviceCommands : public DocumentCommands {
 public:
-    DeviceCommands(Prompt *prompt, ProgrammerLauncher *launcher)
+    TDeviceCommands(Prompt *prompt, ProgrammerLauncher *launcher)
         : FPrompt(prompt), FLauncher(launcher) {}
 
     void SetPrompt(Prompt *prompt) { FPrompt = prompt; }
     void SetLauncher(ProgrammerLauncher *launcher) { FLauncher = launcher; }
-    Prompt &prompt() const override { return *FPrompt; }
-    ProgrammerLauncher &launcher() const { return *FLauncher; }
+    Prompt &UserPrompt() const override { return *FPrompt; }
+    ProgrammerLauncher &Launcher() const { return *FLauncher; }
 
     // Reads the configuration set of a device of the given type.  Nothing
     // when the programmer brought nothing back; an answer that is not a JSON
     // object raises an error.
-    std::optional<JsonValue> ReadConfiguration(DeviceType type);
+    std::optional<TJsonValue> ReadConfiguration(TDeviceType type);
     // Writes a root object into a device of the given type.
-    void WriteConfiguration(DeviceType type, const JsonValue &root);
+    void WriteConfiguration(TDeviceType type, const TJsonValue &root);
     // Firmware update: no device type, no document.
     void UpdateFirmware();
     // Reads the device's settings of the window's type and shows them beside

@@ -32,7 +32,7 @@ QString WithConfigExtension(const QString &fileName)
     return fileName + QStringLiteral(".vr5");
 }
 
-QString StandardFileDialogs::OpenConfigName(QWidget *parent)
+QString TStandardFileDialogs::OpenConfigName(QWidget *parent)
 {
     QFileDialog dialog(parent, OpenDialogTitle(), QString(), ConfigFileFilter());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -43,7 +43,7 @@ QString StandardFileDialogs::OpenConfigName(QWidget *parent)
     return dialog.selectedFiles().constFirst();
 }
 
-QString StandardFileDialogs::SaveConfigName(QWidget *parent)
+QString TStandardFileDialogs::SaveConfigName(QWidget *parent)
 {
     QFileDialog dialog(parent, SaveDialogTitle(), QString(), ConfigFileFilter());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -80,13 +80,13 @@ QString AskSaveName(QWidget *parent, const QString &title, const QString &filter
 
 } // namespace
 
-QString StandardFileDialogs::SaveReportName(QWidget *parent, const QString &suggested)
+QString TStandardFileDialogs::SaveReportName(QWidget *parent, const QString &suggested)
 {
     return AskSaveName(parent, QStringLiteral("Сохранить отчёт в..."), ReportFileFilter(), QStringLiteral("pdf"),
                        suggested);
 }
 
-QString StandardFileDialogs::SaveCsvName(QWidget *parent, const QString &suggested)
+QString TStandardFileDialogs::SaveCsvName(QWidget *parent, const QString &suggested)
 {
     return AskSaveName(parent, QStringLiteral("Экспорт журнала в..."), QStringLiteral("Файлы CSV (*.csv)"),
                        QStringLiteral("csv"), suggested);

@@ -20,7 +20,7 @@ public:
 };
 
 // The toolkit's own dialogs, the same on every desktop.
-class StandardFileDialogs : public FileDialogs {
+class TStandardFileDialogs : public FileDialogs {
 public:
     QString OpenConfigName(QWidget *parent) override;
     QString SaveConfigName(QWidget *parent) override;

@@ -71,13 +71,13 @@ void TfmJournal::BuildControls()
     cbKind = new QComboBox(this);
     cbKind->setObjectName(QStringLiteral("cbKind"));
     cbKind->addItem(QStringLiteral("все"));
-    for (JournalKind kind : AllJournalKinds())
+    for (TJournalKind kind : AllJournalKinds())
         cbKind->addItem(JournalKindText(kind), int(kind));
     SetHint(cbKind, QStringLiteral("Только записи работ этого вида"));
     cbResult = new QComboBox(this);
     cbResult->setObjectName(QStringLiteral("cbResult"));
     cbResult->addItem(QStringLiteral("все"));
-    for (JournalResult result : AllJournalResults())
+    for (TJournalResult result : AllJournalResults())
         cbResult->addItem(JournalResultText(result), int(result));
     SetHint(cbResult, QStringLiteral("Только записи работ с этим результатом"));
     edSearch = new QLineEdit(this);
@@ -181,9 +181,9 @@ void TfmJournal::ApplyFilters()
     FFilter->SetSerial(edSerial->text());
     FFilter->SetText(edSearch->text());
     const QVariant kind = cbKind->currentData();
-    FFilter->SetKind(kind.isValid() ? std::optional<JournalKind>(JournalKind(kind.toInt())) : std::nullopt);
+    FFilter->SetKind(kind.isValid() ? std::optional<TJournalKind>(TJournalKind(kind.toInt())) : std::nullopt);
     const QVariant result = cbResult->currentData();
-    FFilter->SetResult(result.isValid() ? std::optional<JournalResult>(JournalResult(result.toInt())) : std::nullopt);
+    FFilter->SetResult(result.isValid() ? std::optional<TJournalResult>(TJournalResult(result.toInt())) : std::nullopt);
     ShowCount();
 }
 
@@ -234,7 +234,7 @@ void TfmJournal::OpenRecordFile(const QModelIndex &index)
         return;
     }
     if (info.suffix().compare(QLatin1String("vr5"), Qt::CaseInsensitive) == 0) {
-        emit documentRequested(info.absoluteFilePath());
+        emit DocumentRequested(info.absoluteFilePath());
         return;
     }
     if (!FOpenFile(info.absoluteFilePath()))

@@ -42,7 +42,7 @@ public:
 
 signals:
     // A configuration file (".vr5") of a record, to open as a document.
-    void documentRequested(const QString &file);
+    void DocumentRequested(const QString &file);
 
 private:
     void BuildControls();

@@ -183,7 +183,7 @@ void TfmMain::AddTypeEntries(const TDeviceDescriptor &type)
     if (FTypeEntries.count(type.Code))
         return;
     TTypeEntries &entries = FTypeEntries[type.Code];
-    const DeviceType code = type.Code;
+    const TDeviceType code = type.Code;
     // Enabled while the type has a window (UpdateActions): a type without
     // documents (VRS) keeps its entry, which never works.
     entries.New = NewAction(QStringLiteral("actNew") + type.Id, type.NewEntry, type.NewHint,
@@ -329,7 +329,7 @@ void TfmMain::UpdateActions()
 
     TfmBaseMDI *active = any ? ActiveDocument() : nullptr;
     FUndoGroup->setActiveStack(active ? &active->Document().History() : nullptr);
-    const DeviceType activeType = active ? active->DocumentType() : dtNone;
+    const TDeviceType activeType = active ? active->DocumentType() : dtNone;
     const TDeviceDescriptor *activeDescriptor = FindDeviceType(activeType);
     actDevCompare->setEnabled(activeDescriptor && activeDescriptor->HasFiles());
     for (const auto &[code, entries] : FTypeEntries) {

@@ -9,32 +9,32 @@ namespace vrs {
 
 // While the programmer window is up, activation changes come from the modal
 // window itself and must not retarget the current device type.
-class TfmMain::ActivationPause {
+class TfmMain::TActivationPause {
 public:
-    explicit ActivationPause(TfmMain &window) : FWindow(window), FWas(window.FTrackActivation)
+    explicit TActivationPause(TfmMain &window) : FWindow(window), FWas(window.FTrackActivation)
     {
         FWindow.FTrackActivation = false;
     }
-    ~ActivationPause() { FWindow.FTrackActivation = FWas; }
+    ~TActivationPause() { FWindow.FTrackActivation = FWas; }
 
 private:
     TfmMain &FWindow;
     bool FWas;
 };
 
-void TfmMain::ReadFromDevice(DeviceType type)
+void TfmMain::ReadFromDevice(TDeviceType type)
 {
     FDeviceType = type;
     {
-        ActivationPause pause(*this);
-        const std::optional<JsonValue> root = FCommands->ReadConfiguration(FDeviceType);
+        TActivationPause pause(*this);
+        const std::optional<TJsonValue> root = FCommands->ReadConfiguration(FDeviceType);
         TfmBaseMDI *loaded = nullptr;
         if (root && LoadRoot(*root, FDeviceType, &loaded) == LoadResult::Unknown)
             throw ECommandError(
                 QStringLiteral("В конфигурации, прочитанной из устройства, нет настроек этого "
                                "типа устройства."));
         if (loaded)
-            loaded->SetDeviceOrigin(FCommands->launcher().LastReadDevice());
+            loaded->SetDeviceOrigin(FCommands->Launcher().LastReadDevice());
     }
     UpdateCaption();
 }
@@ -44,7 +44,7 @@ void TfmMain::WriteToDevice()
     const TDeviceDescriptor *type = FindDeviceType(FDeviceType);
     if (Documents().isEmpty() || !type || !type->HasFiles())
         return;
-    ActivationPause pause(*this);
+    TActivationPause pause(*this);
     TfmBaseMDI *doc = ActiveDocument();
     if (!doc || doc->DocumentType() != FDeviceType)
         return;
@@ -53,26 +53,26 @@ void TfmMain::WriteToDevice()
 
 void TfmMain::UpdateFirmware()
 {
-    ActivationPause pause(*this);
+    TActivationPause pause(*this);
     FCommands->UpdateFirmware();
 }
 
 void TfmMain::CompareWithDevice()
 {
-    ActivationPause pause(*this);
+    TActivationPause pause(*this);
     if (TfmBaseMDI *doc = Documents().isEmpty() ? nullptr : ActiveDocument())
         FCommands->CompareWith(*doc, this);
 }
 
 void TfmMain::BackupDevice()
 {
-    ActivationPause pause(*this);
+    TActivationPause pause(*this);
     FCommands->Backup();
 }
 
 void TfmMain::RestoreDevice()
 {
-    ActivationPause pause(*this);
+    TActivationPause pause(*this);
     FCommands->Restore();
 }
 

@@ -25,7 +25,7 @@
 
 namespace vrs {
 
-TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reuse)
+TfmBaseMDI *TfmMain::CreateDocumentWindow(TDeviceType type, int picture, bool reuse)
 {
     const TDocumentType *entry = DocumentTypeEntry(type);
     const TDeviceDescriptor *descriptor = FindDeviceType(type);
@@ -77,17 +77,17 @@ TfmBaseMDI *TfmMain::CreateDocumentWindow(DeviceType type, int picture, bool reu
     return doc;
 }
 
-bool TfmMain::LoadDocument(const JsonValue &root, DeviceType start)
+bool TfmMain::LoadDocument(const TJsonValue &root, TDeviceType start)
 {
     return LoadRoot(root, start) != LoadResult::Unknown;
 }
 
-TfmMain::LoadResult TfmMain::LoadRoot(const JsonValue &root, DeviceType start,
+TfmMain::LoadResult TfmMain::LoadRoot(const TJsonValue &root, TDeviceType start,
                                       TfmBaseMDI **loaded)
 {
     if (!root.isObject())
         return LoadResult::Unknown;
-    const DeviceType type = RecognizeDeviceType(root, start);
+    const TDeviceType type = RecognizeDeviceType(root, start);
     if (type == dtNone)
         return LoadResult::Unknown;
 
@@ -122,7 +122,7 @@ TfmMain::LoadResult TfmMain::LoadRoot(const JsonValue &root, DeviceType start,
     return LoadResult::Loaded;
 }
 
-void TfmMain::NewDocument(DeviceType type)
+void TfmMain::NewDocument(TDeviceType type)
 {
     Command([this, type] {
         FDeviceType = type;
@@ -139,7 +139,7 @@ void TfmMain::OpenCommand()
 
 void TfmMain::OpenFile(const QString &fileName)
 {
-    JsonValue root;
+    TJsonValue root;
     QString error;
     if (!ReadConfigFile(fileName, &root, &error))
         throw ECommandError(error);
@@ -182,7 +182,7 @@ void TfmMain::SaveActiveDocument(const QString &fileName)
 
 void TfmMain::WriteDocument(TfmBaseMDI &doc, const QString &fileName)
 {
-    const std::optional<JsonValue> root = doc.BuildJSON();
+    const std::optional<TJsonValue> root = doc.BuildJSON();
     if (!root)
         throw ECommandError(QStringLiteral("Документ «%1» нельзя сохранить в файл.")
                                 .arg(doc.TypeCaption()));

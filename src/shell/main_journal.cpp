@@ -25,7 +25,7 @@ void TfmMain::JournalCommand()
         return;
     if (!FJournalWindow) {
         FJournalWindow = new TfmJournal(*FJournal, *FPrompt, *FFileDialogs, this);
-        connect(FJournalWindow, &TfmJournal::documentRequested, this,
+        connect(FJournalWindow, &TfmJournal::DocumentRequested, this,
                 [this](const QString &file) { Command([this, file] { OpenFile(file); }); });
     }
     FJournalWindow->Reload();

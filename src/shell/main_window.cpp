@@ -70,11 +70,11 @@ TfmMain::TfmMain(std::unique_ptr<TSettings> settings, QWidget *parent)
     resize(976, 720);
     setAcceptDrops(true);
 
-    FPrompt = std::make_unique<MessageBoxPrompt>(this);
-    FFileDialogs = std::make_unique<StandardFileDialogs>();
-    FLauncher = std::make_unique<UnavailableProgrammerLauncher>([this]() -> Prompt & { return *FPrompt; });
-    FCommands = std::make_unique<DeviceCommands>(FPrompt.get(), FLauncher.get());
-    FReportPrinter = std::make_unique<PreviewReportPrinter>();
+    FPrompt = std::make_unique<TMessageBoxPrompt>(this);
+    FFileDialogs = std::make_unique<TStandardFileDialogs>();
+    FLauncher = std::make_unique<TUnavailableProgrammerLauncher>([this]() -> Prompt & { return *FPrompt; });
+    FCommands = std::make_unique<TDeviceCommands>(FPrompt.get(), FLauncher.get());
+    FReportPrinter = std::make_unique<TPreviewReportPrinter>();
     FUndoGroup = new QUndoGroup(this);
 
     CreateActions();
@@ -142,7 +142,7 @@ void TfmMain::RegisterDocumentType(const TDocumentType &type)
     UpdateActions();
 }
 
-const TDocumentType *TfmMain::DocumentTypeEntry(DeviceType type) const
+const TDocumentType *TfmMain::DocumentTypeEntry(TDeviceType type) const
 {
     const auto entry = FDocumentTypes.find(type);
     return entry == FDocumentTypes.end() ? nullptr : &entry->second;
@@ -252,7 +252,7 @@ void TfmMain::LayoutStatusPanels()
 {
     // Panel 0 takes what is left; on a narrow window panel 1 gives way first.
     const int room = width() - kResizeReserve - FPanels[2]->width();
-    const PanelWidths widths =
+    const TPanelWidths widths =
         StatusPanelWidths(room, PanelMinimum(0), kPanelWidths[1], PanelMinimum(1));
     FPanels[0]->SetWidths(widths.first, PanelMinimum(0));
     FPanels[1]->SetWidths(widths.second, PanelMinimum(1));

@@ -23,7 +23,7 @@ class QUndoGroup;
 
 namespace vrs {
 
-class DeviceCommands;
+class TDeviceCommands;
 class FileDialogs;
 struct TDeviceDescriptor;
 class ProgrammerLauncher;
@@ -86,14 +86,14 @@ public:
     // described later when its window class comes.
     void RegisterDocumentType(const TDocumentType &type);
     // The entry of a device type, or nullptr.
-    const TDocumentType *DocumentTypeEntry(DeviceType type) const;
+    const TDocumentType *DocumentTypeEntry(TDeviceType type) const;
 
-    Prompt &prompt() const { return *FPrompt; }
-    TSettings &settings() const { return *FSettings; }
+    Prompt &UserPrompt() const { return *FPrompt; }
+    TSettings &Settings() const { return *FSettings; }
     // The device type the user is working with (FDeviceType).
-    DeviceType deviceType() const { return FDeviceType; }
-    QMdiArea *mdiArea() const { return FMdiArea; }
-    TDocTabBar *tabBar() const { return tsMain; }
+    TDeviceType DeviceType() const { return FDeviceType; }
+    QMdiArea *MdiArea() const { return FMdiArea; }
+    TDocTabBar *TabBar() const { return tsMain; }
 
     // Open documents in the order of creation, and the active one.
     QList<TfmBaseMDI *> Documents() const;
@@ -101,11 +101,11 @@ public:
 
     // A new document window of the type, with the picture; with reuse, an
     // open window of that type is selected and returned instead.
-    TfmBaseMDI *CreateDocumentWindow(DeviceType type, int picture, bool reuse);
+    TfmBaseMDI *CreateDocumentWindow(TDeviceType type, int picture, bool reuse);
     // Opens the root object in a document of the type its keys name (looking
     // from `start` on); an open document of that type is reloaded in place.
     // False when no key is recognised.
-    bool LoadDocument(const JsonValue &root, DeviceType start);
+    bool LoadDocument(const TJsonValue &root, TDeviceType start);
 
     // The file commands after their dialogs.  They raise ECommandError.
     void OpenFile(const QString &fileName);
@@ -131,7 +131,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    class ActivationPause;
+    class TActivationPause;
 
     void CreateActions();
     void CreateMenus();
@@ -161,7 +161,7 @@ private:
     // Runs a user command under the error guard, then refreshes the actions.
     void Command(const std::function<void()> &command);
 
-    void NewDocument(DeviceType type);
+    void NewDocument(TDeviceType type);
     void OpenCommand();
     // Save (askName false: to the document's own file when it has one) and
     // Save As.
@@ -182,7 +182,7 @@ private:
     enum class LoadResult { Unknown, Loaded, Refused, Kept };
     // LoadDocument, telling what became of the root and into which window
     // it went when loaded.
-    LoadResult LoadRoot(const JsonValue &root, DeviceType start, TfmBaseMDI **loaded = nullptr);
+    LoadResult LoadRoot(const TJsonValue &root, TDeviceType start, TfmBaseMDI **loaded = nullptr);
     void CloseAll();
     // "Отменить" and "Повторить" in the active document.  An edit still
     // open in a cell is a change of its own first.
@@ -197,7 +197,7 @@ private:
     // "Отчёт (PDF)..." and "Печать..." for the active document.
     void ReportCommand();
     void PrintCommand();
-    void ReadFromDevice(DeviceType type);
+    void ReadFromDevice(TDeviceType type);
     void WriteToDevice();
     void UpdateFirmware();
     void CompareWithDevice();
@@ -220,7 +220,7 @@ private:
     std::unique_ptr<Prompt> FPrompt;
     std::unique_ptr<FileDialogs> FFileDialogs;
     std::unique_ptr<ProgrammerLauncher> FLauncher;
-    std::unique_ptr<DeviceCommands> FCommands;
+    std::unique_ptr<TDeviceCommands> FCommands;
     std::unique_ptr<ReportPrinter> FReportPrinter;
     std::unique_ptr<TWindowPlacement> FPlacement;
     QTimer *FPlacementTimer = nullptr;
@@ -230,7 +230,7 @@ private:
     QPointer<TfmJournal> FJournalWindow;
     bool FEnding = false;
     bool FSettingsFailing = false;
-    std::map<DeviceType, TDocumentType> FDocumentTypes;
+    std::map<TDeviceType, TDocumentType> FDocumentTypes;
     // The menu entries of each device type, named after its Id
     // ("actNewPLM", "mniDevPLM", "actDevConfPLMWrite", "actDevConfPLMRead").
     struct TTypeEntries {
@@ -239,10 +239,10 @@ private:
         QAction *Write = nullptr;
         QAction *Read = nullptr;
     };
-    std::map<DeviceType, TTypeEntries> FTypeEntries;
+    std::map<TDeviceType, TTypeEntries> FTypeEntries;
     // The undo histories of the open documents; the active one's is used.
     QUndoGroup *FUndoGroup = nullptr;
-    DeviceType FDeviceType = dtNone;
+    TDeviceType FDeviceType = dtNone;
     bool FTrackActivation = true;
     bool FShownOnce = false;
 

@@ -9,7 +9,7 @@ namespace vrs {
 // 6 close all, 7 open, 8 save, 9 document, 10 settings.
 QIcon MainPicture(int index);
 
-enum MainPictureIndex {
+enum TMainPictureIndex {
     piAbout = 0, piExit = 1, piCascade = 3, piTileVertical = 4, piTileHorizontal = 5,
     piCloseAll = 6, piOpen = 7, piSave = 8, piDocument = 9, piSettings = 10
 };

@@ -85,7 +85,7 @@ void TRecoveryKeeper::Update(TfmBaseMDI *doc, bool typedToo)
     }
     // While the user works, the model as it stands: committing an open
     // editor would pull it from under their hands.
-    const std::optional<JsonValue> root = typedToo ? doc->BuildJSON() : doc->Content();
+    const std::optional<TJsonValue> root = typedToo ? doc->BuildJSON() : doc->Content();
     if (!root)
         return;
     if (state.Path.isEmpty())

@@ -14,7 +14,7 @@ namespace vrs {
 
 TReportInput ReportInputOf(TfmBaseMDI &document)
 {
-    std::optional<JsonValue> root = document.BuildJSON();
+    std::optional<TJsonValue> root = document.BuildJSON();
     if (!root)
         throw ECommandError(QStringLiteral("Для документа «%1» нельзя сделать отчёт.").arg(document.TypeCaption()));
     TReportInput input;
@@ -37,7 +37,7 @@ QString SuggestedReportName(const TfmBaseMDI &document, const TReportInput &inpu
     return QDir(file.absolutePath()).filePath(file.completeBaseName() + QStringLiteral(".pdf"));
 }
 
-QString PreviewReportPrinter::Preview(QWidget *parent, const QString &title, const Paint &paint)
+QString TPreviewReportPrinter::Preview(QWidget *parent, const QString &title, const Paint &paint)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));

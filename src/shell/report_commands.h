@@ -40,7 +40,7 @@ public:
 
 // The toolkit's print preview on A4, with its own print and page set-up
 // buttons.
-class PreviewReportPrinter : public ReportPrinter {
+class TPreviewReportPrinter : public ReportPrinter {
 public:
     QString Preview(QWidget *parent, const QString &title, const Paint &paint) override;
 };

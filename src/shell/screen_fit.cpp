@@ -53,7 +53,7 @@ QRect FirstPlacement(const QSize &preferred, const QRect &available, const QMarg
     return result;
 }
 
-PanelWidths StatusPanelWidths(int room, int firstMinimum, int secondPreferred, int secondMinimum)
+TPanelWidths StatusPanelWidths(int room, int firstMinimum, int secondPreferred, int secondMinimum)
 {
     const int second = std::clamp(room - firstMinimum, secondMinimum, secondPreferred);
     return {std::max(firstMinimum, room - second), second};

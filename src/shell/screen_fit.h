@@ -28,10 +28,10 @@ QRect FirstPlacement(const QSize &preferred, const QRect &available, const QMarg
 // the last panel and the resize reserve are taken off: panel 0 takes what
 // panel 1 leaves; when the room runs short panel 1 gives way first, then
 // neither goes below its minimum.
-struct PanelWidths {
+struct TPanelWidths {
     int first;
     int second;
 };
-PanelWidths StatusPanelWidths(int room, int firstMinimum, int secondPreferred, int secondMinimum);
+TPanelWidths StatusPanelWidths(int room, int firstMinimum, int secondPreferred, int secondMinimum);
 
 } // namespace vrs

@@ -6,7 +6,7 @@ namespace vrs {
 
 namespace {
 
-constexpr quint32 ipv4(quint8 a, quint8 b, quint8 c, quint8 d)
+constexpr quint32 Ipv4(quint8 a, quint8 b, quint8 c, quint8 d)
 {
     return quint32(a) << 24 | quint32(b) << 16 | quint32(c) << 8 | d;
 }
@@ -22,8 +22,8 @@ TRegServerList BuiltInRegServers()
 {
     const QString script = QStringLiteral("/cgi-bin/svc.cgi");
     return {
-        TRegServer(ipv4(192, 0, 2, 1), 80, QStringLiteral("reg1.example.com") + script),
-        TRegServer(ipv4(192, 0, 2, 2), 80, QStringLiteral("reg2.example.com") + script),
+        TRegServer(Ipv4(192, 0, 2, 1), 80, QStringLiteral("reg1.example.com") + script),
+        TRegServer(Ipv4(192, 0, 2, 2), 80, QStringLiteral("reg2.example.com") + script),
     };
 }
 

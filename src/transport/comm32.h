@@ -16,7 +16,7 @@ namespace vrs {
 // the bytes, so no call waits for the line.  A handler that spins a nested
 // event loop gets no nested delivery: bytes arriving meanwhile follow once it
 // returns.  The object may be destroyed from inside its own handler.
-class TComm32 : public CommPort {
+class TComm32 : public TCommPort {
 public:
     // Largest chunk handed to the receive handler at once.
     static constexpr size_t kMaxChunk = 32768;
@@ -26,17 +26,17 @@ public:
     TComm32(const TComm32 &) = delete;
     TComm32 &operator=(const TComm32 &) = delete;
 
-    QString PortName() const override { return m_portName; }
-    void SetPortName(const QString &name) override { m_portName = name; }
-    int BaudRate() const override { return m_baudRate; }
+    QString PortName() const override { return FPortName; }
+    void SetPortName(const QString &name) override { FPortName = name; }
+    int BaudRate() const override { return FBaudRate; }
     void SetBaudRate(int baudRate) override;
-    CommParity Parity() const { return m_parity; }
-    void SetParity(CommParity parity) override;
-    CommFlowControl FlowControl() const { return m_flow; }
-    void SetFlowControl(CommFlowControl flow) override;
+    TCommParity Parity() const { return FParity; }
+    void SetParity(TCommParity parity) override;
+    TCommFlowControl FlowControl() const { return FFlow; }
+    void SetFlowControl(TCommFlowControl flow) override;
     // Kept for the line setting; the POSIX terminal has no event character.
-    char EventChar() const { return m_eventChar; }
-    void SetEventChar(char eventChar) override { m_eventChar = eventChar; }
+    char EventChar() const { return FEventChar; }
+    void SetEventChar(char eventChar) override { FEventChar = eventChar; }
 
     // ECommsError texts: "Заданный порт уже открыт!", "Невозможно открыть
     // порт!", "Задан не COM-порт", "Неверно заданы параметры порта!"; a port
@@ -47,38 +47,38 @@ public:
     // True from a successful Open to Close, also after the device has gone
     // away (it then delivers and writes nothing until reopened, and the
     // line error handler has been told).
-    bool Connected() const override { return m_connected; }
+    bool Connected() const override { return FConnected; }
     // The device file Open uses for PortName.
     QString DevicePath() const;
 
     bool Write(const uint8_t *data, size_t count) override;
     void PurgeOutput() override;
     void PurgeInput() override;
-    bool SetLine(CommLine line) override;
+    bool SetLine(TCommLine line) override;
 
-    void SetOnReceiveData(ReceiveHandler handler) override { m_onReceive = std::move(handler); }
-    void SetOnLineError(LineErrorHandler handler) override { m_onLineError = std::move(handler); }
+    void SetOnReceiveData(ReceiveHandler handler) override { FOnReceive = std::move(handler); }
+    void SetOnLineError(LineErrorHandler handler) override { FOnLineError = std::move(handler); }
 
 private:
     bool ApplyLineSettings();
     void Deliver();
     void LineFailed();
 
-    QSerialPort *m_serial;
-    QString m_portName = QStringLiteral("COM2");
-    int m_baudRate = 9600;
-    CommParity m_parity = CommParity::None;
-    CommFlowControl m_flow = CommFlowControl::None;
-    char m_eventChar = 0;
+    QSerialPort *FSerial;
+    QString FPortName = QStringLiteral("COM2");
+    int FBaudRate = 9600;
+    TCommParity FParity = TCommParity::None;
+    TCommFlowControl FFlow = TCommFlowControl::None;
+    char FEventChar = 0;
 
-    bool m_connected = false;
+    bool FConnected = false;
     // The device failed while open: reading and writing have stopped.
-    bool m_failed = false;
-    bool m_delivering = false;
-    ReceiveHandler m_onReceive;
-    LineErrorHandler m_onLineError;
+    bool FFailed = false;
+    bool FDelivering = false;
+    ReceiveHandler FOnReceive;
+    LineErrorHandler FOnLineError;
     // Cleared by the destructor, for calls still on the stack.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 } // namespace vrs

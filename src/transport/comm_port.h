@@ -8,15 +8,15 @@
 
 namespace vrs {
 
-enum class CommParity { None, Odd, Even, Mark, Space };
+enum class TCommParity { None, Odd, Even, Mark, Space };
 // The link only ever uses None; the others exist for completeness of the
 // line setting.
-enum class CommFlowControl { None, XonXoff, RtsCts };
-enum class CommLine { SetRts, ClearRts, SetDtr, ClearDtr };
+enum class TCommFlowControl { None, XonXoff, RtsCts };
+enum class TCommLine { SetRts, ClearRts, SetDtr, ClearDtr };
 
 // What the serial provider needs of a serial port.  TComm32 is the real one;
 // tests may put a scripted port in its place.
-class CommPort {
+class TCommPort {
 public:
     // Called on the GUI thread with each received chunk, in arrival order.
     // The bytes are valid only during the call.
@@ -25,15 +25,15 @@ public:
     // device gone, a read or write error), with the system's reason.
     using LineErrorHandler = std::function<void(const QString &reason)>;
 
-    virtual ~CommPort() = default;
+    virtual ~TCommPort() = default;
 
     virtual QString PortName() const = 0;
     virtual void SetPortName(const QString &name) = 0;
     virtual int BaudRate() const = 0;
     // Setters store the value and, while open, apply the whole line setting.
     virtual void SetBaudRate(int baudRate) = 0;
-    virtual void SetParity(CommParity parity) = 0;
-    virtual void SetFlowControl(CommFlowControl flow) = 0;
+    virtual void SetParity(TCommParity parity) = 0;
+    virtual void SetFlowControl(TCommFlowControl flow) = 0;
     virtual void SetEventChar(char eventChar) = 0;
 
     // Raises ECommsError with the user's explanation when the port cannot be
@@ -48,7 +48,7 @@ public:
     virtual void PurgeOutput() = 0;
     virtual void PurgeInput() = 0;
     // False when the line could not be switched; nothing depends on it.
-    virtual bool SetLine(CommLine line) = 0;
+    virtual bool SetLine(TCommLine line) = 0;
 
     virtual void SetOnReceiveData(ReceiveHandler handler) = 0;
     virtual void SetOnLineError(LineErrorHandler handler) = 0;

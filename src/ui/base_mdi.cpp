@@ -20,7 +20,7 @@
 
 namespace vrs {
 
-TfmBaseMDI::TfmBaseMDI(DeviceType type, const QString &caption, ModelFactory factory,
+TfmBaseMDI::TfmBaseMDI(TDeviceType type, const QString &caption, ModelFactory factory,
                        QWidget *parent)
     : QMdiSubWindow(parent), FType(type), FDocument(std::make_unique<TDocument>(std::move(factory)))
 {
@@ -92,18 +92,18 @@ void TfmBaseMDI::OnContentChanged()
     emit ContentChanged(this);
 }
 
-std::optional<JsonValue> TfmBaseMDI::BuildJSON()
+std::optional<TJsonValue> TfmBaseMDI::BuildJSON()
 {
     CommitPendingEdit();
     return FDocument->Content();
 }
 
-std::optional<JsonValue> TfmBaseMDI::Content() const
+std::optional<TJsonValue> TfmBaseMDI::Content() const
 {
     return FDocument->Content();
 }
 
-bool TfmBaseMDI::LoadJSON(const JsonValue &root, QString *message)
+bool TfmBaseMDI::LoadJSON(const TJsonValue &root, QString *message)
 {
     QString reason;
     if (!FDocument->Load(root, &reason)) {
@@ -116,7 +116,7 @@ bool TfmBaseMDI::LoadJSON(const JsonValue &root, QString *message)
     return true;
 }
 
-bool TfmBaseMDI::RestoreContent(const JsonValue &root, const QString &fileName, QString *message)
+bool TfmBaseMDI::RestoreContent(const TJsonValue &root, const QString &fileName, QString *message)
 {
     if (!LoadJSON(root, message))
         return false;
@@ -261,14 +261,14 @@ void TfmBaseMDI::ReadFromDevice()
     // changes are settled before the read starts.
     if (!FCommands || !ResolveChanges())
         return;
-    RunGuarded(FCommands->prompt(), [this] { FCommands->ReadInto(*this); });
+    RunGuarded(FCommands->UserPrompt(), [this] { FCommands->ReadInto(*this); });
 }
 
 void TfmBaseMDI::WriteToDevice()
 {
     if (!FCommands)
         return;
-    RunGuarded(FCommands->prompt(), [this] { FCommands->WriteFrom(*this); });
+    RunGuarded(FCommands->UserPrompt(), [this] { FCommands->WriteFrom(*this); });
 }
 
 } // namespace vrs

@@ -39,22 +39,22 @@ public:
     // type: the device type of the document class; caption: its window
     // caption; factory: makes its model (none: a window that can be neither
     // saved nor loaded).
-    TfmBaseMDI(DeviceType type, const QString &caption, ModelFactory factory,
+    TfmBaseMDI(TDeviceType type, const QString &caption, ModelFactory factory,
                QWidget *parent = nullptr);
     ~TfmBaseMDI() override;
 
-    DeviceType DocumentType() const { return FType; }
+    TDeviceType DocumentType() const { return FType; }
 
     TDocument &Document() const { return *FDocument; }
 
     // Commits an edit still open in a cell, then returns the whole root
     // object ({ key: { ... } }), or nothing when this kind of window cannot
     // be saved or written into a device.
-    std::optional<JsonValue> BuildJSON();
+    std::optional<TJsonValue> BuildJSON();
     // The same root object as the model holds it now, leaving an open editor
     // alone: for whatever watches the document without disturbing the user
     // (a copy of unsaved work kept in the background).
-    std::optional<JsonValue> Content() const;
+    std::optional<TJsonValue> Content() const;
     // Loads from a whole root object, as read from a file or a device, into
     // a new model.  On success the window keeps the root, shows the model
     // and returns true; the content loaded is the saved state, and the load
@@ -62,14 +62,14 @@ public:
     // document keeps what it had and the loaded root stays the previous one.
     // An edit open in a cell is dropped on success: the loaded values
     // replace it.
-    bool LoadJSON(const JsonValue &root, QString *message);
+    bool LoadJSON(const TJsonValue &root, QString *message);
     // Loads work kept from an earlier run: like LoadJSON, but the document
     // remembers `fileName` as its file and stays modified until it is saved.
-    bool RestoreContent(const JsonValue &root, const QString &fileName, QString *message);
+    bool RestoreContent(const TJsonValue &root, const QString &fileName, QString *message);
 
     // What the configuration check looks at: the content, less what a
     // switch of the window leaves unused although the file keeps it.
-    virtual std::optional<JsonValue> CheckedContent() const { return Content(); }
+    virtual std::optional<TJsonValue> CheckedContent() const { return Content(); }
     // Shows where a finding of the check is: its page, and the focus on its
     // field or list row.  False when the window has no such place.
     virtual bool ShowPlace(const TFinding &finding);
@@ -77,7 +77,7 @@ public:
     void SetErrorCount(int count);
 
     // The root of the last successful load, if any.
-    const std::optional<JsonValue> &LoadedRoot() const { return FJSON; }
+    const std::optional<TJsonValue> &LoadedRoot() const { return FJSON; }
 
     // Stores what the user has typed but not yet confirmed: an open cell
     // editor of any list in the window is committed and closed, a number
@@ -189,12 +189,12 @@ private:
     // storing its value.
     void CloseCellEditors(bool commit);
 
-    const DeviceType FType;
+    const TDeviceType FType;
     // Made before any control and gone before them, so that no control
     // reaches a document that is no more.
     std::unique_ptr<TDocument> FDocument;
     TFieldBindings *FFields = nullptr;
-    std::optional<JsonValue> FJSON;
+    std::optional<TJsonValue> FJSON;
     DocumentCommands *FCommands = nullptr;
     QWidget *pTop = nullptr;
     QHBoxLayout *FTopLayout = nullptr;

@@ -46,7 +46,7 @@ void TVirtualEditLink::setModelData(QWidget *editor, QAbstractItemModel *model,
     }
     // Values typed live into one editor are one step, like typing into a
     // field.
-    window->Document().Change([&](DeviceModel &) { store(); }, FLiveCommit ? editor : nullptr);
+    window->Document().Change([&](TDeviceModel &) { store(); }, FLiveCommit ? editor : nullptr);
 }
 
 void TVirtualEditLink::CommitNow(QWidget *control) const

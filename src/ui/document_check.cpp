@@ -28,7 +28,7 @@ void TDocumentCheck::CheckNow()
 {
     FTimer.stop();
     FReplaced = false;
-    const std::optional<JsonValue> content = FWindow.CheckedContent();
+    const std::optional<TJsonValue> content = FWindow.CheckedContent();
     FFindings = content ? CheckDocument(*content) : TFindings();
     FWindow.SetErrorCount(ErrorCount(FFindings));
     emit Updated();

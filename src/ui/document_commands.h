@@ -13,7 +13,7 @@ class DocumentCommands {
 public:
     virtual ~DocumentCommands() = default;
 
-    virtual Prompt &prompt() const = 0;
+    virtual Prompt &UserPrompt() const = 0;
     // Reads the configuration of the window's device type from a device and
     // loads it into that window only.
     virtual void ReadInto(TfmBaseMDI &window) = 0;

@@ -15,7 +15,7 @@ class TfmBaseMDI;
 // (whose descriptor says everything else), and the program start hands the
 // list to the main window.
 struct TDocumentType {
-    DeviceType Type = dtNone;
+    TDeviceType Type = dtNone;
     // The window caption, also used where the document type is named.
     QString Caption;
     // Makes a new window whose document's models come from the factory

@@ -35,7 +35,7 @@ TFieldBindings::TFieldBindings(TDocument &document, QObject *parent)
 
 TFieldBindings::~TFieldBindings() = default;
 
-void TFieldBindings::Store(const void *field, std::function<void(DeviceModel &)> edit)
+void TFieldBindings::Store(const void *field, std::function<void(TDeviceModel &)> edit)
 {
     if (FShowing > 0)
         return;
@@ -56,7 +56,7 @@ void TFieldBindings::Text(QLineEdit *edit, Get<QString> get, Set<QString> set, i
     // textChanged, not textEdited: a text set through the accessibility
     // interface (dictation, a form filler) is the user's too.
     connect(edit, &QLineEdit::textChanged, this, [this, edit, set](const QString &text) {
-        Store(edit, [set, text](DeviceModel &m) { set(m, text); });
+        Store(edit, [set, text](TDeviceModel &m) { set(m, text); });
     });
     connect(edit, &QLineEdit::editingFinished, &FDocument, &TDocument::EndTyping);
     FShows.push_back([this, edit, get, limit] {
@@ -77,7 +77,7 @@ void TFieldBindings::Text(QLineEdit *edit, Get<QString> get, Set<QString> set, i
 void TFieldBindings::Number(QSpinBox *box, Get<int> get, Set<int> set)
 {
     connect(box, &QSpinBox::valueChanged, this, [this, box, set](int value) {
-        Store(box, [set, value](DeviceModel &m) { set(m, value); });
+        Store(box, [set, value](TDeviceModel &m) { set(m, value); });
     });
     connect(box, &QSpinBox::editingFinished, &FDocument, &TDocument::EndTyping);
     FShows.push_back([this, box, get] {
@@ -96,7 +96,7 @@ template <typename Box>
 void TFieldBindings::CheckBox(Box *box, Get<bool> get, Set<bool> set)
 {
     connect(box, &Box::toggled, this,
-            [this, set](bool on) { Store(nullptr, [set, on](DeviceModel &m) { set(m, on); }); });
+            [this, set](bool on) { Store(nullptr, [set, on](TDeviceModel &m) { set(m, on); }); });
     FShows.push_back([this, box, get] {
         const bool value = get(FDocument.Model());
         if (box->isChecked() == value)
@@ -119,7 +119,7 @@ void TFieldBindings::Check(QGroupBox *group, Get<bool> get, Set<bool> set)
 void TFieldBindings::Choice(QComboBox *combo, Get<int> get, Set<int> set)
 {
     connect(combo, &QComboBox::currentIndexChanged, this,
-            [this, set](int index) { Store(nullptr, [set, index](DeviceModel &m) { set(m, index); }); });
+            [this, set](int index) { Store(nullptr, [set, index](TDeviceModel &m) { set(m, index); }); });
     FShows.push_back([this, combo, get] {
         const int value = get(FDocument.Model());
         if (combo->currentIndex() == value)
@@ -133,7 +133,7 @@ void TFieldBindings::Choice(QButtonGroup *options, Get<int> get, Set<int> set)
 {
     connect(options, &QButtonGroup::idToggled, this, [this, set](int id, bool on) {
         if (on)
-            Store(nullptr, [set, id](DeviceModel &m) { set(m, id); });
+            Store(nullptr, [set, id](TDeviceModel &m) { set(m, id); });
     });
     FShows.push_back([this, options, get] {
         const int value = get(FDocument.Model());
@@ -156,7 +156,7 @@ void TFieldBindings::Choice(QButtonGroup *options, Get<int> get, Set<int> set)
 void TFieldBindings::Address(TIPAddressEdit *edit, Get<quint32> get, Set<quint32> set)
 {
     connect(edit, &TIPAddressEdit::AddressChanged, this, [this, edit, set](quint32 address) {
-        Store(edit, [set, address](DeviceModel &m) { set(m, address); });
+        Store(edit, [set, address](TDeviceModel &m) { set(m, address); });
     });
     connect(edit, &TIPAddressEdit::editingFinished, &FDocument, &TDocument::EndTyping);
     FShows.push_back([this, edit, get] {
@@ -172,7 +172,7 @@ void TFieldBindings::Mac(TMacEdit *edit, Get<QString> get, Set<QString> set)
 {
     connect(edit, &QLineEdit::textChanged, this, [this, edit, set] {
         const QString text = edit->MacText();
-        Store(edit, [set, text](DeviceModel &m) { set(m, text); });
+        Store(edit, [set, text](TDeviceModel &m) { set(m, text); });
     });
     connect(edit, &QLineEdit::editingFinished, &FDocument, &TDocument::EndTyping);
     FShows.push_back([this, edit, get] {

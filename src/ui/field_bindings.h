@@ -41,9 +41,9 @@ public:
     ~TFieldBindings() override;
 
     template <typename T>
-    using Get = std::function<T(const DeviceModel &)>;
+    using Get = std::function<T(const TDeviceModel &)>;
     template <typename T>
-    using Set = std::function<void(DeviceModel &, const T &)>;
+    using Set = std::function<void(TDeviceModel &, const T &)>;
 
     // typingLimit 0: no limit of its own.
     void Text(QLineEdit *edit, Get<QString> get, Set<QString> set, int typingLimit = 0);
@@ -63,14 +63,14 @@ public:
 
     // The same over a model class M, with getters and setters of M.
     template <typename M>
-    class Typed;
+    class TTyped;
     template <typename M>
-    Typed<M> For() { return Typed<M>(*this); }
+    TTyped<M> For() { return TTyped<M>(*this); }
 
 private:
     class Showing;
 
-    void Store(const void *field, std::function<void(DeviceModel &)> edit);
+    void Store(const void *field, std::function<void(TDeviceModel &)> edit);
     // A check box or a group box's check mark.
     template <typename Box>
     void CheckBox(Box *box, Get<bool> get, Set<bool> set);
@@ -81,9 +81,9 @@ private:
 };
 
 template <typename M>
-class TFieldBindings::Typed {
+class TFieldBindings::TTyped {
 public:
-    explicit Typed(TFieldBindings &fields) : FFields(fields) {}
+    explicit TTyped(TFieldBindings &fields) : FFields(fields) {}
 
     // `ref` gives the model's value as a reference, from a const M for
     // showing and from an M for storing:
@@ -140,12 +140,12 @@ private:
     template <typename T, typename Ref>
     static Get<T> Getter(Ref ref)
     {
-        return [ref](const DeviceModel &m) { return T(ref(static_cast<const M &>(m))); };
+        return [ref](const TDeviceModel &m) { return T(ref(static_cast<const M &>(m))); };
     }
     template <typename T, typename Ref>
     static Set<T> Setter(Ref ref)
     {
-        return [ref](DeviceModel &m, const T &v) {
+        return [ref](TDeviceModel &m, const T &v) {
             auto &field = ref(static_cast<M &>(m));
             field = std::decay_t<decltype(field)>(v);
         };
@@ -153,7 +153,7 @@ private:
     template <typename T, typename S>
     static Set<T> SetterVia(S set)
     {
-        return [set](DeviceModel &m, const T &v) { set(static_cast<M &>(m), v); };
+        return [set](TDeviceModel &m, const T &v) { set(static_cast<M &>(m), v); };
     }
 
     TFieldBindings &FFields;

@@ -7,14 +7,14 @@
 
 namespace vrs {
 
-bool MessageBoxPrompt::Ask(const QString &caption, const QString &text)
+bool TMessageBoxPrompt::Ask(const QString &caption, const QString &text)
 {
     return QMessageBox::question(FParent, caption, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
            == QMessageBox::Yes;
 }
 
-void MessageBoxPrompt::Show(Kind kind, const QString &caption, const QString &text)
+void TMessageBoxPrompt::Show(Kind kind, const QString &caption, const QString &text)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
@@ -27,7 +27,7 @@ void MessageBoxPrompt::Show(Kind kind, const QString &caption, const QString &te
     box.exec();
 }
 
-Prompt::SaveAnswer MessageBoxPrompt::AskSave(const QString &caption, const QString &text)
+Prompt::SaveAnswer TMessageBoxPrompt::AskSave(const QString &caption, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, FParent);
     QPushButton *save = box.addButton(QStringLiteral("&Сохранить"), QMessageBox::AcceptRole);
@@ -47,7 +47,7 @@ Prompt::SaveAnswer MessageBoxPrompt::AskSave(const QString &caption, const QStri
     return SaveAnswer::Cancel;
 }
 
-Prompt::RecoveryAnswer MessageBoxPrompt::AskRecovery(const QString &caption, const QString &text)
+Prompt::RecoveryAnswer TMessageBoxPrompt::AskRecovery(const QString &caption, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, FParent);
     QPushButton *restore = box.addButton(QStringLiteral("&Восстановить"), QMessageBox::AcceptRole);

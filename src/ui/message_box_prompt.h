@@ -9,9 +9,9 @@ namespace vrs {
 
 // The questions and messages of the windows, as modal message boxes over the
 // given window.
-class MessageBoxPrompt : public Prompt {
+class TMessageBoxPrompt : public Prompt {
 public:
-    explicit MessageBoxPrompt(QWidget *parent = nullptr) : FParent(parent) {}
+    explicit TMessageBoxPrompt(QWidget *parent = nullptr) : FParent(parent) {}
 
     bool Ask(const QString &caption, const QString &text) override;
     void Show(Kind kind, const QString &caption, const QString &text) override;

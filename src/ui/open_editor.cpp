@@ -7,10 +7,10 @@ namespace vrs {
 namespace {
 
 // Whether a view is editing is protected; this reads it for any view.
-struct ViewState : QAbstractItemView {
+struct TViewState : QAbstractItemView {
     static bool Editing(const QAbstractItemView &view)
     {
-        return (view.*(&ViewState::state))() == EditingState;
+        return (view.*(&TViewState::state))() == EditingState;
     }
 };
 
@@ -20,7 +20,7 @@ QWidget *OpenEditorOf(const QAbstractItemView &view)
 {
     // Views do not publish their editor, but while a view is editing it is
     // the one visible child of the viewport.
-    if (!ViewState::Editing(view))
+    if (!TViewState::Editing(view))
         return nullptr;
     const QList<QWidget *> children =
         view.viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);

@@ -45,12 +45,12 @@ QAbstractItemView *ListIn(QWidget *control)
 
 QString PathShape(const QString &path, QList<int> *indexes)
 {
-    const std::optional<std::vector<JsonPathStep>> steps = ParseJsonPath(path);
+    const std::optional<std::vector<TJsonPathStep>> steps = ParseJsonPath(path);
     if (!steps)
         return QString();
     QString shape;
-    for (const JsonPathStep &step : *steps) {
-        if (step.isIndex()) {
+    for (const TJsonPathStep &step : *steps) {
+        if (step.IsIndex()) {
             shape += QStringLiteral("[]");
             indexes->append(step.index);
         } else {

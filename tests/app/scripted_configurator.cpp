@@ -115,7 +115,7 @@ private:
             Print(QStringLiteral("MODAL\t") + box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
         const QList<vrs::TfmBaseMDI *> docs = main.Documents();
         for (vrs::TfmBaseMDI *doc : docs) {
-            const std::optional<vrs::JsonValue> root = doc->Content();
+            const std::optional<vrs::TJsonValue> root = doc->Content();
             Print(QStringLiteral("DOC\t%1\t%2\t%3\t%4")
                       .arg(int(doc->DocumentType()))
                       .arg(doc->IsModified() ? 1 : 0)

@@ -33,7 +33,7 @@ bool ProcessRuns(qint64 pid)
 
 QString DemoLabel(const QString &path)
 {
-    return QStringLiteral("%1 (%2)").arg(path, QString::fromUtf8(DemoDevice::kDescription));
+    return QStringLiteral("%1 (%2)").arg(path, QString::fromUtf8(TDemoDevice::kDescription));
 }
 
 // vrs5ctl run to its end; the status lines it printed.
@@ -68,15 +68,15 @@ private slots:
 // configuration its document accepts.
 void TestDemoDevice::demoSetHoldsEveryType()
 {
-    const std::optional<JsonValue> set = Parse(DemoConfigurationSet());
+    const std::optional<TJsonValue> set = Parse(DemoConfigurationSet());
     QVERIFY(set && set->isObject());
-    for (DeviceType type : {dtPLM, dtNTRV, dtZMT}) {
+    for (TDeviceType type : {dtPLM, dtNTRV, dtZMT}) {
         QCOMPARE(RecognizeDeviceType(*set, type), type);
-        const std::unique_ptr<DeviceModel> model = CreateDeviceModel(type, TSiteDefaults());
-        const JsonValue *member = set->find(model->rootKey());
+        const std::unique_ptr<TDeviceModel> model = CreateDeviceModel(type, TSiteDefaults());
+        const TJsonValue *member = set->find(model->RootKey());
         QVERIFY(member);
-        JsonValue root = JsonValue::object();
-        root.add(model->rootKey(), *member);
+        TJsonValue root = TJsonValue::object();
+        root.add(model->RootKey(), *member);
         QString message;
         QVERIFY2(model->LoadJSON(root, &message), qPrintable(message));
     }
@@ -86,13 +86,13 @@ void TestDemoDevice::listedAsDemoDeviceWhileItRuns()
 {
     qint64 pid = 0;
     {
-        DemoDevice demo;
+        TDemoDevice demo;
         QString error;
         QVERIFY2(demo.Start(&error), qPrintable(error));
         pid = demo.ProcessId();
         QVERIFY(QFileInfo(demo.PortPath()).exists());
         // The adapter filter lets it through: no "show all" needed.
-        const PortList list = RefreshPortList(false, QString());
+        const TPortList list = RefreshPortList(false, QString());
         QVERIFY2(list.Labels().contains(DemoLabel(demo.PortPath())), qPrintable(list.Labels().join(", ")));
     }
     QVERIFY(!ProcessRuns(pid));
@@ -117,13 +117,13 @@ void TestDemoDevice::quickStartJobs()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, done);
-    DemoDevice demo;
+    TDemoDevice demo;
     QString error;
     QVERIFY2(demo.Start(&error), qPrintable(error));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("zmt.vr5"));
     QVERIFY(WriteConfigFile(file, CreateDeviceModel(dtZMT, TSiteDefaults())->BuildJSON(), &error));
-    const QString firmware = DemoDevice::FindFirmwareImage();
+    const QString firmware = TDemoDevice::FindFirmwareImage();
     QVERIFY2(!firmware.isEmpty(), "the build made no demo firmware image");
     args.replaceInStrings(QStringLiteral("PORT"), demo.PortPath());
     args.replaceInStrings(QStringLiteral("FIRMWARE"), firmware);
@@ -147,9 +147,9 @@ void TestDemoDevice::programEndsItsDemo()
     }, 15000));
     const qint64 device = QFileInfo(entries.first()).completeBaseName().toLongLong();
     QVERIFY(ProcessRuns(device));
-    const std::vector<PortRecord> ports = ReadSimulatedPorts();
+    const std::vector<TPortRecord> ports = ReadSimulatedPorts();
     QCOMPARE(ports.size(), size_t(1));
-    QCOMPARE(ports.front().description, QString::fromUtf8(DemoDevice::kDescription));
+    QCOMPARE(ports.front().description, QString::fromUtf8(TDemoDevice::kDescription));
 
     // Killed outright: no chance to end the device itself.
     program.kill();

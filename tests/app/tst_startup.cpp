@@ -44,7 +44,7 @@ void TestStartup::openFilesKeepsGoingPastABadOne()
 
     OpenFiles(window, {bad, good, dir.filePath(QStringLiteral("missing.vr5"))});
     QCOMPARE(window.Documents().size(), 1);
-    QCOMPARE(window.deviceType(), dtZMT);
+    QCOMPARE(window.DeviceType(), dtZMT);
     QCOMPARE(shown->shown.size(), 2);
     for (const ShownMessage &m : shown->shown) {
         QCOMPARE(m.kind, Prompt::Kind::Error);
@@ -74,7 +74,7 @@ void TestStartup::everyTypeWithFilesHasItsWindow()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("new.vr5"));
     QString error;
-    QVERIFY(WriteConfigFile(file, CreateDeviceModel(DeviceType(type), TSiteDefaults())->BuildJSON(), &error));
+    QVERIFY(WriteConfigFile(file, CreateDeviceModel(TDeviceType(type), TSiteDefaults())->BuildJSON(), &error));
     TfmMain window(std::make_unique<TSettings>(dir.filePath(QStringLiteral("settings.xml")), false));
     window.SetPrompt(std::make_unique<ScriptedPrompt>());
     RegisterDocumentWindows(window);

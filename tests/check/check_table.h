@@ -14,31 +14,31 @@ namespace checktest {
 
 // "asudd.eth.ip=10.0.0.5" sets a value (JSON, or a bare text as a string);
 // "-asudd.eth" removes a member.  A path that leads nowhere fails the test.
-inline bool Edit(vrs::JsonValue &root, const QString &edit)
+inline bool Edit(vrs::TJsonValue &root, const QString &edit)
 {
     const bool remove = edit.startsWith(QLatin1Char('-'));
     const qsizetype equals = edit.indexOf(QLatin1Char('='));
     const QString path = remove ? edit.mid(1) : edit.left(equals);
-    const std::optional<std::vector<vrs::JsonPathStep>> steps = vrs::ParseJsonPath(path);
+    const std::optional<std::vector<vrs::TJsonPathStep>> steps = vrs::ParseJsonPath(path);
     if (!steps || steps->empty() || (!remove && equals < 0))
         return false;
-    vrs::JsonValue *at = &root;
+    vrs::TJsonValue *at = &root;
     for (size_t i = 0; i + 1 < steps->size(); ++i) {
-        const vrs::JsonPathStep &step = (*steps)[i];
-        if (step.isIndex())
+        const vrs::TJsonPathStep &step = (*steps)[i];
+        if (step.IsIndex())
             at = at->isArray() && size_t(step.index) < at->size() ? &at->items()[size_t(step.index)] : nullptr;
         else
             at = at->isObject() ? at->find(step.key) : nullptr;
         if (!at)
             return false;
     }
-    const vrs::JsonPathStep &last = steps->back();
+    const vrs::TJsonPathStep &last = steps->back();
     if (remove)
-        return !last.isIndex() && at->remove(last.key);
+        return !last.IsIndex() && at->remove(last.key);
     const QByteArray text = edit.mid(equals + 1).toUtf8();
-    const std::optional<vrs::JsonValue> parsed = vrs::ParseWhole(text);
-    vrs::JsonValue value = parsed ? *parsed : vrs::JsonValue(QString::fromUtf8(text));
-    if (!last.isIndex()) {
+    const std::optional<vrs::TJsonValue> parsed = vrs::ParseWhole(text);
+    vrs::TJsonValue value = parsed ? *parsed : vrs::TJsonValue(QString::fromUtf8(text));
+    if (!last.IsIndex()) {
         if (!at->isObject() || !at->find(last.key))
             return false;
         at->set(last.key, std::move(value));
@@ -50,7 +50,7 @@ inline bool Edit(vrs::JsonValue &root, const QString &edit)
     return true;
 }
 
-inline vrs::JsonValue Document(const char *json)
+inline vrs::TJsonValue Document(const char *json)
 {
     return *vrs::Parse(QByteArray(json));
 }
@@ -71,7 +71,7 @@ inline QStringList Lines(const vrs::TFindings &findings)
 inline void CheckRow(const char *base, const QStringList &breaks, const QStringList &mends,
                      const QStringList &expected)
 {
-    vrs::JsonValue document = Document(base);
+    vrs::TJsonValue document = Document(base);
     QVERIFY2(vrs::CheckDocument(document).empty(), "the base document has findings of its own");
     for (const QString &edit : breaks)
         QVERIFY2(Edit(document, edit), qPrintable(edit));

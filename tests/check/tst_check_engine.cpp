@@ -140,7 +140,7 @@ void TestCheckEngine::newDocuments()
 {
     QFETCH(int, type);
     QFETCH(QStringList, expected);
-    const auto model = vrs::CreateDeviceModel(vrs::DeviceType(type), vrs::TSiteDefaults{});
+    const auto model = vrs::CreateDeviceModel(vrs::TDeviceType(type), vrs::TSiteDefaults{});
     QCOMPARE(Lines(vrs::CheckDocument(model->BuildJSON())), expected);
 }
 

@@ -75,7 +75,7 @@ void TestCheckNtrv::rules()
 // The ports and outputs as the grid and the output menu name them.
 void TestCheckNtrv::messages()
 {
-    vrs::JsonValue document = Document(kBase);
+    vrs::TJsonValue document = Document(kBase);
     QVERIFY(Edit(document, R"(ntrv.table=[{"block": 1, "k_out": 30, "d_out": 4}, {"block": 1, "k_out": 30, "d_out": 7},
                                            {"block": 2, "k_out": 32, "d_out": 8}, {"block": 3, "k_out": 2, "d_out": 5}])"));
     const vrs::TFindings findings = vrs::CheckDocument(document);

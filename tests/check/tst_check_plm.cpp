@@ -248,7 +248,7 @@ void TestCheckPlm::messagesNameTheValues()
     QFETCH(QString, page);
     QFETCH(QString, field);
     QFETCH(QString, message);
-    vrs::JsonValue document = Document(kBase);
+    vrs::TJsonValue document = Document(kBase);
     QVERIFY(Edit(document, edit));
     const vrs::TFindings findings = vrs::CheckDocument(document);
     QCOMPARE(int(findings.size()), 1);

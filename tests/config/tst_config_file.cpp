@@ -10,21 +10,21 @@ using namespace vrs;
 
 namespace {
 
-JsonValue rootWith(const QStringList &keys)
+TJsonValue rootWith(const QStringList &keys)
 {
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     for (const QString &key : keys)
-        root.add(key, JsonValue::object());
+        root.add(key, TJsonValue::object());
     return root;
 }
 
-JsonValue zmtRoot(const QString &name)
+TJsonValue zmtRoot(const QString &name)
 {
-    JsonValue zmt = JsonValue::object();
+    TJsonValue zmt = TJsonValue::object();
     zmt.add("en", true);
     zmt.add("name", name);
     zmt.add("id", 1);
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add("whmeter", zmt);
     return root;
 }
@@ -48,23 +48,23 @@ class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit limit = FOld;
         limit.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        FOk = setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
     ~FileSizeLimit()
     {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
     }
-    bool ok() const { return m_ok; }
+    bool ok() const { return FOk; }
 
 private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+    bool FOk = false;
 };
 
 } // namespace
@@ -81,13 +81,13 @@ private slots:
     void failedSaveKeepsOldFile();
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir FDir;
 };
 
 void TestConfigFile::writeThenRead()
 {
-    const QString path = m_dir.filePath("zmt.vr5");
-    const JsonValue root = zmtRoot(QStringLiteral("Счётчик №1 — 日本"));
+    const QString path = FDir.filePath("zmt.vr5");
+    const TJsonValue root = zmtRoot(QStringLiteral("Счётчик №1 — 日本"));
     QString error;
     QVERIFY2(WriteConfigFile(path, root, &error), qPrintable(error));
 
@@ -96,7 +96,7 @@ void TestConfigFile::writeThenRead()
     for (char c : file)
         QVERIFY(std::isalnum(uchar(c)) || c == '+' || c == '/');
 
-    JsonValue back;
+    TJsonValue back;
     QVERIFY2(ReadConfigFile(path, &back, &error), qPrintable(error));
     QCOMPARE(back, root);
     QVERIFY(back.find(QStringLiteral("whmeter")));
@@ -140,10 +140,10 @@ void TestConfigFile::readErrors()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    const QString path = m_dir.filePath(name);
+    const QString path = FDir.filePath(name);
     if (!content.isNull())
         writeAll(path, content);
-    JsonValue root = rootWith({"kept"});
+    TJsonValue root = rootWith({"kept"});
     QString error;
     QVERIFY(!ReadConfigFile(path, &root, &error));
     QVERIFY2(error.contains(message), qPrintable(error));
@@ -153,7 +153,7 @@ void TestConfigFile::readErrors()
 
 void TestConfigFile::saveIntoMissingFolder()
 {
-    const QString path = m_dir.filePath("no/such/folder/x.vr5");
+    const QString path = FDir.filePath("no/such/folder/x.vr5");
     QString error;
     QVERIFY(!WriteConfigFile(path, zmtRoot("x"), &error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
@@ -169,7 +169,7 @@ void TestConfigFile::failedSaveKeepsOldFile()
     const QByteArray old = readAll(path);
     QVERIFY(old.size() < 1024);
 
-    const JsonValue big = zmtRoot(QString(100000, QChar('x')));
+    const TJsonValue big = zmtRoot(QString(100000, QChar('x')));
     {
         FileSizeLimit limit(4096);
         if (!limit.ok())

@@ -73,7 +73,7 @@ void TestJsonParse::accepted()
 {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, compact);
-    const std::optional<JsonValue> v = Parse(text);
+    const std::optional<TJsonValue> v = Parse(text);
     QVERIFY(v);
     QCOMPARE(PrintCompact(*v), compact);
 }
@@ -135,7 +135,7 @@ void TestJsonParse::nestingLimit()
 
 void TestJsonParse::roundTrip()
 {
-    JsonValue item = JsonValue::object();
+    TJsonValue item = TJsonValue::object();
     item.add("name", QStringLiteral("Перекрёсток \"Север\"/1\t€"));
     item.add("ip", "192.168.0.1");
     item.add("port", 8080);
@@ -145,18 +145,18 @@ void TestJsonParse::roundTrip()
     item.add("max", std::numeric_limits<double>::max());
     item.add("min", -std::numeric_limits<double>::denorm_min());
     item.add("on", true);
-    item.add("none", JsonValue());
-    JsonValue list = JsonValue::array();
+    item.add("none", TJsonValue());
+    TJsonValue list = TJsonValue::array();
     list.append(item);
-    list.append(JsonValue::array());
-    list.append(JsonValue::object());
-    JsonValue root = JsonValue::object();
+    list.append(TJsonValue::array());
+    list.append(TJsonValue::object());
+    TJsonValue root = TJsonValue::object();
     root.add("asudd", list);
 
-    std::optional<JsonValue> readable = Parse(PrintReadable(root));
+    std::optional<TJsonValue> readable = Parse(PrintReadable(root));
     QVERIFY(readable);
     QCOMPARE(*readable, root);
-    std::optional<JsonValue> compact = Parse(PrintCompact(root));
+    std::optional<TJsonValue> compact = Parse(PrintCompact(root));
     QVERIFY(compact);
     QCOMPARE(*compact, root);
     QCOMPARE(readable->find("asudd")->items().front().find("name")->string(), item.find("name")->string());
@@ -182,7 +182,7 @@ void TestJsonParse::wholeText()
 {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, compact);
-    const std::optional<JsonValue> v = ParseWhole(text);
+    const std::optional<TJsonValue> v = ParseWhole(text);
     QCOMPARE(bool(v), !compact.isEmpty());
     if (v)
         QCOMPARE(PrintCompact(*v), compact);

@@ -21,14 +21,14 @@ private slots:
 // The ZMT document as a configuration file holds it, byte for byte.
 void TestJsonPrint::readableFileLayout()
 {
-    JsonValue zmt = JsonValue::object();
+    TJsonValue zmt = TJsonValue::object();
     zmt.add("en", true);
     zmt.add("name", "");
     zmt.add("id", 1);
     zmt.add("app_id", 1);
     zmt.add("psw", "");
     zmt.add("psw_def", false);
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add("whmeter", zmt);
 
     const QByteArray expected = "{\r\n"
@@ -48,25 +48,25 @@ void TestJsonPrint::readableFileLayout()
 
 void TestJsonPrint::layouts_data()
 {
-    QTest::addColumn<JsonValue>("value");
+    QTest::addColumn<TJsonValue>("value");
     QTest::addColumn<QByteArray>("readable");
     QTest::addColumn<QByteArray>("compact");
 
-    QTest::addRow("empty object") << JsonValue::object() << QByteArray("{}") << QByteArray("{}");
-    QTest::addRow("empty list") << JsonValue::array() << QByteArray("[]") << QByteArray("[]");
-    QTest::addRow("scalar root") << JsonValue(1) << QByteArray("1") << QByteArray("1");
-    QTest::addRow("null") << JsonValue() << QByteArray("null") << QByteArray("null");
+    QTest::addRow("empty object") << TJsonValue::object() << QByteArray("{}") << QByteArray("{}");
+    QTest::addRow("empty list") << TJsonValue::array() << QByteArray("[]") << QByteArray("[]");
+    QTest::addRow("scalar root") << TJsonValue(1) << QByteArray("1") << QByteArray("1");
+    QTest::addRow("null") << TJsonValue() << QByteArray("null") << QByteArray("null");
 
-    JsonValue list = JsonValue::array();
+    TJsonValue list = TJsonValue::array();
     list.append(1);
-    list.append(JsonValue::object());
-    JsonValue inner = JsonValue::object();
-    inner.add("a", JsonValue::array());
+    list.append(TJsonValue::object());
+    TJsonValue inner = TJsonValue::object();
+    inner.add("a", TJsonValue::array());
     inner.add("b", "x");
     list.append(inner);
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add("list", list);
-    root.add("n", JsonValue());
+    root.add("n", TJsonValue());
     QTest::addRow("lists and objects nested")
         << root
         << QByteArray("{\r\n"
@@ -82,7 +82,7 @@ void TestJsonPrint::layouts_data()
                       "}")
         << QByteArray(R"({"list":[1,{},{"a":[],"b":"x"}],"n":null})");
 
-    JsonValue dup = JsonValue::object();
+    TJsonValue dup = TJsonValue::object();
     dup.add("k", 1);
     dup.add("k", 2);
     QTest::addRow("members in insertion order, duplicates kept")
@@ -91,7 +91,7 @@ void TestJsonPrint::layouts_data()
 
 void TestJsonPrint::layouts()
 {
-    QFETCH(JsonValue, value);
+    QFETCH(TJsonValue, value);
     QFETCH(QByteArray, readable);
     QFETCH(QByteArray, compact);
     QCOMPARE(PrintReadable(value), readable);
@@ -122,8 +122,8 @@ void TestJsonPrint::strings()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, printed);
-    QCOMPARE(PrintCompact(JsonValue(text)), printed);
-    JsonValue root = JsonValue::object();
+    QCOMPARE(PrintCompact(TJsonValue(text)), printed);
+    TJsonValue root = TJsonValue::object();
     root.add(text, text);
     QCOMPARE(PrintCompact(root), "{" + printed + ":" + printed + "}");
 }
@@ -170,8 +170,8 @@ void TestJsonPrint::numbers()
 {
     QFETCH(double, value);
     QFETCH(QByteArray, printed);
-    QCOMPARE(PrintCompact(JsonValue(value)), printed);
-    QCOMPARE(PrintReadable(JsonValue(value)), printed);
+    QCOMPARE(PrintCompact(TJsonValue(value)), printed);
+    QCOMPARE(PrintReadable(TJsonValue(value)), printed);
 }
 
 QTEST_APPLESS_MAIN(TestJsonPrint)

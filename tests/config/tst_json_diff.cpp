@@ -70,11 +70,11 @@ void TestJsonDiff::lines()
     QFETCH(QByteArray, left);
     QFETCH(QByteArray, right);
     QFETCH(QString, expected);
-    const std::optional<JsonValue> l = Parse(left);
-    const std::optional<JsonValue> r = Parse(right);
+    const std::optional<TJsonValue> l = Parse(left);
+    const std::optional<TJsonValue> r = Parse(right);
     QVERIFY(l && r);
     QStringList got;
-    for (const JsonDifference &d : DiffJson(*l, *r))
+    for (const TJsonDifference &d : DiffJson(*l, *r))
         got << DiffLine(d);
     QCOMPARE(got.join(QLatin1Char('\n')), expected);
 }
@@ -83,7 +83,7 @@ void TestJsonDiff::lines()
 // tells a missing value from a null one.
 void TestJsonDiff::sidesKept()
 {
-    const std::vector<JsonDifference> d =
+    const std::vector<TJsonDifference> d =
         DiffJson(*Parse(R"({"a":null,"b":{"c":[1]}})"), *Parse(R"({"b":{"c":[1,{"x":2}]}})"));
     QCOMPARE(int(d.size()), 2);
     QCOMPARE(d[0].path, QStringLiteral("a"));
@@ -97,11 +97,11 @@ void TestJsonDiff::sidesKept()
 // Every value of both sides in order, equal ones marked.
 void TestJsonDiff::listingWithEqualValues()
 {
-    const std::vector<JsonDifference> rows =
+    const std::vector<TJsonDifference> rows =
         DiffJson(*Parse(R"({"a":1,"b":{"c":"x","d":[]},"e":{}})"), *Parse(R"({"a":2,"b":{"c":"x","d":[]},"e":{}})"),
                  true);
     QStringList got;
-    for (const JsonDifference &d : rows)
+    for (const TJsonDifference &d : rows)
         got << (d.same ? "= " : "! ") + DiffLine(d);
     QCOMPARE(got, QStringList({"! a: 1 -> 2", "= b.c: \"x\" -> \"x\"", "= b.d: [] -> []", "= e: {} -> {}"}));
 }

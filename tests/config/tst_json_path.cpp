@@ -9,11 +9,11 @@ using namespace vrs;
 namespace {
 
 // Steps written as "key", "#index" and joined by "|", for the table.
-QString StepsText(const std::vector<JsonPathStep> &steps)
+QString StepsText(const std::vector<TJsonPathStep> &steps)
 {
     QStringList parts;
-    for (const JsonPathStep &s : steps)
-        parts << (s.isIndex() ? QStringLiteral("#%1").arg(s.index) : s.key);
+    for (const TJsonPathStep &s : steps)
+        parts << (s.IsIndex() ? QStringLiteral("#%1").arg(s.index) : s.key);
     return parts.join(u'|');
 }
 
@@ -59,7 +59,7 @@ void TestJsonPath::parse()
 {
     QFETCH(QString, path);
     QFETCH(QString, steps);
-    const std::optional<std::vector<JsonPathStep>> parsed = ParseJsonPath(path);
+    const std::optional<std::vector<TJsonPathStep>> parsed = ParseJsonPath(path);
     QCOMPARE(bool(parsed), !steps.isEmpty());
     if (parsed)
         QCOMPARE(StepsText(*parsed), steps);
@@ -68,15 +68,15 @@ void TestJsonPath::parse()
 // Every path diff prints leads back to its value, keys with path syntax too.
 void TestJsonPath::readsWhatDiffWrites()
 {
-    const JsonValue tree = *Parse(R"({"asudd":{"eth":{"ip":"10.0.0.5"},"regs":[{"port":80},[1,{"x":2}]]},
+    const TJsonValue tree = *Parse(R"({"asudd":{"eth":{"ip":"10.0.0.5"},"regs":[{"port":80},[1,{"x":2}]]},
                                       "odd":{"a.b":1,"c[0]":2,"q\"uote":3,"back\\slash":4,"":5,"имя":6}})");
-    const std::vector<JsonDifference> rows = DiffJson(tree, JsonValue::object());
+    const std::vector<TJsonDifference> rows = DiffJson(tree, TJsonValue::object());
     QCOMPARE(rows.size(), size_t(10));
-    for (const JsonDifference &row : rows) {
-        const std::optional<std::vector<JsonPathStep>> steps = ParseJsonPath(row.path);
+    for (const TJsonDifference &row : rows) {
+        const std::optional<std::vector<TJsonPathStep>> steps = ParseJsonPath(row.path);
         QVERIFY2(steps, qPrintable(row.path));
         QCOMPARE(JsonPathText(*steps), row.path);
-        const JsonValue *found = FindJsonPath(tree, *steps);
+        const TJsonValue *found = FindJsonPath(tree, *steps);
         QVERIFY2(found && *found == *row.left, qPrintable(row.path));
     }
 }

@@ -23,13 +23,13 @@ private slots:
     void encodeWritesConfigFile();
 
 private:
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return FDir.filePath(name); }
+    QTemporaryDir FDir;
 };
 
 void TestVrs5ctl::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(FDir.isValid());
     const QList<QPair<QString, QByteArray>> files = {
         {"doc.json", kDocument},
         {"list.json", "[1, 2]"},

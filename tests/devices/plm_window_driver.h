@@ -55,9 +55,9 @@ void Accept(QWidget *editor)
     QApplication::processEvents();
 }
 
-JsonValue Document(const char *asudd)
+TJsonValue Document(const char *asudd)
 {
-    const std::optional<JsonValue> root = Parse(QByteArray(asudd));
+    const std::optional<TJsonValue> root = Parse(QByteArray(asudd));
     if (!root)
         qFatal("bad test document");
     return *root;
@@ -94,12 +94,12 @@ struct Window {
         if (!w->LoadJSON(Document(asudd), &message))
             qFatal("load refused: %s", qPrintable(message));
     }
-    JsonValue Build()
+    TJsonValue Build()
     {
-        const std::optional<JsonValue> root = w->BuildJSON();
-        return root ? *root : JsonValue();
+        const std::optional<TJsonValue> root = w->BuildJSON();
+        return root ? *root : TJsonValue();
     }
-    const JsonValue &Asudd(const JsonValue &root) { return *root.find(QStringLiteral("asudd")); }
+    const TJsonValue &Asudd(const TJsonValue &root) { return *root.find(QStringLiteral("asudd")); }
 };
 
 } // namespace plmtest

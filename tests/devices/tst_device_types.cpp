@@ -8,15 +8,15 @@ using namespace vrs;
 
 namespace {
 
-JsonValue rootWith(const QStringList &keys)
+TJsonValue rootWith(const QStringList &keys)
 {
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     for (const QString &key : keys)
-        root.add(key, JsonValue::object());
+        root.add(key, TJsonValue::object());
     return root;
 }
 
-constexpr DeviceType kExtra = DeviceType(9);
+constexpr TDeviceType kExtra = TDeviceType(9);
 
 TDeviceDescriptor ExtraType(bool withDocuments)
 {
@@ -73,7 +73,7 @@ void TestDeviceTypes::recognize()
     QFETCH(QStringList, keys);
     QFETCH(int, start);
     QFETCH(int, type);
-    QCOMPARE(int(RecognizeDeviceType(rootWith(keys), DeviceType(start))), type);
+    QCOMPARE(int(RecognizeDeviceType(rootWith(keys), TDeviceType(start))), type);
 }
 
 void TestDeviceTypes::rootKeys()
@@ -83,7 +83,7 @@ void TestDeviceTypes::rootKeys()
     QCOMPARE(RootKeyOf(dtZMT), QStringLiteral("whmeter"));
     QVERIFY(RootKeyOf(dtVRS).isEmpty());
     QVERIFY(RootKeyOf(dtNone).isEmpty());
-    QCOMPARE(RecognizeDeviceType(JsonValue::array()), dtNone);
+    QCOMPARE(RecognizeDeviceType(TJsonValue::array()), dtNone);
 }
 
 void TestDeviceTypes::builtInTypes()
@@ -114,10 +114,10 @@ void TestDeviceTypes::modelsMatchTheirTypes()
     for (const TDeviceDescriptor &type : DeviceTypes()) {
         if (!type.HasDocuments())
             continue;
-        const std::unique_ptr<DeviceModel> model = CreateDeviceModel(type.Code, TSiteDefaults());
+        const std::unique_ptr<TDeviceModel> model = CreateDeviceModel(type.Code, TSiteDefaults());
         QVERIFY2(model, qPrintable(type.Id));
-        QCOMPARE(model->deviceType(), type.Code);
-        QCOMPARE(model->rootKey(), type.RootKey);
+        QCOMPARE(model->DeviceType(), type.Code);
+        QCOMPARE(model->RootKey(), type.RootKey);
         QCOMPARE(RecognizeDeviceType(model->BuildJSON(), type.Code), type.Code);
     }
 }

@@ -8,9 +8,9 @@ using namespace vrs;
 namespace {
 
 // Ports 0 … 7 wired to outputs 10 … 17.
-NtrvDevice eightWiredPorts()
+TNtrvDevice eightWiredPorts()
 {
-    NtrvDevice d;
+    TNtrvDevice d;
     d.SetPortCount(8);
     for (int p = 0; p < 8; ++p)
         d.SetWire(p, quint8(10 + p));
@@ -37,7 +37,7 @@ private slots:
 
 void TestNtrvDevice::newDeviceDefaults()
 {
-    NtrvDevice d;
+    TNtrvDevice d;
     QCOMPARE(d.ControllerCount(), 1);
     QCOMPARE(d.ChannelCount(), 32);
     QCOMPARE(d.PortCount(), 0);
@@ -46,12 +46,12 @@ void TestNtrvDevice::newDeviceDefaults()
     QCOMPARE(d.MacText(), QStringLiteral("00:00:00:00:00:00"));
     QCOMPARE(d.Features(), 0u);
     for (int p = -1; p <= 64; ++p)
-        QCOMPARE(d.Wire(p), NtrvDevice::kUnwired);
+        QCOMPARE(d.Wire(p), TNtrvDevice::kUnwired);
 }
 
 void TestNtrvDevice::portCountChanges()
 {
-    NtrvDevice d = eightWiredPorts();
+    TNtrvDevice d = eightWiredPorts();
     d.SetPortCount(0);
     QCOMPARE(d.PortCount(), 8);
 
@@ -60,11 +60,11 @@ void TestNtrvDevice::portCountChanges()
     for (int p = 0; p < 4; ++p)
         QCOMPARE(d.Wire(p), quint8(10 + p));
     for (int p = 4; p < 8; ++p)
-        QCOMPARE(d.Wire(p), NtrvDevice::kUnwired);
+        QCOMPARE(d.Wire(p), TNtrvDevice::kUnwired);
 
     d.SetPortCount(8);
     for (int p = 4; p < 8; ++p)
-        QCOMPARE(d.Wire(p), NtrvDevice::kUnwired);
+        QCOMPARE(d.Wire(p), TNtrvDevice::kUnwired);
 
     // A byte: 300 is 44 ports, and dropping from 200 must not write past 64.
     d.SetPortCount(300);
@@ -72,13 +72,13 @@ void TestNtrvDevice::portCountChanges()
     d.SetPortCount(200);
     d.SetWire(63, 1);
     d.SetPortCount(1);
-    QCOMPARE(d.Wire(63), NtrvDevice::kUnwired);
+    QCOMPARE(d.Wire(63), TNtrvDevice::kUnwired);
     QCOMPARE(d.Wire(0), quint8(10));
 }
 
 void TestNtrvDevice::loweringControllersUnwiresTheirOutputsOnEveryPort()
 {
-    NtrvDevice d;
+    TNtrvDevice d;
     d.SetControllerCount(2);
     d.SetPortCount(64);
     d.SetWire(0, 33);  // controller 2, on a port of the first 32
@@ -93,9 +93,9 @@ void TestNtrvDevice::loweringControllersUnwiresTheirOutputsOnEveryPort()
 
     d.SetControllerCount(1);
     QCOMPARE(d.ControllerCount(), 1);
-    QCOMPARE(d.Wire(0), NtrvDevice::kUnwired);
-    QCOMPARE(d.Wire(63), NtrvDevice::kUnwired);
-    QCOMPARE(d.Wire(20), NtrvDevice::kUnwired);
+    QCOMPARE(d.Wire(0), TNtrvDevice::kUnwired);
+    QCOMPARE(d.Wire(63), TNtrvDevice::kUnwired);
+    QCOMPARE(d.Wire(20), TNtrvDevice::kUnwired);
     QCOMPARE(d.Wire(5), quint8(5));
     QCOMPARE(d.Wire(40), quint8(1));
     QCOMPARE(d.PortOfChannel(33), -1);
@@ -104,7 +104,7 @@ void TestNtrvDevice::loweringControllersUnwiresTheirOutputsOnEveryPort()
 
 void TestNtrvDevice::portOfChannelSearchesPortsInUse()
 {
-    NtrvDevice d;
+    TNtrvDevice d;
     d.SetPortCount(40);
     d.SetWire(35, 2);
     d.SetWire(6, 9);
@@ -135,7 +135,7 @@ void TestNtrvDevice::channelText()
     QFETCH(int, controllers);
     QFETCH(int, channel);
     QFETCH(QString, text);
-    NtrvDevice d;
+    TNtrvDevice d;
     d.SetControllerCount(controllers);
     d.SetPortCount(1);
     QCOMPARE(d.ChannelText(channel), text);
@@ -145,23 +145,23 @@ void TestNtrvDevice::channelText()
 
 void TestNtrvDevice::outputNamesAndLamps()
 {
-    const QStringList names = NtrvDevice::OutputNames();
+    const QStringList names = TNtrvDevice::OutputNames();
     QCOMPARE(names.size(), 32);
     QCOMPARE(names.first(), QStringLiteral("1к"));
     QCOMPARE(names.mid(27), (QStringList{QStringLiteral("10к"), QStringLiteral("10ж"),
                                           QStringLiteral("10з"), QStringLiteral("11з"),
                                           QStringLiteral("12з")}));
-    NtrvDevice d;
+    TNtrvDevice d;
     d.SetControllerCount(2);
     QCOMPARE(d.ChannelNames(1), names);
     QCOMPARE(d.ChannelNames(2), QStringList());
 
-    QCOMPARE(NtrvDevice::OutputLamp(0), NtrvLamp::Red);
-    QCOMPARE(NtrvDevice::OutputLamp(1), NtrvLamp::Yellow);
-    QCOMPARE(NtrvDevice::OutputLamp(2), NtrvLamp::Green);
-    QCOMPARE(NtrvDevice::OutputLamp(27), NtrvLamp::Red);
-    QCOMPARE(NtrvDevice::OutputLamp(30), NtrvLamp::Green);
-    QCOMPARE(NtrvDevice::OutputLamp(31), NtrvLamp::Green);
+    QCOMPARE(TNtrvDevice::OutputLamp(0), TNtrvLamp::Red);
+    QCOMPARE(TNtrvDevice::OutputLamp(1), TNtrvLamp::Yellow);
+    QCOMPARE(TNtrvDevice::OutputLamp(2), TNtrvLamp::Green);
+    QCOMPARE(TNtrvDevice::OutputLamp(27), TNtrvLamp::Red);
+    QCOMPARE(TNtrvDevice::OutputLamp(30), TNtrvLamp::Green);
+    QCOMPARE(TNtrvDevice::OutputLamp(31), TNtrvLamp::Green);
 }
 
 void TestNtrvDevice::addressTexts_data()
@@ -192,7 +192,7 @@ void TestNtrvDevice::addressTexts()
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(QString, stored);
-    NtrvDevice d;
+    TNtrvDevice d;
     d.SetMac(MacAddress{2, 0, 0, 0, 0, 1});
     d.SetIp(Ip4Address{10, 1, 2, 3});
     QString error;
@@ -206,7 +206,7 @@ void TestNtrvDevice::addressTexts()
 void TestNtrvDevice::randomMacIsLocalUnicastWithoutFF()
 {
     QRandomGenerator rng(20240611);
-    NtrvDevice d;
+    TNtrvDevice d;
     int lowest = 255, highest = 0;
     for (int i = 0; i < 2000; ++i) {
         d.NewRandomMac(rng);
@@ -223,7 +223,7 @@ void TestNtrvDevice::randomMacIsLocalUnicastWithoutFF()
 
 void TestNtrvDevice::resetNetworkKeepsWiring()
 {
-    NtrvDevice d = eightWiredPorts();
+    TNtrvDevice d = eightWiredPorts();
     d.SetControllerCount(2);
     d.SetEthernet(true);
     d.SetServer(true);

@@ -46,11 +46,11 @@ struct Window {
             qFatal("no control %s", name);
         return found;
     }
-    JsonValue Build() { return *w->BuildJSON(); }
+    TJsonValue Build() { return *w->BuildJSON(); }
     double Value(const char *group, const char *key)
     {
-        const JsonValue root = Build();
-        const JsonValue *ntrv = root.find(QStringLiteral("ntrv"));
+        const TJsonValue root = Build();
+        const TJsonValue *ntrv = root.find(QStringLiteral("ntrv"));
         if (group)
             ntrv = ntrv->find(QLatin1String(group));
         return ntrv->find(QLatin1String(key))->number();
@@ -134,7 +134,7 @@ void TestNtrvEdits::featuresTheFileDoesNotKeep()
     QVERIFY(!f.w->IsModified());
     f.w->Document().History().undo();
     QVERIFY(ethernet->isChecked());
-    QVERIFY(f.w->Model().device().Ethernet());
+    QVERIFY(f.w->Model().Device().Ethernet());
 }
 
 void TestNtrvEdits::valuesTheControlsCannotShow_data()
@@ -184,7 +184,7 @@ void TestNtrvEdits::valuesTheControlsCannotShow()
     const QByteArray group = path.size() > 1 ? path[0].toLatin1() : QByteArray();
     const QByteArray name = path.last().toLatin1();
     Window f(ntrv.constData());
-    const JsonValue saved = f.Build();
+    const TJsonValue saved = f.Build();
     QCOMPARE(f.Value(group.isEmpty() ? nullptr : group.constData(), name.constData()), loaded);
     poke(f);
     QCOMPARE(f.Build(), saved);

@@ -7,24 +7,24 @@ using namespace vrs;
 
 namespace {
 
-JsonValue parsed(const QByteArray &text)
+TJsonValue parsed(const QByteArray &text)
 {
-    std::optional<JsonValue> v = Parse(text);
+    std::optional<TJsonValue> v = Parse(text);
     if (!v)
         qFatal("fixture does not parse: %s", text.constData());
     return *v;
 }
 
-QByteArray compactObject(const NtrvModel &m)
+QByteArray compactObject(const TNtrvModel &m)
 {
     return PrintCompact(*m.BuildJSON().find(QStringLiteral("ntrv")));
 }
 
 // A document that differs from a new one in every value the schema holds.
-NtrvModel editedModel()
+TNtrvModel editedModel()
 {
-    NtrvModel m;
-    NtrvDevice &d = m.device();
+    TNtrvModel m;
+    TNtrvDevice &d = m.Device();
     d.SetControllerCount(2);
     d.SetPortCount(40);
     d.SetWire(0, 0);
@@ -63,14 +63,14 @@ private slots:
 
 void TestNtrvModel::newModelWritesDefaults()
 {
-    NtrvModel m;
+    TNtrvModel m;
     QCOMPARE(PrintCompact(m.BuildJSON()),
              QByteArray("{\"ntrv\":{\"vrs_count\":1,\"output_count\":8,\"table\":[],"
                         "\"eth\":{\"ping\":false,\"dhcp\":false,\"mac\":\"00:00:00:00:00:00\","
                         "\"ip\":\"0.0.0.0\",\"gate\":\"0.0.0.0\",\"mask\":\"255.255.255.255\"},"
                         "\"server\":{\"port\":1024}}}"));
     // Features off, yet both objects are there.
-    QCOMPARE(m.device().Features(), 0u);
+    QCOMPARE(m.Device().Features(), 0u);
 }
 
 void TestNtrvModel::tableEncoding_data()
@@ -90,19 +90,19 @@ void TestNtrvModel::tableEncoding()
     QFETCH(int, port);
     QFETCH(int, channel);
     QFETCH(QByteArray, entry);
-    NtrvModel m;
-    m.device().SetControllerCount(2);
-    m.device().SetPortCount(64);
-    m.device().SetWire(port, quint8(channel));
-    const JsonValue root = m.BuildJSON();
+    TNtrvModel m;
+    m.Device().SetControllerCount(2);
+    m.Device().SetPortCount(64);
+    m.Device().SetWire(port, quint8(channel));
+    const TJsonValue root = m.BuildJSON();
     QCOMPARE(PrintCompact(*root.find(QStringLiteral("ntrv"))->find(QStringLiteral("table"))),
              "[" + entry + "]");
 
-    NtrvModel loaded;
+    TNtrvModel loaded;
     QString message;
     QVERIFY2(loaded.LoadJSON(root, &message), qPrintable(message));
-    QCOMPARE(loaded.device().Wire(port), quint8(channel));
-    QCOMPARE(loaded.device().PortOfChannel(channel), port);
+    QCOMPARE(loaded.Device().Wire(port), quint8(channel));
+    QCOMPARE(loaded.Device().PortOfChannel(channel), port);
 }
 
 void TestNtrvModel::roundTripThroughText_data()
@@ -118,24 +118,24 @@ void TestNtrvModel::roundTripThroughText()
 {
     QFETCH(bool, edited);
     QFETCH(bool, readable);
-    const NtrvModel source = edited ? editedModel() : NtrvModel();
+    const TNtrvModel source = edited ? editedModel() : TNtrvModel();
     const QByteArray text = readable ? PrintReadable(source.BuildJSON())
                                      : PrintCompact(source.BuildJSON());
-    NtrvModel target = edited ? NtrvModel() : editedModel();
+    TNtrvModel target = edited ? TNtrvModel() : editedModel();
     QString message;
     QVERIFY2(target.LoadJSON(parsed(text), &message), qPrintable(message));
     QCOMPARE(readable ? PrintReadable(target.BuildJSON()) : PrintCompact(target.BuildJSON()),
              text);
     // Both objects are always there, so loading turns both features on.
-    QCOMPARE(target.device().Features(), quint32(nfEthernet | nfServer));
+    QCOMPARE(target.Device().Features(), quint32(nfEthernet | nfServer));
 }
 
 void TestNtrvModel::missingMembers()
 {
-    NtrvModel m = editedModel();
+    TNtrvModel m = editedModel();
     QString message;
     QVERIFY(m.LoadJSON(parsed("{\"ntrv\":{}}"), &message));
-    const NtrvDevice &d = m.device();
+    const TNtrvDevice &d = m.Device();
     QCOMPARE(d.ControllerCount(), 1);
     QCOMPARE(d.PortCount(), 8);
     QCOMPARE(d.Features(), 0u);
@@ -202,7 +202,7 @@ void TestNtrvModel::loadedValues()
 {
     QFETCH(QByteArray, members);
     QFETCH(QByteArray, expected);
-    NtrvModel m;
+    TNtrvModel m;
     QString message;
     QVERIFY2(m.LoadJSON(parsed("{\"ntrv\":{" + members + "}}"), &message), qPrintable(message));
     QCOMPARE(compactObject(m), expected);
@@ -250,20 +250,20 @@ void TestNtrvModel::rejectsAndKeepsTheDocument()
 {
     QFETCH(QByteArray, root);
     QFETCH(QString, message);
-    NtrvModel m = editedModel();
-    m.device().SetServer(false);
+    TNtrvModel m = editedModel();
+    m.Device().SetServer(false);
     const QByteArray before = compactObject(m);
     QString actual;
     QVERIFY(!m.LoadJSON(parsed(root), &actual));
     QCOMPARE(actual, message);
     QCOMPARE(compactObject(m), before);
-    QCOMPARE(m.device().Features(), quint32(nfEthernet));
+    QCOMPARE(m.Device().Features(), quint32(nfEthernet));
 }
 
 void TestNtrvModel::removedControllerIsNotWritten()
 {
-    NtrvModel m = editedModel();
-    m.device().SetControllerCount(1);
+    TNtrvModel m = editedModel();
+    m.Device().SetControllerCount(1);
     QCOMPARE(PrintCompact(*m.BuildJSON().find(QStringLiteral("ntrv"))->find(QStringLiteral("table"))),
              QByteArray("[{\"block\":1,\"k_out\":1,\"d_out\":1},{\"block\":1,\"k_out\":32,\"d_out\":34}]"));
 }

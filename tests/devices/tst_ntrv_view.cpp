@@ -9,9 +9,9 @@ using namespace vrs;
 
 namespace {
 
-NtrvDevice Device(int controllers, int ports)
+TNtrvDevice Device(int controllers, int ports)
 {
-    NtrvDevice d;
+    TNtrvDevice d;
     d.SetControllerCount(controllers);
     d.SetPortCount(ports);
     return d;
@@ -67,7 +67,7 @@ void TestNtrvView::menuHoldsControllersWithTheirOutputs()
             QCOMPARE(output.Tag, ++tag);
             captions << output.Caption;
         }
-        QCOMPARE(captions, NtrvDevice::OutputNames());
+        QCOMPARE(captions, TNtrvDevice::OutputNames());
     }
 }
 
@@ -112,7 +112,7 @@ void TestNtrvView::wiringText()
 
 void TestNtrvView::menuRebuiltForFewerControllersNamesNoRemovedOutput()
 {
-    NtrvDevice d = Device(2, 8);
+    TNtrvDevice d = Device(2, 8);
     TNtrvOutputMenu menu(d);
     QCOMPARE(menu.WiringText(33), QStringLiteral("(2) 1ж"));
     d.SetControllerCount(1);
@@ -123,7 +123,7 @@ void TestNtrvView::menuRebuiltForFewerControllersNamesNoRemovedOutput()
 
 void TestNtrvView::outputInUseIsNotFree()
 {
-    NtrvDevice d = Device(2, 8);
+    TNtrvDevice d = Device(2, 8);
     d.SetWire(0, 0);    // port 1: 1к of controller 1
     d.SetWire(7, 40);   // port 8: an output of controller 2
     d.SetWire(20, 3);   // port 21 is not in use
@@ -135,7 +135,7 @@ void TestNtrvView::outputInUseIsNotFree()
 
 void TestNtrvView::gridShowsPortsAndHeaders()
 {
-    NtrvDevice d = Device(2, 8);
+    TNtrvDevice d = Device(2, 8);
     d.SetWire(2, 37);
     const TNtrvOutputMenu menu(d);
     TNtrvPortModel grid(d, menu);
@@ -158,7 +158,7 @@ void TestNtrvView::choosingAnOutputWiresThePort_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("text");
     QTest::addRow("an output of controller 2") << 34 << true << 34 << "(2) 1з";
-    QTest::addRow("none") << int(NtrvDevice::kUnwired) << true << 255 << "";
+    QTest::addRow("none") << int(TNtrvDevice::kUnwired) << true << 255 << "";
     QTest::addRow("none as -1") << -1 << true << 255 << "";
     QTest::addRow("an output past the controllers") << 64 << false << 5 << "(1) 2з";
 }
@@ -169,7 +169,7 @@ void TestNtrvView::choosingAnOutputWiresThePort()
     QFETCH(bool, taken);
     QFETCH(int, stored);
     QFETCH(QString, text);
-    NtrvDevice d = Device(2, 8);
+    TNtrvDevice d = Device(2, 8);
     d.SetWire(3, 5);
     const TNtrvOutputMenu menu(d);
     TNtrvPortModel grid(d, menu);
@@ -182,7 +182,7 @@ void TestNtrvView::choosingAnOutputWiresThePort()
 
 void TestNtrvView::refreshFollowsThePortCount()
 {
-    NtrvDevice d = Device(1, 8);
+    TNtrvDevice d = Device(1, 8);
     d.SetWire(6, 2);
     const TNtrvOutputMenu menu(d);
     TNtrvPortModel grid(d, menu);

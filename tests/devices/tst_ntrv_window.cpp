@@ -61,8 +61,8 @@ private:
     QTableView *Grid() const { return Find<QTableView>("sgPorts"); }
     QString Cell(int port) const { return PortText(win, port); }
     QStringList Tabs() const { return Find<TPageControl>("pgcConf")->VisibleTabs(); }
-    const JsonValue &Ntrv(const JsonValue &root) const { return *root.find(QStringLiteral("ntrv")); }
-    JsonValue Built() const { return *win->BuildJSON(); }
+    const TJsonValue &Ntrv(const TJsonValue &root) const { return *root.find(QStringLiteral("ntrv")); }
+    TJsonValue Built() const { return *win->BuildJSON(); }
     void SetCounts(int controllers, int ports);
     QAction *OutputAction(int tag) const { return win->OutputMenu()->OutputAction(tag); }
 
@@ -151,8 +151,8 @@ void TestNtrvWindow::featureBoxesShowTheirTabs()
     QCOMPARE(pages->TabBar()->isVisible(), !tabs.isEmpty());
     QCOMPARE(pages->CurrentPage(), int(TfmConfNTRV::pgMain));
     QVERIFY(Find<QWidget>("tsGeneral")->isVisible());
-    QCOMPARE(win->Model().device().Ethernet(), target.contains(QLatin1Char('E')));
-    QCOMPARE(win->Model().device().Server(), target.contains(QLatin1Char('S')));
+    QCOMPARE(win->Model().Device().Ethernet(), target.contains(QLatin1Char('E')));
+    QCOMPARE(win->Model().Device().Server(), target.contains(QLatin1Char('S')));
 }
 
 void TestNtrvWindow::wiringOnTwoControllers()
@@ -179,7 +179,7 @@ void TestNtrvWindow::outputInUseIsGreyedAndNoneFreesIt()
 
     QVERIFY(WirePort(win, 0, 0));
     QCOMPARE(Cell(0), QString());
-    QCOMPARE(win->Model().device().Wire(0), NtrvDevice::kUnwired);
+    QCOMPARE(win->Model().Device().Wire(0), TNtrvDevice::kUnwired);
     win->OpenOutputMenu(1);
     QVERIFY(OutputAction(1)->isEnabled());
     win->OutputMenu()->hide();
@@ -302,20 +302,20 @@ void TestNtrvWindow::dhcpDisablesTheAddressEdits()
     const QList<TIPAddressEdit *> edits = {Find<TIPAddressEdit>("edIP"), Find<TIPAddressEdit>("edGate"),
                                            Find<TIPAddressEdit>("edMask")};
     dhcp->click();
-    QVERIFY(win->Model().device().Dhcp());
+    QVERIFY(win->Model().Device().Dhcp());
     for (TIPAddressEdit *edit : edits)
         QVERIFY(!edit->isEnabled());
     dhcp->click();
-    QVERIFY(!win->Model().device().Dhcp());
+    QVERIFY(!win->Model().Device().Dhcp());
     for (TIPAddressEdit *edit : edits)
         QVERIFY(edit->isEnabled());
     Find<QCheckBox>("cbPing")->click();
-    QVERIFY(win->Model().device().Ping());
+    QVERIFY(win->Model().Device().Ping());
 }
 
 void TestNtrvWindow::loadRebuildsGridMenuAndControls()
 {
-    const std::optional<JsonValue> root = Parse(
+    const std::optional<TJsonValue> root = Parse(
         R"({"ntrv":{"vrs_count":2,"output_count":12,"table":[{"block":1,"k_out":1,"d_out":2},)"
         R"({"block":2,"k_out":32,"d_out":12}],"eth":{"ping":true,"dhcp":true,"mac":"02:1A:2B:3C:4D:5E",)"
         R"("ip":"192.168.0.10","gate":"192.168.0.1","mask":"255.255.255.0"},"server":{"port":8080}}})");
@@ -403,17 +403,17 @@ void TestNtrvWindow::typedValueReachesTheDocument()
     if (leave) {
         Find<QCheckBox>("cbPing")->setFocus();
         QTRY_VERIFY(!typing->hasFocus());
-        const NtrvDevice &d = win->Model().device();
+        const TNtrvDevice &d = win->Model().Device();
         const QString stored = member == QLatin1String("mac")  ? d.MacText()
                              : member == QLatin1String("ip")   ? d.IpText()
                              : QString::number(d.Port());
         QCOMPARE(stored, value);
     }
-    const JsonValue root = Built();
-    const JsonValue &ntrv = Ntrv(root);
-    const JsonValue *group = ntrv.find(member == QLatin1String("port") ? QStringLiteral("server")
+    const TJsonValue root = Built();
+    const TJsonValue &ntrv = Ntrv(root);
+    const TJsonValue *group = ntrv.find(member == QLatin1String("port") ? QStringLiteral("server")
                                                                        : QStringLiteral("eth"));
-    const JsonValue *got = group->find(member);
+    const TJsonValue *got = group->find(member);
     QCOMPARE(got->isString() ? got->string() : QString::number(got->number()), value);
 }
 
@@ -433,7 +433,7 @@ void TestNtrvWindow::newMacButton()
 {
     Find<QPushButton>("btnNewMAC")->click();
     const QString text = Find<TMacEdit>("edMAC")->MacText();
-    QCOMPARE(win->Model().device().MacText(), text);
+    QCOMPARE(win->Model().Device().MacText(), text);
     QVERIFY(text != QStringLiteral("00:00:00:00:00:00"));
     const int first = text.left(2).toInt(nullptr, 16);
     QCOMPARE(first & 0x3, 0x2);

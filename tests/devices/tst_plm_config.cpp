@@ -9,23 +9,23 @@ using namespace vrs;
 
 namespace {
 
-JsonValue parsed(const QString &text)
+TJsonValue parsed(const QString &text)
 {
-    std::optional<JsonValue> v = Parse(text.toUtf8());
+    std::optional<TJsonValue> v = Parse(text.toUtf8());
     if (!v)
         qFatal("test document does not parse: %s", qPrintable(text));
     return *v;
 }
 
-QString compact(const JsonValue &v)
+QString compact(const TJsonValue &v)
 {
     return QString::fromUtf8(PrintCompact(v));
 }
 
 // The member at "a/b/0/c" of a built document, below "asudd".
-const JsonValue *at(const JsonValue &root, const QString &path)
+const TJsonValue *at(const TJsonValue &root, const QString &path)
 {
-    const JsonValue *v = root.find("asudd");
+    const TJsonValue *v = root.find("asudd");
     for (const QString &part : path.split('/')) {
         if (!v)
             return nullptr;
@@ -50,15 +50,15 @@ void populate(TPLMConfig &c)
     g.MaxConnectionTime = 65535;
     g.TimeCorrectionInterval = 60;
     g.MaxPackageSize = 1024;
-    g.ClockSource = TimeSource::None;
+    g.ClockSource = TTimeSource::None;
     g.DoorSensor = true;
 
     TIdentifiers &ids = c.Identifiers();
-    ids.SetValue(IdKind::Own, IdModule::PLM, 65535);
-    ids.SetValue(IdKind::Own, IdModule::SO, 2);
-    ids.SetValue(IdKind::Own, IdModule::KD, 0);
-    ids.SetValue(IdKind::Application, IdModule::SO, 7);
-    ids.SetValue(IdKind::Application, IdModule::KD, 8);
+    ids.SetValue(TIdKind::Own, TIdModule::PLM, 65535);
+    ids.SetValue(TIdKind::Own, TIdModule::SO, 2);
+    ids.SetValue(TIdKind::Own, TIdModule::KD, 0);
+    ids.SetValue(TIdKind::Application, TIdModule::SO, 7);
+    ids.SetValue(TIdKind::Application, TIdModule::KD, 8);
     c.Priority().SetGprs(true);
 
     TGprsSettings &gp = c.Gprs();
@@ -139,8 +139,8 @@ void TestPlmConfig::newConfiguration()
 {
     QRandomGenerator generator(1);
     TPLMConfig c(BuiltInRegServers(), generator);
-    QCOMPARE(c.deviceType(), dtPLM);
-    QCOMPARE(c.rootKey(), QString("asudd"));
+    QCOMPARE(c.DeviceType(), dtPLM);
+    QCOMPARE(c.RootKey(), QString("asudd"));
     c.Ethernet().Mac = "02-00-00-00-00-01";
     QCOMPARE(compact(c.BuildJSON()), QString::fromUtf8(kNewConfig));
 }
@@ -211,16 +211,16 @@ void TestPlmConfig::emptyAsuddSwitchesModulesOff()
 
 void TestPlmConfig::missingAsudd_data()
 {
-    QTest::addColumn<JsonValue>("root");
-    QTest::addRow("no document") << JsonValue();
-    QTest::addRow("empty root") << JsonValue::object();
+    QTest::addColumn<TJsonValue>("root");
+    QTest::addRow("no document") << TJsonValue();
+    QTest::addRow("empty root") << TJsonValue::object();
     QTest::addRow("other type") << parsed(R"({"ntrv": {}})");
     QTest::addRow("array root") << parsed(R"([{"asudd": {}}])");
 }
 
 void TestPlmConfig::missingAsudd()
 {
-    QFETCH(JsonValue, root);
+    QFETCH(TJsonValue, root);
     TPLMConfig c;
     populate(c);
     const QString before = compact(c.BuildJSON());
@@ -335,11 +335,11 @@ void TestPlmConfig::loadRules()
         QString message;
         QVERIFY2(c.LoadJSON(parsed("{\"asudd\":" + asudd + "}"), &message), qPrintable(message));
     }
-    const JsonValue built = c.BuildJSON();
+    const TJsonValue built = c.BuildJSON();
     for (const QString &check : checks) {
         const qsizetype eq = check.indexOf('=');
         const QString path = check.left(eq);
-        const JsonValue *actual = at(built, path);
+        const TJsonValue *actual = at(built, path);
         QVERIFY2(actual, qPrintable(path));
         QCOMPARE(compact(*actual), compact(parsed(check.mid(eq + 1))));
     }

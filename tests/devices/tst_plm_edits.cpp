@@ -259,7 +259,7 @@ void TestPlmEdits::valuesTheFileDoesNotKeep()
     QFETCH(Action, undone);
     Window f;
     LoadRich(f);
-    const JsonValue saved = f.Build();
+    const TJsonValue saved = f.Build();
     change(f);
     QCOMPARE(f.Build(), saved);
     QVERIFY(!f.w->IsModified());
@@ -351,8 +351,8 @@ void TestPlmEdits::valuesTheControlsCannotShow()
     QFETCH(QString, path);
     QFETCH(QString, loaded);
     QFETCH(QString, typed);
-    const auto valueAt = [&path](const JsonValue &root) {
-        const JsonValue *v = root.find(QStringLiteral("asudd"));
+    const auto valueAt = [&path](const TJsonValue &root) {
+        const TJsonValue *v = root.find(QStringLiteral("asudd"));
         for (const QString &part : path.split(QLatin1Char('.'))) {
             const int bracket = int(part.indexOf(QLatin1Char('[')));
             v = v->find(part.left(bracket));
@@ -363,7 +363,7 @@ void TestPlmEdits::valuesTheControlsCannotShow()
     };
     Window f;
     f.Load(asudd.constData());
-    const JsonValue saved = f.Build();
+    const TJsonValue saved = f.Build();
     QCOMPARE(valueAt(saved), loaded);
     poke(f);
     QCOMPARE(f.Build(), saved);

@@ -265,7 +265,7 @@ void TestPlmWindow::duplicateNumbersEditedThroughTheList()
     QCOMPARE(f.BlocksModel().index(1, 0).data(Qt::ForegroundRole).value<QColor>(), blue);
     QCOMPARE(view->currentIndex().data().toInt(), 3);
     // The document keeps the list's order.
-    const JsonValue bods = *f.Asudd(f.Build()).find(QStringLiteral("det"))->find(QStringLiteral("bods"));
+    const TJsonValue bods = *f.Asudd(f.Build()).find(QStringLiteral("det"))->find(QStringLiteral("bods"));
     QCOMPARE(bods.items()[0].find(QStringLiteral("num"))->number(), 3.0);
 }
 
@@ -489,7 +489,7 @@ void TestPlmWindow::loadWhileEditing()
     QCOMPARE(f.w->Model().Sensors().BOD(0)->Name(), QStringLiteral("Новый"));
     // Leaving the page and saving store nothing of the dropped edit.
     f.Pages()->setCurrentIndex(TfmConfPLM::pgGeneral);
-    const JsonValue bods = *f.Asudd(f.Build()).find(QStringLiteral("det"))->find(QStringLiteral("bods"));
+    const TJsonValue bods = *f.Asudd(f.Build()).find(QStringLiteral("det"))->find(QStringLiteral("bods"));
     QCOMPARE(bods.size(), size_t(1));
     QCOMPARE(bods.items()[0].find(QStringLiteral("name"))->string(), QStringLiteral("Новый"));
 }
@@ -506,7 +506,7 @@ void TestPlmWindow::refusedLoadKeepsTheEdit()
                            &message));
     QVERIFY(!message.isEmpty());
     QCOMPARE(EditorLine(OpenEditor(view)), editor);
-    const JsonValue bods = *f.Asudd(f.Build()).find(QStringLiteral("det"))->find(QStringLiteral("bods"));
+    const TJsonValue bods = *f.Asudd(f.Build()).find(QStringLiteral("det"))->find(QStringLiteral("bods"));
     QCOMPARE(bods.size(), size_t(2));
     QCOMPARE(bods.items()[1].find(QStringLiteral("name"))->string(), QStringLiteral("набрано"));
 }
@@ -599,13 +599,13 @@ void TestPlmWindow::roundTripThroughAFile()
     blocks.setData(sensor.siblingAtColumn(1), 1, TBlocksModel::DirectionRole);
     blocks.setData(blocks.AddBOD(), QString());
 
-    const JsonValue built = f.Build();
+    const TJsonValue built = f.Build();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("plm.vr5"));
     QString error;
     QVERIFY2(WriteConfigFile(file, built, &error), qPrintable(error));
 
-    JsonValue read;
+    TJsonValue read;
     QVERIFY2(ReadConfigFile(file, &read, &error), qPrintable(error));
     Window g;
     QString message;

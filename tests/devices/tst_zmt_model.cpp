@@ -7,24 +7,24 @@ using namespace vrs;
 
 namespace {
 
-JsonValue parsed(const char *text)
+TJsonValue parsed(const char *text)
 {
-    std::optional<JsonValue> v = Parse(QByteArray(text));
+    std::optional<TJsonValue> v = Parse(QByteArray(text));
     if (!v)
         qFatal("fixture does not parse: %s", text);
     return *v;
 }
 
 // A document that differs from a new one in every setting.
-ZmtModel editedModel()
+TZmtModel editedModel()
 {
-    ZmtModel m;
-    m.setEnabled(false);
-    m.setName(QStringLiteral("Щит №2 \"Север\"\t/1"));
-    m.setOwnId(65535);
-    m.setAppId(0);
-    m.setPassword(QStringLiteral("пароль\\1"));
-    m.setDefaultPassword(true);
+    TZmtModel m;
+    m.SetEnabled(false);
+    m.SetName(QStringLiteral("Щит №2 \"Север\"\t/1"));
+    m.SetOwnId(65535);
+    m.SetAppId(0);
+    m.SetPassword(QStringLiteral("пароль\\1"));
+    m.SetDefaultPassword(true);
     return m;
 }
 
@@ -57,7 +57,7 @@ void TestZmtModel::newDocumentPrintsTheFileExample()
         "\t\t\"psw_def\": false\r\n"
         "\t}\r\n"
         "}";
-    QCOMPARE(PrintReadable(ZmtModel().BuildJSON()), expected);
+    QCOMPARE(PrintReadable(TZmtModel().BuildJSON()), expected);
     QCOMPARE(PrintCompact(editedModel().BuildJSON()),
              QByteArray("{\"whmeter\":{\"en\":false,\"name\":\"Щит №2 \\\"Север\\\"\\t/1\","
                         "\"id\":65535,\"app_id\":0,\"psw\":\"пароль\\\\1\",\"psw_def\":true}}"));
@@ -76,15 +76,15 @@ void TestZmtModel::roundTripThroughText()
 {
     QFETCH(bool, edited);
     QFETCH(bool, readable);
-    const ZmtModel source = edited ? editedModel() : ZmtModel();
+    const TZmtModel source = edited ? editedModel() : TZmtModel();
     const QByteArray text = readable ? PrintReadable(source.BuildJSON())
                                      : PrintCompact(source.BuildJSON());
-    std::optional<JsonValue> root = Parse(text);
+    std::optional<TJsonValue> root = Parse(text);
     QVERIFY(root);
 
     // Loaded over a document that holds other values, so nothing can pass
     // by merely being left alone.
-    ZmtModel target = edited ? ZmtModel() : editedModel();
+    TZmtModel target = edited ? TZmtModel() : editedModel();
     QString message;
     QVERIFY2(target.LoadJSON(*root, &message), qPrintable(message));
     QCOMPARE(target.BuildJSON(), source.BuildJSON());
@@ -94,16 +94,16 @@ void TestZmtModel::roundTripThroughText()
 
 void TestZmtModel::emptyObjectClearsAllButIdentifiers()
 {
-    ZmtModel m = editedModel();
-    m.setEnabled(true);
+    TZmtModel m = editedModel();
+    m.SetEnabled(true);
     QString message;
     QVERIFY(m.LoadJSON(parsed("{\"whmeter\": {}}"), &message));
-    QCOMPARE(m.enabled(), false);
-    QCOMPARE(m.name(), QString());
-    QCOMPARE(m.password(), QString());
-    QCOMPARE(m.defaultPassword(), false);
-    QCOMPARE(m.ownId(), quint16(65535));
-    QCOMPARE(m.appId(), quint16(0));
+    QCOMPARE(m.Enabled(), false);
+    QCOMPARE(m.Name(), QString());
+    QCOMPARE(m.Password(), QString());
+    QCOMPARE(m.DefaultPassword(), false);
+    QCOMPARE(m.OwnId(), quint16(65535));
+    QCOMPARE(m.AppId(), quint16(0));
 }
 
 void TestZmtModel::convertsMemberValues_data()
@@ -135,9 +135,9 @@ void TestZmtModel::convertsMemberValues()
 {
     QFETCH(QByteArray, members);
     QFETCH(QByteArray, expected);
-    ZmtModel m;
-    m.setOwnId(7);
-    m.setAppId(8);
+    TZmtModel m;
+    m.SetOwnId(7);
+    m.SetAppId(8);
     QString message;
     QVERIFY2(m.LoadJSON(parsed("{\"whmeter\":{" + members + "}}"), &message),
              qPrintable(message));
@@ -180,8 +180,8 @@ void TestZmtModel::rejectsAndKeepsTheDocument()
 {
     QFETCH(QByteArray, root);
     QFETCH(QString, message);
-    ZmtModel m = editedModel();
-    const JsonValue before = m.BuildJSON();
+    TZmtModel m = editedModel();
+    const TJsonValue before = m.BuildJSON();
     QString actual = QStringLiteral("unset");
     QVERIFY(!m.LoadJSON(parsed(root.constData()), &actual));
     QCOMPARE(actual, message);
@@ -190,15 +190,15 @@ void TestZmtModel::rejectsAndKeepsTheDocument()
 
 void TestZmtModel::identifierLookupByKind()
 {
-    ZmtModel m;
-    QCOMPARE(m.identifiers().size(), size_t(2));
-    QCOMPARE(m.identifiers()[0].kind, quint8(zikOwnId));
-    QCOMPARE(m.identifiers()[1].name, QStringLiteral("ЗМТ"));
+    TZmtModel m;
+    QCOMPARE(m.Identifiers().size(), size_t(2));
+    QCOMPARE(m.Identifiers()[0].kind, quint8(zikOwnId));
+    QCOMPARE(m.Identifiers()[1].name, QStringLiteral("ЗМТ"));
     // The window edits by tree position; the schema reads by kind.
-    m.setIdentifierValue(1, 255);
-    m.setIdentifierValue(2, 9); // no such row: ignored
-    QCOMPARE(m.appId(), quint16(255));
-    QCOMPARE(ZmtModel::hexText(m.appId()), QStringLiteral("FF"));
+    m.SetIdentifierValue(1, 255);
+    m.SetIdentifierValue(2, 9); // no such row: ignored
+    QCOMPARE(m.AppId(), quint16(255));
+    QCOMPARE(TZmtModel::HexText(m.AppId()), QStringLiteral("FF"));
     QCOMPARE(m.BuildJSON().find(QStringLiteral("whmeter"))->find(QStringLiteral("app_id"))->number(), 255.0);
 }
 

@@ -44,14 +44,14 @@ class PtyHost {
 public:
     explicit PtyHost(const QString &path)
     {
-        m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0)
+        FFd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (FFd < 0)
             return;
         termios tio {};
-        ::tcgetattr(m_fd, &tio);
+        ::tcgetattr(FFd, &tio);
         ::cfmakeraw(&tio);
-        ::tcsetattr(m_fd, TCSANOW, &tio);
-        m_receiver.setHandler([this](const uint8_t *frame, size_t size) {
+        ::tcsetattr(FFd, TCSANOW, &tio);
+        FReceiver.SetHandler([this](const uint8_t *frame, size_t size) {
             DeviceFrame f{FrameCommand(frame),
                           QByteArray(reinterpret_cast<const char *>(FrameData(frame)),
                                      qsizetype(size) - qsizetype(kFrameDataOffset) - 1)};
@@ -65,23 +65,23 @@ public:
                     onAnswer(f);
             }
         });
-        m_notifier = std::make_unique<QSocketNotifier>(qintptr(m_fd), QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { Drain(); });
+        FNotifier = std::make_unique<QSocketNotifier>(qintptr(FFd), QSocketNotifier::Read);
+        QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { Drain(); });
     }
     ~PtyHost()
     {
-        m_notifier.reset();
-        if (m_fd >= 0)
-            ::close(m_fd);
+        FNotifier.reset();
+        if (FFd >= 0)
+            ::close(FFd);
     }
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return FFd >= 0; }
 
     void Send(const QByteArray &bytes)
     {
         qsizetype done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+            const ssize_t n = ::write(FFd, bytes.constData() + done, size_t(bytes.size() - done));
             if (n > 0)
                 done += n;
             else
@@ -112,16 +112,16 @@ private:
     {
         char buffer[4096];
         ssize_t n;
-        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+        while ((n = ::read(FFd, buffer, sizeof buffer)) > 0) {
             ++chunksRead;
             raw.append(buffer, n);
-            m_receiver.Receive(reinterpret_cast<const uint8_t *>(buffer), size_t(n));
+            FReceiver.Receive(reinterpret_cast<const uint8_t *>(buffer), size_t(n));
         }
     }
 
-    int m_fd = -1;
-    FrameReceiver m_receiver;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    int FFd = -1;
+    TFrameReceiver FReceiver;
+    std::unique_ptr<QSocketNotifier> FNotifier;
 };
 
 } // namespace vrs::devsim::test

@@ -21,13 +21,13 @@ using namespace vrs::devsim::test;
 namespace {
 
 struct Rig {
-    std::unique_ptr<SimDevice> device;
+    std::unique_ptr<TSimDevice> device;
     std::unique_ptr<PtyHost> host;
 
     QStringList Outcomes() const
     {
         QStringList out;
-        for (const CommandRecord &record : device->Commands())
+        for (const TCommandRecord &record : device->Commands())
             out << record.outcome;
         return out;
     }
@@ -36,13 +36,13 @@ struct Rig {
 // Starts a device with the given command-line options and opens its port.
 Rig StartRig(const QStringList &arguments = {})
 {
-    DeviceOptions options;
+    TDeviceOptions options;
     QString text;
     if (ParseDeviceOptions(QStringList{"vrs5-devsim"} + arguments, &options, &text)
-        != ParseResult::Ok)
+        != TParseResult::Ok)
         qFatal("bad test options: %s", qPrintable(text));
     Rig rig;
-    rig.device = std::make_unique<SimDevice>(options);
+    rig.device = std::make_unique<TSimDevice>(options);
     if (!rig.device->Start(&text))
         qFatal("device did not start: %s", qPrintable(text));
     rig.host = std::make_unique<PtyHost>(rig.device->PortPath());

@@ -44,7 +44,7 @@ void TestDevsimProcess::registersDumpsAndCleansUp()
     QVERIFY2(path.startsWith("/dev/pts/"), qPrintable(path));
     QVERIFY(QFile::exists(path));
 
-    const QString entry = vrs::devsim::PortRegistryEntry::Folder()
+    const QString entry = vrs::devsim::TPortRegistryEntry::Folder()
                           + QStringLiteral("/%1.port").arg(device.processId());
     QFile registry(entry);
     QVERIFY2(registry.open(QIODevice::ReadOnly), qPrintable(entry));

@@ -30,9 +30,9 @@ constexpr uint32_t kFirmwareAt = 0x08001000;
 
 // The device most rows talk to: a stored configuration with a good CRC and
 // one firmware block.
-DeviceState Fixture()
+TDeviceState Fixture()
 {
-    DeviceState state;
+    TDeviceState state;
     state.SetSerial("SN1");
     state.SetPacketSize(512);
     state.StoreConfigText(kConfigText);
@@ -117,7 +117,7 @@ void TestDevsimState::answers()
     QFETCH(bool, answered);
     QFETCH(QByteArray, answer);
 
-    DeviceState state = Fixture();
+    TDeviceState state = Fixture();
     const auto result = state.Execute(uint8_t(command),
                                       reinterpret_cast<const uint8_t *>(request.constData()),
                                       size_t(request.size()), nullptr);
@@ -146,7 +146,7 @@ void TestDevsimState::identityQueries()
     QFETCH(QByteArray, serialAnswer);
     QFETCH(bool, packetAnswered);
 
-    DeviceState state;
+    TDeviceState state;
     state.SetSerial(serial);
     state.SetPacketSize(packetSize < 0 ? std::nullopt : std::optional<uint32_t>(packetSize));
     QCOMPARE(state.Execute(6, nullptr, 0, nullptr).value_or("none"), serialAnswer);
@@ -174,7 +174,7 @@ void TestDevsimState::verifyConfig()
     QFETCH(QByteArray, area);
     QFETCH(int, status);
 
-    DeviceState state;
+    TDeviceState state;
     state.ConfigArea().Write(0, area);
     QCOMPARE(state.Execute(8, nullptr, 0, nullptr), QByteArray(1, char(status)));
     QCOMPARE(int(state.InspectConfig().check), status);
@@ -182,7 +182,7 @@ void TestDevsimState::verifyConfig()
 
 void TestDevsimState::configWrittenInChunksReadsBack()
 {
-    DeviceState state;
+    TDeviceState state;
     const QByteArray text = R"({"whmeter":{"a":1},"asudd":{"b":2}})";
     const QByteArray image = ConfigImage(text, Crc(text));
     for (int offset = 0; offset < image.size(); offset += 16) {
@@ -192,7 +192,7 @@ void TestDevsimState::configWrittenInChunksReadsBack()
                                size_t(request.size()), nullptr),
                  Range(uint32_t(offset), uint32_t(chunk.size()), 0));
     }
-    const ConfigInfo info = state.InspectConfig();
+    const TConfigInfo info = state.InspectConfig();
     QCOMPARE(int(info.check), int(kConfigGood));
     QCOMPARE(info.text, text);
     QCOMPARE(info.image, image);
@@ -218,7 +218,7 @@ void TestDevsimState::firmwareWritesMerge()
     QFETCH(W, writes);
     QFETCH(W, segments);
 
-    SparseMemory memory;
+    TSparseMemory memory;
     for (const auto &write : writes)
         memory.Write(write.first, write.second);
     W actual;
@@ -265,23 +265,23 @@ void TestDevsimState::options()
     QFETCH(bool, ok);
     QFETCH(QString, message);
 
-    DeviceOptions options;
+    TDeviceOptions options;
     QString text;
-    const ParseResult result =
+    const TParseResult result =
         ParseDeviceOptions(QStringList{"vrs5-devsim"} + arguments, &options, &text);
-    QCOMPARE(result == ParseResult::Ok, ok);
+    QCOMPARE(result == TParseResult::Ok, ok);
     if (!ok)
         QVERIFY2(text.contains(message), qPrintable(text));
 }
 
 void TestDevsimState::optionValues()
 {
-    DeviceOptions options;
+    TDeviceOptions options;
     QString text;
     QCOMPARE(ParseDeviceOptions({"vrs5-devsim", "--drop", "1, 3", "--drop", "7", "--serial", "",
                                  "--no-packet-size", "--config-text", "{}", "--config-bad-crc"},
                                 &options, &text),
-             ParseResult::Ok);
+             TParseResult::Ok);
     QCOMPARE(options.dropList, (QSet<int>{1, 3, 7}));
     QVERIFY(options.serial.isEmpty());
     QVERIFY(!options.packetSize);
@@ -322,7 +322,7 @@ void TestDevsimState::requestReader()
     QFETCH(QList<int>, sizes);
 
     QList<int> seen;
-    RequestReader reader([&](const uint8_t *, size_t size) { seen.append(int(size)); });
+    TRequestReader reader([&](const uint8_t *, size_t size) { seen.append(int(size)); });
     for (const QByteArray &chunk : chunks)
         reader.Receive(chunk);
     QCOMPARE(seen, sizes);

@@ -13,7 +13,7 @@ using namespace vrs;
 
 namespace {
 
-TSampleModel &Sample(DeviceModel &model)
+TSampleModel &Sample(TDeviceModel &model)
 {
     return static_cast<TSampleModel &>(model);
 }
@@ -25,7 +25,7 @@ const TSampleModel &Sample(const TDocument &document)
 
 void SetText(TDocument &document, const QString &text, const void *field = nullptr)
 {
-    document.Change([text](DeviceModel &m) { Sample(m).Text = text; }, field);
+    document.Change([text](TDeviceModel &m) { Sample(m).Text = text; }, field);
 }
 
 using Edit = std::function<void(TDocument &)>;
@@ -57,11 +57,11 @@ void TestDocument::markFollowsTheContent_data()
     QTest::addColumn<bool>("marked");
     QTest::addRow("text") << Edit([](TDocument &d) { SetText(d, QStringLiteral("x")); }) << true;
     QTest::addRow("number") << Edit([](TDocument &d) {
-        d.Change([](DeviceModel &m) { Sample(m).Number = 7; });
+        d.Change([](TDeviceModel &m) { Sample(m).Number = 7; });
     }) << true;
     // Undoable, but the file would not change: no mark.
     QTest::addRow("value the file does not keep") << Edit([](TDocument &d) {
-        d.Change([](DeviceModel &m) { Sample(m).NotKept = 9; });
+        d.Change([](TDeviceModel &m) { Sample(m).NotKept = 9; });
     }) << false;
     QTest::addRow("edited and edited back") << Edit([](TDocument &d) {
         SetText(d, QStringLiteral("x"));
@@ -77,12 +77,12 @@ void TestDocument::markFollowsTheContent()
     QFETCH(bool, marked);
     TDocument document(SampleFactory());
     QSignalSpy flips(&document, &TDocument::ModifiedChanged);
-    const JsonValue saved = *document.Content();
+    const TJsonValue saved = *document.Content();
     edit(document);
     QCOMPARE(document.IsModified(), marked);
     // The news follows the mark: what was said last is what it is now.
     QCOMPARE(flips.isEmpty() ? false : flips.last().at(0).toBool(), marked);
-    const JsonValue changed = *document.Content();
+    const TJsonValue changed = *document.Content();
     QVERIFY(document.History().canUndo());
     while (document.History().canUndo())
         document.History().undo();
@@ -103,7 +103,7 @@ void TestDocument::typingIsOneStepPerField()
         SetText(document, QString::fromLatin1(text), &title);
     QCOMPARE(document.History().count(), 1);
     // Another field, then the first again: new steps.
-    document.Change([](DeviceModel &m) { Sample(m).Number = 5; }, &other);
+    document.Change([](TDeviceModel &m) { Sample(m).Number = 5; }, &other);
     SetText(document, QStringLiteral("abcd"), &title);
     QCOMPARE(document.History().count(), 3);
     // Left, then typed into again.
@@ -128,7 +128,7 @@ void TestDocument::typingIsOneStepPerField()
 void TestDocument::changesWithinAChangeAreOneStep()
 {
     TDocument document(SampleFactory());
-    document.Change([&document](DeviceModel &m) {
+    document.Change([&document](TDeviceModel &m) {
         Sample(m).Number = 3;
         SetText(document, QStringLiteral("inner"));
     });
@@ -159,7 +159,7 @@ void TestDocument::itemModelScope()
 void TestDocument::loadStartsFromANewModel()
 {
     TDocument document(SampleFactory());
-    document.Change([](DeviceModel &m) {
+    document.Change([](TDeviceModel &m) {
         Sample(m).Text = QStringLiteral("A");
         Sample(m).Number = 5;
         Sample(m).NotKept = 9;
@@ -199,7 +199,7 @@ void TestDocument::refusedLoadChangesNothing()
     SetText(document, QStringLiteral("kept"));
     QSignalSpy replaced(&document, &TDocument::AboutToReplace);
     QString message;
-    QVERIFY(!document.Load(JsonValue::object(), &message));
+    QVERIFY(!document.Load(TJsonValue::object(), &message));
     QCOMPARE(message, QStringLiteral("нет sample"));
     QCOMPARE(Sample(document).Text, QStringLiteral("kept"));
     QCOMPARE(document.History().count(), 1);

@@ -6,7 +6,7 @@
 VRS_FUZZ_TARGET(config_decode)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::optional<vrs::JsonValue> root = vrs::DecodeConfigText(bytes);
+    const std::optional<vrs::TJsonValue> root = vrs::DecodeConfigText(bytes);
     if (root) {
         vrs::RecognizeDeviceType(*root);
         // A decoded document encodes and decodes to a document again.

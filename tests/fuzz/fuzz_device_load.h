@@ -14,7 +14,7 @@ namespace vrs::fuzz {
 template <typename Model, typename... Args>
 int LoadModel(const uint8_t *data, size_t size, Args &&...args)
 {
-    const std::optional<JsonValue> root = Parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const std::optional<TJsonValue> root = Parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!root)
         return 0;
     CheckDocument(*root);
@@ -23,7 +23,7 @@ int LoadModel(const uint8_t *data, size_t size, Args &&...args)
     if (!model.LoadJSON(*root, &message))
         return 0;
     CheckDocument(model.BuildJSON());
-    const std::optional<JsonValue> saved = Parse(PrintReadable(model.BuildJSON()));
+    const std::optional<TJsonValue> saved = Parse(PrintReadable(model.BuildJSON()));
     FUZZ_CHECK(saved.has_value());
     Model again(args...);
     const bool reloaded = again.LoadJSON(*saved, &message);

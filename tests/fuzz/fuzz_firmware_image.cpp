@@ -11,7 +11,7 @@
 VRS_FUZZ_TARGET(firmware_image)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    vrs::FirmwareImage image;
+    vrs::TFirmwareImage image;
     QString error;
     if (!vrs::ParseFirmwareImage(bytes, &image, &error)) {
         FUZZ_CHECK(!error.isEmpty());
@@ -19,7 +19,7 @@ VRS_FUZZ_TARGET(firmware_image)
     }
     std::vector<uint8_t> frame(vrs::kRequestBufferSize);
     uint8_t answer[32];
-    for (const vrs::FirmwareBlock &block : image.blocks) {
+    for (const vrs::TFirmwareBlock &block : image.blocks) {
         FUZZ_CHECK(uint64_t(block.dataOffset) + block.length < uint64_t(size));
         FUZZ_CHECK(uint64_t(block.address) + block.length <= 0x100000000ull);
         // Small chunks: many requests from a small file.
@@ -42,7 +42,7 @@ VRS_FUZZ_TARGET(firmware_image)
             vrs::WriteU32(answer + vrs::kFrameDataOffset + 4, count);
             answer[vrs::kFrameDataOffset + 8] = 0;
             vrs::FinishFrame(answer, 1, 9);
-            const vrs::TaskState state = task.MatchAnswer(answer, text);
+            const vrs::TTaskState state = task.MatchAnswer(answer, text);
             if (state != task.State())
                 task.SetState(state, QString(), text);
         }

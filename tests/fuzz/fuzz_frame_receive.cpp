@@ -12,9 +12,9 @@ VRS_FUZZ_TARGET(frame_receive)
     uint32_t cut = data[0] | 1u;
     ++data;
     --size;
-    vrs::FrameReceiver receiver;
+    vrs::TFrameReceiver receiver;
     size_t frames = 0;
-    receiver.setHandler([&](const uint8_t *frame, size_t frameSize) {
+    receiver.SetHandler([&](const uint8_t *frame, size_t frameSize) {
         FUZZ_CHECK(frameSize >= vrs::kFrameOverhead + 1 && frameSize <= vrs::kReceiveBufferSize);
         FUZZ_CHECK(vrs::ReadU32(frame) == vrs::kFrameMagic);
         FUZZ_CHECK(vrs::FrameLength(frame) + vrs::kFrameOverhead == frameSize);

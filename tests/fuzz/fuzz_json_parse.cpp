@@ -5,7 +5,7 @@
 VRS_FUZZ_TARGET(json_parse)
 {
     const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::optional<vrs::JsonValue> value = vrs::Parse(text);
+    const std::optional<vrs::TJsonValue> value = vrs::Parse(text);
     if (value) {
         // What the reader takes, the printers must be able to write, and
         // the readable layout must read back.

@@ -3,5 +3,5 @@
 
 VRS_FUZZ_TARGET(ntrv_load)
 {
-    return vrs::fuzz::LoadModel<vrs::NtrvModel>(data, size);
+    return vrs::fuzz::LoadModel<vrs::TNtrvModel>(data, size);
 }

@@ -48,7 +48,7 @@ VRS_FUZZ_TARGET(task_answers)
         const uint8_t command = length != 0 && data[at] == 0xFF ? 0x33 : task->Code();
         vrs::WriteFrame(frame.data(), command, data + at, length);
         at += length;
-        const vrs::TaskState state = task->MatchAnswer(frame.data(), text);
+        const vrs::TTaskState state = task->MatchAnswer(frame.data(), text);
         if (state != task->State()) {
             task->SetState(state, text, text);
             continue;

@@ -3,5 +3,5 @@
 
 VRS_FUZZ_TARGET(zmt_load)
 {
-    return vrs::fuzz::LoadModel<vrs::ZmtModel>(data, size);
+    return vrs::fuzz::LoadModel<vrs::TZmtModel>(data, size);
 }

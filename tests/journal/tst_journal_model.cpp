@@ -16,8 +16,8 @@ TJournalRecord At(const QString &id, const QDateTime &started)
     r.id = id;
     r.started = started;
     r.ended = started.addSecs(75);
-    r.kind = JournalKind::Flash;
-    r.result = JournalResult::Cancelled;
+    r.kind = TJournalKind::Flash;
+    r.result = TJournalResult::Cancelled;
     r.serial = QStringLiteral("1042");
     r.deviceType = QString();
     r.file = QStringLiteral("/fw/plm.vff");
@@ -92,9 +92,9 @@ void TstJournalModel::filters_data()
 
     QTest::addRow("none") << "" << -1 << -1 << "" << QStringList{"c", "b", "a"};
     QTest::addRow("part of a serial, any case") << "sn-1" << -1 << -1 << "" << QStringList{"b", "a"};
-    QTest::addRow("kind") << "" << int(JournalKind::Write) << -1 << "" << QStringList{"b"};
-    QTest::addRow("result") << "" << -1 << int(JournalResult::Failed) << "" << QStringList{"c"};
-    QTest::addRow("serial and kind") << "SN-2" << int(JournalKind::Write) << -1 << "" << QStringList{};
+    QTest::addRow("kind") << "" << int(TJournalKind::Write) << -1 << "" << QStringList{"b"};
+    QTest::addRow("result") << "" << -1 << int(TJournalResult::Failed) << "" << QStringList{"c"};
+    QTest::addRow("serial and kind") << "SN-2" << int(TJournalKind::Write) << -1 << "" << QStringList{};
     QTest::addRow("text in a file name") << "" << -1 << -1 << "crossing" << QStringList{"b"};
     QTest::addRow("text as shown: the result in words") << "" << -1 << -1 << "УСПЕШНО" << QStringList{"b", "a"};
     QTest::addRow("text as shown: the local date") << "" << -1 << -1 << "02.01.2027" << QStringList{"c"};
@@ -112,25 +112,25 @@ void TstJournalModel::filters()
 
     TJournalRecord a = At(QStringLiteral("a"), QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC));
     a.serial = QStringLiteral("SN-1042");
-    a.kind = JournalKind::Read;
-    a.result = JournalResult::Ok;
+    a.kind = TJournalKind::Read;
+    a.result = TJournalResult::Ok;
     a.fileSha256 = QStringLiteral("00beef");
     TJournalRecord b = At(QStringLiteral("b"), QDateTime(QDate(2026, 12, 31), QTime(9, 0), Qt::UTC));
     b.serial = QStringLiteral("SN-1043");
-    b.kind = JournalKind::Write;
-    b.result = JournalResult::Ok;
+    b.kind = TJournalKind::Write;
+    b.result = TJournalResult::Ok;
     b.file = QStringLiteral("/sites/Crossing 7.vr5");
     TJournalRecord c = At(QStringLiteral("c"), QDateTime(QDate(2027, 1, 2), QTime(9, 0), Qt::UTC));
     c.serial = QStringLiteral("SN-2001");
-    c.result = JournalResult::Failed;
+    c.result = TJournalResult::Failed;
     TJournalModel model;
     model.SetRecords({a, c, b});
     TJournalFilterModel filter;
     filter.setSourceModel(&model);
     filter.sort(TJournalModel::ColStarted, Qt::DescendingOrder);
     filter.SetSerial(serial);
-    filter.SetKind(kind < 0 ? std::nullopt : std::optional<JournalKind>(JournalKind(kind)));
-    filter.SetResult(result < 0 ? std::nullopt : std::optional<JournalResult>(JournalResult(result)));
+    filter.SetKind(kind < 0 ? std::nullopt : std::optional<TJournalKind>(TJournalKind(kind)));
+    filter.SetResult(result < 0 ? std::nullopt : std::optional<TJournalResult>(TJournalResult(result)));
     filter.SetText(text);
 
     QStringList ids;

@@ -21,14 +21,14 @@ TJournalRecord Sample()
     r.id = QStringLiteral("0b6f2c1e-1111-2222-3333-444455556666");
     r.started = QDateTime(QDate(2026, 12, 12), QTime(11, 3, 0, 250), Qt::UTC);
     r.ended = QDateTime(QDate(2026, 12, 12), QTime(11, 4, 10), Qt::UTC);
-    r.kind = JournalKind::Write;
+    r.kind = TJournalKind::Write;
     r.port = QStringLiteral("/dev/ttyUSB0");
     r.serial = QStringLiteral("A-17");
     r.deviceType = QStringLiteral("zmt");
     r.file = QStringLiteral("/home/ivanov/Перекрёсток, 3 \"север\".vr5");
     r.fileSha256 = Sha256Hex("abc");
     r.backup = QStringLiteral("/home/ivanov/backups/A-17/20261212-140300.vr5");
-    r.result = JournalResult::Ok;
+    r.result = TJournalResult::Ok;
     r.message = QStringLiteral("Готово: Верификация конфигурации.\r\nвторая строка\t");
     r.program = QStringLiteral("configurator");
     r.version = QStringLiteral("1.0.0.0");
@@ -58,14 +58,14 @@ private slots:
 void TstJournalRecord::namesReadBack()
 {
     QStringList kinds;
-    for (JournalKind k : AllJournalKinds()) {
+    for (TJournalKind k : AllJournalKinds()) {
         QCOMPARE(JournalKindFromName(JournalKindName(k)), k);
         QVERIFY(!JournalKindText(k).isEmpty());
         kinds << JournalKindName(k);
     }
     QCOMPARE(kinds, QStringList({"read", "write", "restore", "backup", "flash"}));
     QStringList results;
-    for (JournalResult r : AllJournalResults()) {
+    for (TJournalResult r : AllJournalResults()) {
         QCOMPARE(JournalResultFromName(JournalResultName(r)), r);
         results << JournalResultName(r);
     }
@@ -80,13 +80,13 @@ void TstJournalRecord::lastWorkLine_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("expected");
-    QTest::addRow("write ok") << int(JournalKind::Write) << int(JournalResult::Ok) << "ivanov"
+    QTest::addRow("write ok") << int(TJournalKind::Write) << int(TJournalResult::Ok) << "ivanov"
                               << "Последняя работа с устройством: запись конфигурации 12.12.2026 14:03, успешно, "
                                  "ivanov@laptop-3";
-    QTest::addRow("flash interrupted") << int(JournalKind::Flash) << int(JournalResult::Interrupted) << "ivanov"
+    QTest::addRow("flash interrupted") << int(TJournalKind::Flash) << int(TJournalResult::Interrupted) << "ivanov"
                                        << "Последняя работа с устройством: обновление прошивки 12.12.2026 14:03, "
                                           "прервано, ivanov@laptop-3";
-    QTest::addRow("read failed, no user") << int(JournalKind::Read) << int(JournalResult::Failed) << ""
+    QTest::addRow("read failed, no user") << int(TJournalKind::Read) << int(TJournalResult::Failed) << ""
                                           << "Последняя работа с устройством: чтение конфигурации 12.12.2026 "
                                              "14:03, с ошибкой, laptop-3";
 }
@@ -100,8 +100,8 @@ void TstJournalRecord::lastWorkLine()
     QFETCH(QString, expected);
     qputenv("TZ", "MSK-3");
     TJournalRecord r = Sample();
-    r.kind = JournalKind(kind);
-    r.result = JournalResult(result);
+    r.kind = TJournalKind(kind);
+    r.result = TJournalResult(result);
     r.user = user;
     QCOMPARE(LastWorkLine(r), expected);
 }
@@ -172,7 +172,7 @@ void TstJournalRecord::json()
 {
     TJournalRecord running = Sample();
     running.ended = QDateTime();
-    running.result = JournalResult::Running;
+    running.result = TJournalResult::Running;
     const QByteArray text = JournalJson({Sample(), running});
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);

@@ -28,10 +28,10 @@ private:
     }
     TJournalRecord Ended(TJournal &journal, const QString &serial)
     {
-        TJournalRecord r = journal.NewRecord(JournalKind::Write);
+        TJournalRecord r = journal.NewRecord(TJournalKind::Write);
         r.serial = serial;
         r.ended = r.started.addSecs(3);
-        r.result = JournalResult::Ok;
+        r.result = TJournalResult::Ok;
         r.file = QStringLiteral("/srv/конфигурации/site.vr5");
         r.fileSha256 = Sha256Hex(serial.toUtf8());
         return r;
@@ -63,7 +63,7 @@ void TstJournalServer::recordsArriveOnceEach()
     journal->SetServer(FCluster.Server());
     TJournalRecord a = Ended(*journal, QStringLiteral("ONCE-A"));
     TJournalRecord b = Ended(*journal, QStringLiteral("ONCE-B"));
-    TJournalRecord running = journal->NewRecord(JournalKind::Flash);
+    TJournalRecord running = journal->NewRecord(TJournalKind::Flash);
     running.serial = QStringLiteral("ONCE-C");
     for (const TJournalRecord &r : {a, b, running})
         journal->Put(r);
@@ -75,7 +75,7 @@ void TstJournalServer::recordsArriveOnceEach()
     QCOMPARE(FCluster.Rows(QStringLiteral("SELECT value FROM journal_meta WHERE name = 'schema_version'")),
              QStringList{QString::number(kJournalSchemaVersion)});
 
-    running.result = JournalResult::Cancelled;
+    running.result = TJournalResult::Cancelled;
     running.ended = QDateTime::currentDateTimeUtc();
     journal->Put(running);
     a.backup = QStringLiteral("/b/ONCE-A/later.vr5");
@@ -102,8 +102,8 @@ void TstJournalServer::aServerAwayHoldsNoJob()
     QString out;
     QVERIFY2(FCluster.Stop(&out), qPrintable(out));
     auto journal = NewJournal(QStringLiteral("away.sqlite"));
-    QSignalSpy problems(journal.get(), &TJournal::serverProblem);
-    QSignalSpy back(journal.get(), &TJournal::serverBack);
+    QSignalSpy problems(journal.get(), &TJournal::ServerAway);
+    QSignalSpy back(journal.get(), &TJournal::ServerBack);
     journal->SetServer(FCluster.Server());
     for (const QString &serial : {QStringLiteral("AWAY-1"), QStringLiteral("AWAY-2")}) {
         QElapsedTimer clock;

@@ -102,9 +102,9 @@ void TstJournalStore::init()
 void TstJournalStore::startThenEnd()
 {
     TJournal journal(File(), QStringLiteral("configurator"), QStringLiteral("1.2.3.4"));
-    QSignalSpy warnings(&journal, &TJournal::warning);
+    QSignalSpy warnings(&journal, &TJournal::Warning);
     journal.Open();
-    TJournalRecord r = journal.NewRecord(JournalKind::Write);
+    TJournalRecord r = journal.NewRecord(TJournalKind::Write);
     QCOMPARE(r.program, QStringLiteral("configurator"));
     QCOMPARE(r.version, QStringLiteral("1.2.3.4"));
     QCOMPARE(r.user, TJournal::UserName());
@@ -118,12 +118,12 @@ void TstJournalStore::startThenEnd()
     QString error;
     QVERIFY2(other.Query({}, &seen, &error), qPrintable(error));
     QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen[0].result, JournalResult::Running);
+    QCOMPARE(seen[0].result, TJournalResult::Running);
     QVERIFY(!seen[0].ended.isValid());
     QCOMPARE(seen[0], r);
 
     r.ended = r.started.addSecs(70);
-    r.result = JournalResult::Ok;
+    r.result = TJournalResult::Ok;
     r.message = QStringLiteral("Готово: Верификация конфигурации.");
     r.backup = QStringLiteral("/b/A1/x.vr5");
     journal.Put(r);
@@ -145,16 +145,16 @@ void TstJournalStore::filters_data()
     f.serial = QStringLiteral("S1");
     QTest::addRow("serial") << f << QStringList{"d", "a"};
     f = {};
-    f.kind = JournalKind::Flash;
+    f.kind = TJournalKind::Flash;
     QTest::addRow("kind") << f << QStringList{"e", "c"};
     f = {};
-    f.result = JournalResult::Failed;
+    f.result = TJournalResult::Failed;
     QTest::addRow("result") << f << QStringList{"c"};
     f = {};
-    f.result = JournalResult::Interrupted;
+    f.result = TJournalResult::Interrupted;
     QTest::addRow("interrupted, stored or found") << f << QStringList{"e", "b"};
     f = {};
-    f.result = JournalResult::Running;
+    f.result = TJournalResult::Running;
     QTest::addRow("running") << f << QStringList{};
     f = {};
     f.since = At(12, 0);
@@ -163,7 +163,7 @@ void TstJournalStore::filters_data()
     f.limit = 2;
     QTest::addRow("limit") << f << QStringList{"e", "d"};
     f = {};
-    f.result = JournalResult::Interrupted;
+    f.result = TJournalResult::Interrupted;
     f.limit = 1;
     QTest::addRow("limit of interrupted") << f << QStringList{"e"};
     f = {};
@@ -174,8 +174,8 @@ void TstJournalStore::filters_data()
     QTest::addRow("text with LIKE's signs") << f << QStringList{"c"};
     f = {};
     f.serial = QStringLiteral("S3");
-    f.kind = JournalKind::Flash;
-    f.result = JournalResult::Failed;
+    f.kind = TJournalKind::Flash;
+    f.result = TJournalResult::Failed;
     f.since = At(12, 9);
     QTest::addRow("all at once") << f << QStringList{"c"};
 }
@@ -189,19 +189,19 @@ void TstJournalStore::filters()
     struct Row {
         const char *id;
         QDateTime started;
-        JournalKind kind;
+        TJournalKind kind;
         const char *serial;
-        JournalResult result;
+        TJournalResult result;
         const char *port;
         const char *message;
     };
     const Row rows[] = {
-        {"a", At(10, 9), JournalKind::Write, "S1", JournalResult::Ok, "/dev/ttyUSB0", ""},
-        {"b", At(11, 9), JournalKind::Read, "S2", JournalResult::Interrupted, "/dev/ttyUSB1", ""},
-        {"c", At(12, 9), JournalKind::Flash, "S3", JournalResult::Failed, "/dev/ttyUSB0", "стёрто 50%_"},
-        {"d", At(13, 9), JournalKind::Write, "S1", JournalResult::Ok, "/dev/ttyUSB0", "50 %"},
+        {"a", At(10, 9), TJournalKind::Write, "S1", TJournalResult::Ok, "/dev/ttyUSB0", ""},
+        {"b", At(11, 9), TJournalKind::Read, "S2", TJournalResult::Interrupted, "/dev/ttyUSB1", ""},
+        {"c", At(12, 9), TJournalKind::Flash, "S3", TJournalResult::Failed, "/dev/ttyUSB0", "стёрто 50%_"},
+        {"d", At(13, 9), TJournalKind::Write, "S1", TJournalResult::Ok, "/dev/ttyUSB0", "50 %"},
         // Left without an end by a program that is gone.
-        {"e", At(14, 9), JournalKind::Flash, "S3", JournalResult::Running, "/dev/ttyUSB0", ""},
+        {"e", At(14, 9), TJournalKind::Flash, "S3", TJournalResult::Running, "/dev/ttyUSB0", ""},
     };
     for (const Row &row : rows) {
         TJournalRecord r = journal.NewRecord(row.kind);
@@ -211,7 +211,7 @@ void TstJournalStore::filters()
         r.result = row.result;
         r.port = QString::fromLatin1(row.port);
         r.message = QString::fromUtf8(row.message);
-        if (row.result == JournalResult::Running)
+        if (row.result == TJournalResult::Running)
             r.process = TagOfAnEndedProgram();
         journal.Put(r);
     }
@@ -226,16 +226,16 @@ void TstJournalStore::jobsWithoutAnEnd_data()
     QTest::addColumn<QString>("process");
     QTest::addColumn<bool>("otherHost");
     QTest::addColumn<int>("shown");
-    QTest::addRow("this program, running") << CurrentProcessTag() << false << int(JournalResult::Running);
+    QTest::addRow("this program, running") << CurrentProcessTag() << false << int(TJournalResult::Running);
     QTest::addRow("a program gone, its id reused") << TagOfAnEndedProgram() << false
-                                                   << int(JournalResult::Interrupted);
+                                                   << int(TJournalResult::Interrupted);
     QTest::addRow("a program of an earlier boot") << "0000/" + QString::number(QCoreApplication::applicationPid())
                                                      + "/1"
-                                              << false << int(JournalResult::Interrupted);
-    QTest::addRow("unreadable owner") << "?" << false << int(JournalResult::Interrupted);
+                                              << false << int(TJournalResult::Interrupted);
+    QTest::addRow("unreadable owner") << "?" << false << int(TJournalResult::Interrupted);
     // A journal on a shared home folder: the other machine's jobs are not
     // this machine's to judge, nor to mark.
-    QTest::addRow("another machine's") << CurrentProcessTag() << true << int(JournalResult::Interrupted);
+    QTest::addRow("another machine's") << CurrentProcessTag() << true << int(TJournalResult::Interrupted);
 }
 
 // A record without an end is running only while its program runs; opening
@@ -250,7 +250,7 @@ void TstJournalStore::jobsWithoutAnEnd()
     {
         TJournal first(File(), QStringLiteral("vrs5ctl"), QStringLiteral("1"));
         first.Open();
-        r = first.NewRecord(JournalKind::Flash);
+        r = first.NewRecord(TJournalKind::Flash);
         r.process = process;
         if (otherHost)
             r.host = QStringLiteral("other-") + r.host;
@@ -264,7 +264,7 @@ void TstJournalStore::jobsWithoutAnEnd()
 
     TJournal next(File(), QStringLiteral("configurator"), QStringLiteral("1"));
     next.Open();
-    const bool marked = shown == int(JournalResult::Interrupted) && !otherHost;
+    const bool marked = shown == int(TJournalResult::Interrupted) && !otherHost;
     QCOMPARE(StoredResult(File(), r.id), marked ? QVariant(QStringLiteral("interrupted")) : QVariant(QMetaType::fromType<QString>()));
 }
 
@@ -291,7 +291,7 @@ void TstJournalStore::damagedFileIsMovedAside()
             TJournal journal(File(), QStringLiteral("vrs5ctl"), QStringLiteral("1"));
             journal.Open();
             for (int i = 0; i < 300; ++i) {
-                TJournalRecord r = journal.NewRecord(JournalKind::Read);
+                TJournalRecord r = journal.NewRecord(TJournalKind::Read);
                 r.message = QString(200, u'x');
                 r.serial = QStringLiteral("S%1").arg(i);
                 journal.Put(r);
@@ -311,7 +311,7 @@ void TstJournalStore::damagedFileIsMovedAside()
     const QByteArray damaged = FileBytes(File());
 
     TJournal journal(File(), QStringLiteral("vrs5ctl"), QStringLiteral("1"));
-    QSignalSpy warnings(&journal, &TJournal::warning);
+    QSignalSpy warnings(&journal, &TJournal::Warning);
     if (readFirst) {
         QList<TJournalRecord> none;
         QString error;
@@ -320,7 +320,7 @@ void TstJournalStore::damagedFileIsMovedAside()
     } else {
         journal.Open();
     }
-    TJournalRecord r = journal.NewRecord(JournalKind::Write);
+    TJournalRecord r = journal.NewRecord(TJournalKind::Write);
     r.serial = QStringLiteral("AFTER");
     journal.Put(r);
 
@@ -348,14 +348,14 @@ void TstJournalStore::unwritableFolderKeepsTheRecordForLater()
     const QString blocker = FDir->filePath(QStringLiteral("data"));
     WriteBytes(blocker, "not a folder");
     TJournal journal(File(), QStringLiteral("vrs5ctl"), QStringLiteral("1"));
-    QSignalSpy warnings(&journal, &TJournal::warning);
+    QSignalSpy warnings(&journal, &TJournal::Warning);
     journal.Open();
     // A reader before the first record (the device's last record) is no
     // write that went well: the problem is not said again.
     QVERIFY(!journal.LastRecordOf(QStringLiteral("S")));
-    TJournalRecord start = journal.NewRecord(JournalKind::Flash);
+    TJournalRecord start = journal.NewRecord(TJournalKind::Flash);
     journal.Put(start);
-    start.result = JournalResult::Ok;
+    start.result = TJournalResult::Ok;
     start.ended = QDateTime::currentDateTimeUtc();
     journal.Put(start);
     QCOMPARE(warnings.size(), 1);
@@ -363,7 +363,7 @@ void TstJournalStore::unwritableFolderKeepsTheRecordForLater()
     QCOMPARE(journal.Unwritten(), 1);
 
     QVERIFY(QFile::remove(blocker));
-    TJournalRecord next = journal.NewRecord(JournalKind::Read);
+    TJournalRecord next = journal.NewRecord(TJournalKind::Read);
     next.started = start.started.addSecs(1);
     journal.Put(next);
     QCOMPARE(journal.Unwritten(), 0);
@@ -390,7 +390,7 @@ void TstJournalStore::fullDiskIsNoDamage()
     r.started = QDateTime::currentDateTimeUtc();
     r.message = QString(10000, u'm');
     QVERIFY(!PutJournalRecord(*c, r, &error));
-    QCOMPARE(ClassifyJournalError(error), JournalFault::Unwritable);
+    QCOMPARE(ClassifyJournalError(error), TJournalFault::Unwritable);
 }
 
 void TstJournalStore::schemaOfOtherVersions_data()
@@ -429,9 +429,9 @@ void TstJournalStore::schemaOfOtherVersions()
         expected = qMax(expected, kJournalSchemaVersion);
     }
     TJournal journal(File(), QStringLiteral("vrs5ctl"), QStringLiteral("1"));
-    QSignalSpy warnings(&journal, &TJournal::warning);
+    QSignalSpy warnings(&journal, &TJournal::Warning);
     journal.Open();
-    TJournalRecord r = journal.NewRecord(JournalKind::Backup);
+    TJournalRecord r = journal.NewRecord(TJournalKind::Backup);
     r.serial = QStringLiteral("V");
     journal.Put(r);
     QVERIFY(journal.LastRecordOf(QStringLiteral("V")) == r);

@@ -215,7 +215,7 @@ private slots:
         rig.AnswerRequests();
         rig.events.clear();
         auto task = std::make_unique<ProbeTask>(5, "A", rig.events);
-        rig.collector.AddTask(std::move(task), [&](TProgTask *t, TaskState state, QString &) {
+        rig.collector.AddTask(std::move(task), [&](TProgTask *t, TTaskState state, QString &) {
             rig.events << QString("task A %1").arg(int(state));
             if (state == tsDone)
                 rig.Add("C");
@@ -236,7 +236,7 @@ private slots:
         rig.AnswerRequests(0xFE);
         rig.events.clear();
         rig.collector.AddTask(std::make_unique<ProbeTask>(5, "A", rig.events),
-                              [](TProgTask *, TaskState state, QString &text) {
+                              [](TProgTask *, TTaskState state, QString &text) {
                                   if (state == tsRunning)
                                       text.clear();
                                   else
@@ -293,7 +293,7 @@ private slots:
         rig.AnswerRequests(1);
         rig.events.clear();
         rig.collector.AddTask(std::make_unique<ProbeTask>(5, "A", rig.events),
-                              [&](TProgTask *task, TaskState state, QString &) {
+                              [&](TProgTask *task, TTaskState state, QString &) {
                                   if (state != tsFailed)
                                       return;
                                   rig.collector.Disconnect();

@@ -19,9 +19,9 @@
 class ScriptedDevice {
 public:
     explicit ScriptedDevice(PtyPair &pty)
-        : m_pty(pty), m_notifier(pty.MasterFd(), QSocketNotifier::Read)
+        : FPty(pty), FNotifier(pty.MasterFd(), QSocketNotifier::Read)
     {
-        QObject::connect(&m_notifier, &QSocketNotifier::activated, &m_notifier, [this] { Poll(); });
+        QObject::connect(&FNotifier, &QSocketNotifier::activated, &FNotifier, [this] { Poll(); });
     }
 
     static QByteArray Ready() { return Frame(0); }
@@ -32,20 +32,20 @@ public:
         return bytes;
     }
 
-    void Send(const QByteArray &bytes) { m_pty.Write(bytes); }
+    void Send(const QByteArray &bytes) { FPty.Write(bytes); }
     void SendReady() { Send(Ready()); }
     void SendFrame(uint8_t command, const QByteArray &data = QByteArray()) { Send(Frame(command, data)); }
 
     // Called for every complete frame from the host, after it was recorded.
     std::function<void(const QByteArray &frame)> onFrame;
 
-    const QList<QByteArray> &Frames() const { return m_frames; }
-    int Count() const { return int(m_frames.size()); }
+    const QList<QByteArray> &Frames() const { return FFrames; }
+    int Count() const { return int(FFrames.size()); }
     // Frames whose command byte is command.
     int Count(uint8_t command) const
     {
         int n = 0;
-        for (const QByteArray &f : m_frames)
+        for (const QByteArray &f : FFrames)
             n += uint8_t(f.at(8)) == command;
         return n;
     }
@@ -54,50 +54,50 @@ public:
         return WaitUntil([&] { return Count() >= count; }, timeoutMs);
     }
     // Bytes that formed no frame.
-    const QByteArray &Junk() const { return m_junk; }
+    const QByteArray &Junk() const { return FJunk; }
 
 private:
     void Poll()
     {
-        m_pending += m_pty.ReadAvailable();
+        FPending += FPty.ReadAvailable();
         for (;;) {
-            const qsizetype start = m_pending.indexOf(QByteArray("\x5A\xA5\x55\xAA", 4));
+            const qsizetype start = FPending.indexOf(QByteArray("\x5A\xA5\x55\xAA", 4));
             if (start < 0) {
-                const qsizetype keep = std::min<qsizetype>(3, m_pending.size());
-                m_junk += m_pending.left(m_pending.size() - keep);
-                m_pending = m_pending.right(keep);
+                const qsizetype keep = std::min<qsizetype>(3, FPending.size());
+                FJunk += FPending.left(FPending.size() - keep);
+                FPending = FPending.right(keep);
                 return;
             }
-            m_junk += m_pending.left(start);
-            m_pending.remove(0, start);
-            if (m_pending.size() < 9)
+            FJunk += FPending.left(start);
+            FPending.remove(0, start);
+            if (FPending.size() < 9)
                 return;
-            const auto *p = reinterpret_cast<const uint8_t *>(m_pending.constData());
+            const auto *p = reinterpret_cast<const uint8_t *>(FPending.constData());
             const uint32_t length = vrs::ReadU32(p + 4);
             const qsizetype size = qsizetype(length) + 9;
             if (length == 0 || length > vrs::kMaxFrameLength) {
-                m_junk += m_pending.left(1);
-                m_pending.remove(0, 1);
+                FJunk += FPending.left(1);
+                FPending.remove(0, 1);
                 continue;
             }
-            if (m_pending.size() < size)
+            if (FPending.size() < size)
                 return;
             if (vrs::Crc8(p, size_t(size - 1)) != p[size - 1]) {
-                m_junk += m_pending.left(1);
-                m_pending.remove(0, 1);
+                FJunk += FPending.left(1);
+                FPending.remove(0, 1);
                 continue;
             }
-            const QByteArray frame = m_pending.left(size);
-            m_pending.remove(0, size);
-            m_frames.append(frame);
+            const QByteArray frame = FPending.left(size);
+            FPending.remove(0, size);
+            FFrames.append(frame);
             if (onFrame)
                 onFrame(frame);
         }
     }
 
-    PtyPair &m_pty;
-    QSocketNotifier m_notifier;
-    QByteArray m_pending;
-    QByteArray m_junk;
-    QList<QByteArray> m_frames;
+    PtyPair &FPty;
+    QSocketNotifier FNotifier;
+    QByteArray FPending;
+    QByteArray FJunk;
+    QList<QByteArray> FFrames;
 };

@@ -13,10 +13,10 @@
 #include <optional>
 
 using namespace vrs;
-using vrs::devsim::DeviceOptions;
-using vrs::devsim::SimDevice;
+using vrs::devsim::TDeviceOptions;
+using vrs::devsim::TSimDevice;
 
-Q_DECLARE_METATYPE(vrs::devsim::DeviceOptions)
+Q_DECLARE_METATYPE(vrs::devsim::TDeviceOptions)
 
 namespace {
 
@@ -56,10 +56,10 @@ struct Host {
 
     // Adds the task and waits for its end; take() copies its results.
     template <class Task, class Take>
-    TaskState Run(std::unique_ptr<Task> task, Take take, int timeoutMs = 20000)
+    TTaskState Run(std::unique_ptr<Task> task, Take take, int timeoutMs = 20000)
     {
-        std::optional<TaskState> end;
-        collector.AddTask(std::move(task), [&](TProgTask *t, TaskState state, QString &) {
+        std::optional<TTaskState> end;
+        collector.AddTask(std::move(task), [&](TProgTask *t, TTaskState state, QString &) {
             if (state == tsDone)
                 take(static_cast<Task *>(t));
             if (state == tsDone || state == tsFailed)
@@ -93,7 +93,7 @@ class TestCollectorDevsim : public QObject {
 private slots:
     void writeAndReadBack_data()
     {
-        QTest::addColumn<DeviceOptions>("options");
+        QTest::addColumn<TDeviceOptions>("options");
         QTest::addColumn<int>("size");
         QTest::addColumn<uint>("chunk");
         // The image is stored in the device beforehand, not written: the
@@ -101,11 +101,11 @@ private slots:
         // the largest write request (16393).
         QTest::addColumn<bool>("preload");
 
-        DeviceOptions base;
+        TDeviceOptions base;
         base.readyIntervalMs = 5;
         base.packetSize = 4096;
 
-        DeviceOptions o = base;
+        TDeviceOptions o = base;
         o.packetSize = 1024;
         QTest::addRow("clean, 1024-byte packets") << o << 16 * 1024 << 1024u << false;
         QTest::addRow("64 KiB in 4096-byte packets") << base << 64 * 1024 << 4096u << false;
@@ -131,14 +131,14 @@ private slots:
     }
     void writeAndReadBack()
     {
-        QFETCH(DeviceOptions, options);
+        QFETCH(TDeviceOptions, options);
         QFETCH(int, size);
         QFETCH(uint, chunk);
         QFETCH(bool, preload);
         const QByteArray image = ConfigImage(size);
         if (preload)
             options.configText = image.mid(4, image.size() - 8);
-        SimDevice device(options);
+        TSimDevice device(options);
         QString error;
         QVERIFY2(device.Start(&error), qPrintable(error));
         Host host(device.PortPath());
@@ -181,10 +181,10 @@ private slots:
     // then the watchdog gives up on the link.
     void deviceFallsSilent()
     {
-        DeviceOptions options;
+        TDeviceOptions options;
         options.readyIntervalMs = 5;
         options.silentAfter = 6;
-        SimDevice device(options);
+        TSimDevice device(options);
         QString error;
         QVERIFY2(device.Start(&error), qPrintable(error));
         Host host(device.PortPath());
@@ -205,10 +205,10 @@ private slots:
     // A device outside its loader never answers the packet-size query.
     void packetSizeUnanswered()
     {
-        DeviceOptions options;
+        TDeviceOptions options;
         options.readyIntervalMs = 5;
         options.packetSize.reset();
-        SimDevice device(options);
+        TSimDevice device(options);
         QString error;
         QVERIFY2(device.Start(&error), qPrintable(error));
         Host host(device.PortPath());

@@ -26,7 +26,7 @@ public:
         dest[0] = 1;
         return 1;
     }
-    TaskState ParseAnswer(const uint8_t *, uint32_t, QString &) override
+    TTaskState ParseAnswer(const uint8_t *, uint32_t, QString &) override
     {
         ResetAttempts();
         return State();
@@ -58,7 +58,7 @@ struct MemoryRig {
     }
     TProgTask::StateChangeHandler Track()
     {
-        return [this](TProgTask *task, TaskState state, QString &) {
+        return [this](TProgTask *task, TTaskState state, QString &) {
             events << QString("task %1 %2").arg(task->Caption()).arg(int(state));
         };
     }

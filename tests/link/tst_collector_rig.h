@@ -51,7 +51,7 @@ struct CollectorRig {
 
     vrs::TProgTask::StateChangeHandler Track()
     {
-        return [this](vrs::TProgTask *task, vrs::TaskState state, QString &) {
+        return [this](vrs::TProgTask *task, vrs::TTaskState state, QString &) {
             events << QString("task %1 %2").arg(task->Caption()).arg(int(state));
         };
     }

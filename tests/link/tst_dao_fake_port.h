@@ -18,81 +18,81 @@ struct FakePortScript {
     QString closeError;       // raised as ECommsError by Close, once
 };
 
-class FakePort : public vrs::CommPort {
+class FakePort : public vrs::TCommPort {
 public:
-    explicit FakePort(std::shared_ptr<FakePortScript> script) : m_s(std::move(script)) {}
-    ~FakePort() override { m_s->calls << "destroyed"; }
+    explicit FakePort(std::shared_ptr<FakePortScript> script) : FS(std::move(script)) {}
+    ~FakePort() override { FS->calls << "destroyed"; }
 
-    QString PortName() const override { return m_name; }
-    void SetPortName(const QString &name) override { m_name = name; }
-    int BaudRate() const override { return m_baud; }
+    QString PortName() const override { return FName; }
+    void SetPortName(const QString &name) override { FName = name; }
+    int BaudRate() const override { return FBaud; }
     void SetBaudRate(int baud) override
     {
-        m_baud = baud;
-        m_s->calls << QString("baud %1").arg(baud);
+        FBaud = baud;
+        FS->calls << QString("baud %1").arg(baud);
     }
-    void SetParity(vrs::CommParity) override { m_s->calls << "parity"; }
-    void SetFlowControl(vrs::CommFlowControl) override {}
+    void SetParity(vrs::TCommParity) override { FS->calls << "parity"; }
+    void SetFlowControl(vrs::TCommFlowControl) override {}
     void SetEventChar(char) override {}
 
     bool Open() override
     {
-        m_s->calls << "open " + m_name;
-        if (m_s->openThrowsOther)
+        FS->calls << "open " + FName;
+        if (FS->openThrowsOther)
             throw std::runtime_error("unexpected");
-        if (!m_s->openError.isEmpty())
-            throw vrs::ECommsError(m_s->openError);
-        m_open = m_s->openResult;
-        return m_open;
+        if (!FS->openError.isEmpty())
+            throw vrs::ECommsError(FS->openError);
+        FOpen = FS->openResult;
+        return FOpen;
     }
     void Close() override
     {
-        m_s->calls << "close";
-        if (!m_s->closeError.isEmpty()) {
-            const QString error = m_s->closeError;
-            m_s->closeError.clear();
+        FS->calls << "close";
+        if (!FS->closeError.isEmpty()) {
+            const QString error = FS->closeError;
+            FS->closeError.clear();
             throw vrs::ECommsError(error);
         }
-        m_open = false;
+        FOpen = false;
     }
-    bool Connected() const override { return m_open; }
+    bool Connected() const override { return FOpen; }
     bool Write(const uint8_t *, size_t count) override
     {
-        m_s->calls << QString("write %1").arg(count);
-        return m_open;
+        FS->calls << QString("write %1").arg(count);
+        return FOpen;
     }
-    void PurgeOutput() override { m_s->calls << "purge output"; }
-    void PurgeInput() override { m_s->calls << "purge input"; }
-    bool SetLine(vrs::CommLine line) override
+    void PurgeOutput() override { FS->calls << "purge output"; }
+    void PurgeInput() override { FS->calls << "purge input"; }
+    bool SetLine(vrs::TCommLine line) override
     {
         static const char *names[] = {"rts on", "rts off", "dtr on", "dtr off"};
-        m_s->calls << names[int(line)];
+        FS->calls << names[int(line)];
         return false;
     }
     void SetOnReceiveData(ReceiveHandler handler) override
     {
-        m_s->calls << (handler ? "receiver set" : "receiver cleared");
-        m_receive = std::move(handler);
+        FS->calls << (handler ? "receiver set" : "receiver cleared");
+        FReceive = std::move(handler);
     }
 
-    void SetOnLineError(LineErrorHandler handler) override { m_lineError = std::move(handler); }
+    void SetOnLineError(LineErrorHandler handler) override { FLineError = std::move(handler); }
     void FailLine(const QString &reason)
     {
-        if (m_lineError)
-            m_lineError(reason);
+        if (FLineError)
+            FLineError(reason);
     }
 
     void Deliver(const QByteArray &bytes)
     {
-        if (m_receive)
-            m_receive(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+        if (FReceive)
+            FReceive(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
     }
 
 private:
-    std::shared_ptr<FakePortScript> m_s;
-    QString m_name = "COM2";
-    int m_baud = 9600;
-    bool m_open = false;
-    ReceiveHandler m_receive;
-    LineErrorHandler m_lineError;
+    std::shared_ptr<FakePortScript> FS;
+    QString FName = "COM2";
+    int FBaud = 9600;
+    bool FOpen = false;
+    ReceiveHandler FReceive;
+    LineErrorHandler FLineError;
 };

@@ -47,18 +47,18 @@ struct LogRecorder : LogSink {
 // A receiver that records every dispatched frame with the number of the
 // chunk during which it came.
 struct Fixture {
-    FrameReceiver receiver;
+    TFrameReceiver receiver;
     LogRecorder log;
     QStringList frames;
     int chunk = 0;
 
     Fixture()
     {
-        receiver.setHandler([this](const uint8_t *frame, size_t size) {
+        receiver.SetHandler([this](const uint8_t *frame, size_t size) {
             frames << QStringLiteral("%1:%2").arg(chunk).arg(
                 QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(frame), int(size)).toHex()));
         });
-        receiver.setLogSink(&log);
+        receiver.SetLogSink(&log);
     }
     void Feed(const QByteArray &bytes)
     {
@@ -194,7 +194,7 @@ void TstFrameReceiver::eachChunkLoggedWhole()
              (QStringList{QStringLiteral("Dev: 5A A5 55 AA 01 "), QStringLiteral("Dev: 00 00 00 00 B6 ")}));
     QCOMPARE(f.frames.size(), 1);
 
-    f.receiver.setLogSink(nullptr);
+    f.receiver.SetLogSink(nullptr);
     f.Feed(Frame(0));
     QCOMPARE(f.log.lines.size(), 2);
     QCOMPARE(f.frames.size(), 2);
@@ -216,7 +216,7 @@ void TstFrameReceiver::emptyChunkChangesNothing()
 void TstFrameReceiver::noHandlerTakesNothing()
 {
     Fixture f;
-    f.receiver.setHandler(nullptr);
+    f.receiver.SetHandler(nullptr);
     QVERIFY(!f.receiver.WillAccept(10));
     f.Feed(Frame(0));
     QCOMPARE(f.receiver.FillLevel(), 0);
@@ -297,15 +297,15 @@ void TstFrameReceiver::chunkDuringDispatchIsKeptInOrder()
 {
     // A chunk delivered from inside the handler (a nested event loop) must
     // neither move the frame being handled nor be squeezed out of the buffer.
-    FrameReceiver receiver;
+    TFrameReceiver receiver;
     LogRecorder log;
-    receiver.setLogSink(&log);
+    receiver.SetLogSink(&log);
     const QByteArray ready = Frame(0);
     const QByteArray big = FrameOfSize(16000);
     const QByteArray nested = FrameOfSize(500, '\x55');
     QList<QByteArray> seen;
     bool injected = false;
-    receiver.setHandler([&](const uint8_t *frame, size_t size) {
+    receiver.SetHandler([&](const uint8_t *frame, size_t size) {
         if (size == size_t(big.size()) && !injected) {
             injected = true;
             receiver.Receive(reinterpret_cast<const uint8_t *>(nested.constData()), size_t(nested.size()));
@@ -331,14 +331,14 @@ void TstFrameReceiver::chunkDuringDispatchIsKeptInOrder()
 
 void TstFrameReceiver::handlerReplacedOrClearedDuringDispatch()
 {
-    FrameReceiver receiver;
+    TFrameReceiver receiver;
     QStringList calls;
     const QByteArray chunk = Frame(1) + Frame(2) + Frame(3);
-    receiver.setHandler([&](const uint8_t *frame, size_t) {
+    receiver.SetHandler([&](const uint8_t *frame, size_t) {
         calls << QStringLiteral("first %1").arg(FrameCommand(frame));
-        receiver.setHandler([&](const uint8_t *frame, size_t) {
+        receiver.SetHandler([&](const uint8_t *frame, size_t) {
             calls << QStringLiteral("second %1").arg(FrameCommand(frame));
-            receiver.setHandler(nullptr);
+            receiver.SetHandler(nullptr);
         });
         calls << QStringLiteral("first still running");
     });
@@ -352,9 +352,9 @@ void TstFrameReceiver::handlerReplacedOrClearedDuringDispatch()
 
 void TstFrameReceiver::receiverDestroyedByHandler()
 {
-    auto receiver = std::make_unique<FrameReceiver>();
+    auto receiver = std::make_unique<TFrameReceiver>();
     int calls = 0;
-    receiver->setHandler([&](const uint8_t *, size_t) {
+    receiver->SetHandler([&](const uint8_t *, size_t) {
         ++calls;
         receiver.reset();
     });

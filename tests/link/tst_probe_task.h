@@ -9,17 +9,17 @@
 class ProbeTask : public vrs::TProgTask {
 public:
     ProbeTask(uint8_t code, const QString &caption, QStringList &events, uint32_t timeout = 6000)
-        : TProgTask(code, caption), m_events(events), m_timeout(timeout)
+        : TProgTask(code, caption), FEvents(events), FTimeout(timeout)
     {
     }
-    ~ProbeTask() override { m_events << "destroyed " + Caption(); }
+    ~ProbeTask() override { FEvents << "destroyed " + Caption(); }
 
     int WriteRequest(uint8_t *dest) override
     {
         dest[0] = Code();
         return 1;
     }
-    vrs::TaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override
+    vrs::TTaskState ParseAnswer(const uint8_t *data, uint32_t length, QString &error) override
     {
         if (length == 0) {
             error = "пустой ответ";
@@ -34,9 +34,9 @@ public:
         error = QString("статус %1").arg(int(int8_t(data[0])));
         return vrs::tsFailed;
     }
-    uint32_t AnswerTimeout() const override { return m_timeout; }
+    uint32_t AnswerTimeout() const override { return FTimeout; }
 
 private:
-    QStringList &m_events;
-    uint32_t m_timeout;
+    QStringList &FEvents;
+    uint32_t FTimeout;
 };

@@ -26,7 +26,7 @@ QByteArray Build(TProgTask &task)
     return size < 0 ? QByteArray() : QByteArray(reinterpret_cast<const char *>(buffer.data()), size);
 }
 
-TaskState Answer(TProgTask &task, uint8_t command, const QByteArray &data, QString &text)
+TTaskState Answer(TProgTask &task, uint8_t command, const QByteArray &data, QString &text)
 {
     const QByteArray frame = Frame(command, data);
     return task.MatchAnswer(reinterpret_cast<const uint8_t *>(frame.constData()), text);
@@ -60,7 +60,7 @@ QString Result(TProgTask &task)
 // The base class with no request of its own.
 struct SilentTask : TProgTask {
     SilentTask() : TProgTask(5, QStringLiteral("молчание")) {}
-    TaskState ParseAnswer(const uint8_t *, uint32_t, QString &) override { return tsDone; }
+    TTaskState ParseAnswer(const uint8_t *, uint32_t, QString &) override { return tsDone; }
 };
 
 } // namespace
@@ -257,7 +257,7 @@ void TstTask::setState()
     TGetSerialTask task;
     QStringList seen;
     if (withCallback) {
-        task.SetOnStateChange([&](TProgTask *sender, TaskState newState, QString &text) {
+        task.SetOnStateChange([&](TProgTask *sender, TTaskState newState, QString &text) {
             QCOMPARE(sender, &task);
             QCOMPARE(sender->State(), newState);
             seen << QStringLiteral("%1 %2").arg(int(newState)).arg(text);
@@ -265,7 +265,7 @@ void TstTask::setState()
         });
     }
     QString out = QStringLiteral("before");
-    task.SetState(TaskState(state), QStringLiteral("Запуск: x..."), out);
+    task.SetState(TTaskState(state), QStringLiteral("Запуск: x..."), out);
     QCOMPARE(out, result);
     QCOMPARE(seen, calls);
     QCOMPARE(int(task.State()), state);

@@ -56,7 +56,7 @@ struct Exchange {
         return r;
     }
 
-    TaskState Answer(const QByteArray &data, QString &text)
+    TTaskState Answer(const QByteArray &data, QString &text)
     {
         std::vector<uint8_t> frame(size_t(data.size()) + 10);
         WriteFrame(frame.data(), task.Code(), reinterpret_cast<const uint8_t *>(data.constData()),
@@ -184,7 +184,7 @@ void TstTaskTransfer::writeInChunks()
         QCOMPARE(task.Attempts(), 1u);
 
         QString text;
-        const TaskState state = device.Answer(BlockAnswer(r.address, r.size, 0), text);
+        const TTaskState state = device.Answer(BlockAnswer(r.address, r.size, 0), text);
         QCOMPARE(text, QString());
         QCOMPARE(state, i + 1 == chunks.size() ? tsDone : tsRunning);
         expectedProgress << QStringLiteral("0 %1 %2").arg(offset).arg(total);
@@ -240,7 +240,7 @@ void TstTaskTransfer::readInChunks()
         QCOMPARE(r.address, uint32_t(base + offset));
         QCOMPARE(r.size, i + 1 == count ? last : chunk);
         QString text;
-        const TaskState state =
+        const TTaskState state =
             device.Answer(BlockAnswer(r.address, r.size, 0, Flash(image, offset, r.size)), text);
         QCOMPARE(text, QString());
         QCOMPARE(state, i + 1 == count ? tsDone : tsRunning);
@@ -400,7 +400,7 @@ void TstTaskTransfer::stopEndsAtTheNextChunkBoundary()
         if (i == stopDuring)
             task->RequestStop();
         QString text;
-        const TaskState state =
+        const TTaskState state =
             device.Answer(BlockAnswer(r.address, r.size, 0, write ? QByteArray() : Flash(image, r.address, r.size)),
                           text);
         if (i < stopDuring) {

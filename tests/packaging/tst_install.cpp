@@ -64,16 +64,16 @@ private slots:
     void manPagesRender();
 
 private:
-    QString Installed(const QString &relative) const { return m_root.filePath(relative); }
+    QString Installed(const QString &relative) const { return FRoot.filePath(relative); }
 
-    QTemporaryDir m_root;
+    QTemporaryDir FRoot;
 };
 
 void TestInstall::initTestCase()
 {
-    QVERIFY(m_root.isValid());
+    QVERIFY(FRoot.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DESTDIR"), m_root.path());
+    env.insert(QStringLiteral("DESTDIR"), FRoot.path());
     const ToolRun install = RunTool(QStringLiteral(VRS_CMAKE),
                                     {"--install", VRS_BUILD_DIR, "--prefix", "/usr"}, env);
     QVERIFY2(install.Ok(), qPrintable(install.output));
@@ -167,7 +167,7 @@ void TestInstall::mimeTypeKnowsTheProgramsFiles()
     QCOMPARE(globs, QStringList{QStringLiteral("*.vr5")});
     // The magic must hold for every file the program writes, whatever its type.
     QCOMPARE(magic.size(), 1);
-    for (DeviceType t : {dtPLM, dtNTRV, dtZMT}) {
+    for (TDeviceType t : {dtPLM, dtNTRV, dtZMT}) {
         const QByteArray file = EncodeConfigText(CreateDeviceModel(t, TSiteDefaults())->BuildJSON());
         QVERIFY2(file.startsWith(magic.first().toLatin1()), file.left(16).constData());
     }
@@ -206,7 +206,7 @@ void TestInstall::udevRuleMatchesTheAdapter()
 
 void TestInstall::demoFirmwareIsAcceptedByTheProgrammer()
 {
-    FirmwareImage image;
+    TFirmwareImage image;
     QString error;
     QVERIFY2(ParseFirmwareImage(ReadAll(Installed(QStringLiteral("usr/share/vrs5-configurator/demo/vrs5-demo.vff"))),
                                 &image, &error),

@@ -28,8 +28,8 @@ private:
         return run.output;
     }
 
-    QTemporaryDir m_dir;
-    QString m_deb;
+    QTemporaryDir FDir;
+    QString FDeb;
 };
 
 void TestPackage::initTestCase()
@@ -37,21 +37,21 @@ void TestPackage::initTestCase()
     for (const char *tool : {"dpkg-deb", "dpkg-shlibdeps"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh installs it)").arg(tool)));
-    QVERIFY(m_dir.isValid());
+    QVERIFY(FDir.isValid());
     const ToolRun cpack = RunTool(QStringLiteral(VRS_CPACK),
                                   {"-G", "DEB", "--config", VRS_BUILD_DIR "/CPackConfig.cmake",
-                                   "-B", m_dir.path()});
+                                   "-B", FDir.path()});
     QVERIFY2(cpack.Ok(), qPrintable(cpack.output));
-    const QStringList debs = QDir(m_dir.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
+    const QStringList debs = QDir(FDir.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
     QCOMPARE(debs.size(), 1);
-    m_deb = m_dir.filePath(debs.first());
+    FDeb = FDir.filePath(debs.first());
 }
 
 void TestPackage::installsEveryFile()
 {
     // Lines such as "-rwxr-xr-x root/root 123 2026-01-01 00:00 ./usr/bin/vrs5ctl".
     QMap<QString, QString> modes;
-    for (const QString &line : DpkgDeb({"--contents", m_deb}).split(u'\n', Qt::SkipEmptyParts))
+    for (const QString &line : DpkgDeb({"--contents", FDeb}).split(u'\n', Qt::SkipEmptyParts))
         modes.insert(line.section(u' ', -1), line.left(10));
     for (const InstalledFile &file : ExpectedFiles()) {
         const QString entry = QStringLiteral("./") + file.path;
@@ -73,14 +73,14 @@ void TestPackage::dependsOnWhatTheProgramsLink_data()
 void TestPackage::dependsOnWhatTheProgramsLink()
 {
     QFETCH(QString, package);
-    const QString depends = DpkgDeb({"--field", m_deb, "Depends"});
+    const QString depends = DpkgDeb({"--field", FDeb, "Depends"});
     const QRegularExpression named(QStringLiteral("(^|[ ,|])%1( |,|$)").arg(QRegularExpression::escape(package)));
     QVERIFY2(named.match(depends).hasMatch(), qPrintable(depends));
 }
 
 void TestPackage::reloadsUdevRulesOnInstall()
 {
-    const QString script = DpkgDeb({"--info", m_deb, "postinst"});
+    const QString script = DpkgDeb({"--info", FDeb, "postinst"});
     QVERIFY2(script.contains(QStringLiteral("udevadm control --reload-rules")), qPrintable(script));
 }
 
@@ -90,7 +90,7 @@ void TestPackage::lintianFindsNothing()
     const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
     if (lintian.isEmpty())
         QSKIP("lintian is not installed (scripts/deps.sh installs it)");
-    const ToolRun run = RunTool(lintian, {"--fail-on", "error,warning", m_deb});
+    const ToolRun run = RunTool(lintian, {"--fail-on", "error,warning", FDeb});
     QVERIFY2(run.Ok(), qPrintable(run.output));
     const QRegularExpression tag(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption);
     QVERIFY2(!tag.match(run.output).hasMatch(), qPrintable(run.output));

@@ -13,23 +13,23 @@
 #include <memory>
 
 struct Session {
-    using DeviceOptions = vrs::devsim::DeviceOptions;
-    using SimDevice = vrs::devsim::SimDevice;
+    using TDeviceOptions = vrs::devsim::TDeviceOptions;
+    using TSimDevice = vrs::devsim::TSimDevice;
 
-    std::unique_ptr<SimDevice> device;
+    std::unique_ptr<TSimDevice> device;
     ScriptedPrompt prompt;
     QStringList statuses;   // outlives the controller, which reports while it closes
-    std::unique_ptr<vrs::ProgrammerController> ctl;
+    std::unique_ptr<vrs::TProgrammerController> ctl;
 
-    Session(const DeviceOptions &options, vrs::DeviceType type, vrs::ProgrammerMode mode,
+    Session(const TDeviceOptions &options, vrs::TDeviceType type, vrs::TProgrammerMode mode,
             const QByteArray &document = {})
-        : device(std::make_unique<SimDevice>(options))
+        : device(std::make_unique<TSimDevice>(options))
     {
         QString error;
         if (!device->Start(&error))
             qFatal("simulated device: %s", qPrintable(error));
-        ctl = std::make_unique<vrs::ProgrammerController>(type, mode, document, &prompt);
-        vrs::ProgrammerController::Timing timing;
+        ctl = std::make_unique<vrs::TProgrammerController>(type, mode, document, &prompt);
+        vrs::TProgrammerController::TTiming timing;
         timing.connectTries = 3;
         timing.connectDelayMs = 20;
         timing.loaderRetryMs = 100;
@@ -40,7 +40,7 @@ struct Session {
         // retry that the test did not ask for.
         ctl->Collector().SetAnswerTimeoutScale(4);
         ctl->SetPortName(device->PortPath());
-        QObject::connect(ctl.get(), &vrs::ProgrammerController::statusChanged,
+        QObject::connect(ctl.get(), &vrs::TProgrammerController::StatusChanged,
                          [this](const QString &s) { statuses << s; });
     }
 
@@ -53,7 +53,7 @@ struct Session {
     // Runs the job and waits for its end; returns whether it succeeded.
     bool Run(const std::function<void()> &start, int timeoutMs = 20000)
     {
-        QSignalSpy finished(ctl.get(), &vrs::ProgrammerController::jobFinished);
+        QSignalSpy finished(ctl.get(), &vrs::TProgrammerController::JobFinished);
         start();
         if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, timeoutMs))
             return false;
@@ -82,9 +82,9 @@ inline QString Codes(const QList<int> &codes)
     return parts.join(u' ');
 }
 
-inline vrs::devsim::DeviceOptions WithConfig(const QByteArray &text, bool goodCrc = true)
+inline vrs::devsim::TDeviceOptions WithConfig(const QByteArray &text, bool goodCrc = true)
 {
-    vrs::devsim::DeviceOptions o;
+    vrs::devsim::TDeviceOptions o;
     o.configText = text;
     o.configBadCrc = !goodCrc;
     return o;

@@ -7,7 +7,7 @@
 
 // Builds ".vff" files for tests, with knobs to break each part; Set32 pokes
 // at a body before its CRC trailer is added.
-struct FirmwareBuilder : vrs::FirmwareImageLayout {
+struct FirmwareBuilder : vrs::TFirmwareImageLayout {
     // An image of one block of size patterned bytes at address, with the
     // block's right checksum.
     static QByteArray PatternImage(uint32_t address, int size)

@@ -40,13 +40,13 @@ private slots:
     void defaultFolderIsThePerUserDataFolder();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> FDir;
 };
 
 void TestBackupStore::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
 }
 
 // What is kept of each kind of image the first step of a write can read.
@@ -70,11 +70,11 @@ void TestBackupStore::save()
     QFETCH(QByteArray, image);
     QFETCH(bool, config);
     QFETCH(bool, bin);
-    const BackupStore store(m_dir->path());
-    BackupStore::Saved saved;
+    const TBackupStore store(FDir->path());
+    TBackupStore::TSaved saved;
     QString error;
     QVERIFY2(store.Save(QStringLiteral("SN-42"), image, &saved, &error, kWhen), qPrintable(error));
-    const QString base = m_dir->path() + QStringLiteral("/SN-42/20261212-210509");
+    const QString base = FDir->path() + QStringLiteral("/SN-42/20261212-210509");
 
     QCOMPARE(saved.config, config ? base + ".vr5" : QString());
     QCOMPARE(saved.damaged, bin ? base + ".bin" : QString());
@@ -83,7 +83,7 @@ void TestBackupStore::save()
     if (config) {
         // A configuration file that opens, holding the device's text byte for byte.
         QCOMPARE(DecodeConfig(fileBytes(saved.config), kConfigKey), ConfigImageText(image));
-        JsonValue root;
+        TJsonValue root;
         QVERIFY(ReadConfigFile(saved.config, &root, nullptr));
         QCOMPARE(RecognizeDeviceType(root), dtPLM);
     }
@@ -91,7 +91,7 @@ void TestBackupStore::save()
         QCOMPARE(fileBytes(saved.damaged), image);
     QCOMPARE(saved.IsEmpty(), !config && !bin);
     // Nothing else lies in the folder: no temporary file left over.
-    const QStringList files = QDir(m_dir->path() + "/SN-42").entryList(QDir::Files);
+    const QStringList files = QDir(FDir->path() + "/SN-42").entryList(QDir::Files);
     QCOMPARE(files.size(), int(config) + int(bin));
 }
 
@@ -112,12 +112,12 @@ void TestBackupStore::folderOfASerialNumber()
 {
     QFETCH(QString, serial);
     QFETCH(QString, folder);
-    const BackupStore store(m_dir->path());
-    QCOMPARE(store.DeviceFolder(serial), m_dir->path() + '/' + folder);
-    BackupStore::Saved saved;
+    const TBackupStore store(FDir->path());
+    QCOMPARE(store.DeviceFolder(serial), FDir->path() + '/' + folder);
+    TBackupStore::TSaved saved;
     QString error;
     QVERIFY2(store.Save(serial, BuildConfigImage(kSet), &saved, &error, kWhen), qPrintable(error));
-    QCOMPARE(QFileInfo(saved.config).absolutePath(), m_dir->path() + '/' + folder);
+    QCOMPARE(QFileInfo(saved.config).absolutePath(), FDir->path() + '/' + folder);
     QCOMPARE(store.List(serial).size(), 1);
 }
 
@@ -125,8 +125,8 @@ void TestBackupStore::folderOfASerialNumber()
 // kept and listed newest first, a .vr5 before the .bin of the same read.
 void TestBackupStore::backupsNeverReplaceEachOther()
 {
-    const BackupStore store(m_dir->path());
-    BackupStore::Saved first, second, third;
+    const TBackupStore store(FDir->path());
+    TBackupStore::TSaved first, second, third;
     QString error;
     QVERIFY(store.Save("7", BuildConfigImage(R"({"a":1})"), &first, &error, kWhen.addSecs(-60)));
     QVERIFY(store.Save("7", BuildConfigImage(R"({"a":2})"), &second, &error, kWhen));
@@ -136,9 +136,9 @@ void TestBackupStore::backupsNeverReplaceEachOther()
     QCOMPARE(QFileInfo(third.damaged).fileName(), QStringLiteral("20261212-210509-2.bin"));
     QCOMPARE(DecodeConfig(fileBytes(second.config), kConfigKey), QByteArray(R"({"a":2})"));
 
-    const QList<BackupEntry> list = store.List("7");
+    const QList<TBackupEntry> list = store.List("7");
     QStringList names;
-    for (const BackupEntry &e : list)
+    for (const TBackupEntry &e : list)
         names << QFileInfo(e.path).fileName() + (e.damaged ? "!" : "");
     const QStringList expected{"20261212-210509-2.vr5", "20261212-210509-2.bin!", "20261212-210509.vr5",
                                "20261212-210409.vr5"};
@@ -151,17 +151,17 @@ void TestBackupStore::backupsNeverReplaceEachOther()
 // message naming it; nothing is kept.
 void TestBackupStore::unwritableFolderKeepsNothing()
 {
-    const QString blocker = m_dir->filePath("backups");
+    const QString blocker = FDir->filePath("backups");
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    const BackupStore store(blocker);
-    BackupStore::Saved saved;
+    const TBackupStore store(blocker);
+    TBackupStore::TSaved saved;
     QString error;
     QVERIFY(!store.Save("1", BuildConfigImage(kSet), &saved, &error, kWhen));
     QVERIFY2(error.contains(QDir::toNativeSeparators(blocker)), qPrintable(error));
     QVERIFY(saved.IsEmpty());
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList{"backups"});
 }
 
@@ -169,7 +169,7 @@ void TestBackupStore::defaultFolderIsThePerUserDataFolder()
 {
     QCoreApplication::setOrganizationName("Veltrona Ltd");
     QCoreApplication::setApplicationName("vrs5-configurator");
-    QCOMPARE(BackupStore().Folder(),
+    QCOMPARE(TBackupStore().Folder(),
              qEnvironmentVariable("XDG_DATA_HOME") + "/Veltrona Ltd/vrs5-configurator/backups");
 }
 

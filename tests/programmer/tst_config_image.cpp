@@ -85,7 +85,7 @@ void TstConfigImage::merge()
     QFETCH(QByteArray, document);
     QFETCH(int, type);
     QFETCH(QByteArray, written);
-    QCOMPARE(MergeConfiguration(stored, document, DeviceType(type)), written);
+    QCOMPARE(MergeConfiguration(stored, document, TDeviceType(type)), written);
 }
 
 QTEST_APPLESS_MAIN(TstConfigImage)

@@ -15,14 +15,14 @@
 
 using namespace vrs;
 
-Q_DECLARE_METATYPE(vrs::ConnState)
-Q_DECLARE_METATYPE(vrs::ConnEvent)
+Q_DECLARE_METATYPE(vrs::TConnState)
+Q_DECLARE_METATYPE(vrs::TConnEvent)
 Q_DECLARE_METATYPE(TMemoryDevice::Reply)
 
 namespace {
 
-using S = ConnState;
-using E = ConnEvent;
+using S = TConnState;
+using E = TConnEvent;
 using Reply = TMemoryDevice::Reply;
 
 // A write-mode controller over an in-memory device whose set-up answers and
@@ -32,11 +32,11 @@ struct Rig {
     ScriptedPrompt prompt;
     TMemoryDevice dev;
     QTemporaryDir home;
-    std::unique_ptr<ProgrammerController> ctl;
+    std::unique_ptr<TProgrammerController> ctl;
     Reply packetSize = Reply::Execute;
     Reply read = Reply::Silent;   // the job's read: by default it keeps running
 
-    explicit Rig(ProgrammerMode mode = pmWriteConfig)
+    explicit Rig(TProgrammerMode mode = pmWriteConfig)
     {
         dev.state.SetSerial("SIM00001");
         dev.state.StoreConfigText(R"({"whmeter":{"w":1}})");
@@ -48,15 +48,15 @@ struct Rig {
             default: return Reply::Silent;
             }
         };
-        ctl = std::make_unique<ProgrammerController>(dtZMT, mode, R"({"whmeter":{}})", &prompt, dev.Factory());
-        ProgrammerController::Timing timing;
+        ctl = std::make_unique<TProgrammerController>(dtZMT, mode, R"({"whmeter":{}})", &prompt, dev.Factory());
+        TProgrammerController::TTiming timing;
         timing.connectTries = 3;
         timing.connectDelayMs = 60000;
         timing.loaderRetryMs = 60000;
         timing.jobDelayMs = 60000;
         ctl->SetTiming(timing);
         ctl->SetPortName(QStringLiteral("ttyMEM0"));
-        ctl->SetBackupStore(BackupStore(home.filePath(QStringLiteral("backups"))));
+        ctl->SetBackupStore(TBackupStore(home.filePath(QStringLiteral("backups"))));
         ctl->Collector().SetSendDelay(0);
         ctl->Collector().SetAnswerTimeoutScale(1000);
     }
@@ -148,7 +148,7 @@ void TstConnectionMachine::everyEventInEveryState_data()
     QTest::addColumn<S>("next");
 
     // Row: the state an event leaves the connection in, per event in the
-    // order of ConnEvent: Connect, Disconnect, Timer, AttemptOpen,
+    // order of TConnEvent: Connect, Disconnect, Timer, AttemptOpen,
     // AttemptRefused, AttemptsUsedUp, LinkUp, LinkClosing, LinkDown,
     // SetUpDone, SetUpFailed, JobStart, JobPause, Cancel, JobEnd.  Where an
     // action tells an outcome as an event, the state that event leads to.
@@ -249,9 +249,9 @@ void TstConnectionMachine::linkGoingDownInEveryState()
     QStringList statuses;   // outlives the controller, which reports while it closes
     Rig rig;
     QVERIFY2(rig.Reach(state), ConnStateName(rig.ctl->State()));
-    connect(rig.ctl.get(), &ProgrammerController::statusChanged, this, [&](const QString &t) { statuses << t; });
-    QSignalSpy lostSpy(rig.ctl.get(), &ProgrammerController::linkLost);
-    QSignalSpy ended(rig.ctl.get(), &ProgrammerController::jobEnded);
+    connect(rig.ctl.get(), &TProgrammerController::StatusChanged, this, [&](const QString &t) { statuses << t; });
+    QSignalSpy lostSpy(rig.ctl.get(), &TProgrammerController::LinkLost);
+    QSignalSpy ended(rig.ctl.get(), &TProgrammerController::JobEndedWith);
     const bool jobRunning = rig.ctl->JobRunning();
 
     rig.ctl->Dispatch(E::LinkClosing);
@@ -264,7 +264,7 @@ void TstConnectionMachine::linkGoingDownInEveryState()
     // A job under way ends once, as failed.
     QCOMPARE(ended.size(), jobRunning ? 1 : 0);
     if (jobRunning)
-        QCOMPARE(ended.first().at(1).value<JobResult>(), JobResult::Failed);
+        QCOMPARE(ended.first().at(1).value<TJobResult>(), TJobResult::Failed);
 }
 
 // Judging an attempt is an event of its own: the port open, refused with
@@ -288,12 +288,12 @@ void TstConnectionMachine::attemptOutcomes()
     QFETCH(S, next);
     QFETCH(bool, failed);
     Rig rig;
-    ProgrammerController::Timing timing = rig.ctl->GetTiming();
+    TProgrammerController::TTiming timing = rig.ctl->GetTiming();
     timing.connectTries = tries;
     rig.ctl->SetTiming(timing);
     if (refused)
         rig.dev.line->Refuse(QStringLiteral("занят"));
-    QSignalSpy connectFailed(rig.ctl.get(), &ProgrammerController::connectFailed);
+    QSignalSpy connectFailed(rig.ctl.get(), &TProgrammerController::ConnectFailed);
     rig.ctl->Connect();
     QCOMPARE(rig.ctl->State(), S::Opening);
     rig.Settle();
@@ -322,9 +322,9 @@ void TstConnectionMachine::setUpOutcomes()
     QFETCH(Reply, packetSize);
     QFETCH(S, next);
     QFETCH(QString, codes);
-    Rig rig{ProgrammerMode(mode)};
+    Rig rig{TProgrammerMode(mode)};
     rig.packetSize = packetSize;
-    QSignalSpy retry(rig.ctl.get(), &ProgrammerController::loaderRetryStarted);
+    QSignalSpy retry(rig.ctl.get(), &TProgrammerController::LoaderRetryStarted);
     QVERIFY(rig.Reach(S::Listening));
     rig.dev.line->Deliver(Frame(0));
     rig.Settle();
@@ -344,7 +344,7 @@ void TstConnectionMachine::setUpOutcomes()
 void TstConnectionMachine::staleTimerCannotAct()
 {
     Rig rig;
-    ProgrammerController::Timing timing;
+    TProgrammerController::TTiming timing;
     timing.connectTries = 5;
     timing.connectDelayMs = 100;
     timing.loaderRetryMs = 150;
@@ -355,12 +355,12 @@ void TstConnectionMachine::staleTimerCannotAct()
         return command == 3 && number == 1 ? Reply::Silent : command == 9 ? Reply::Silent : Reply::Execute;
     };
     // A device greets every new connection with a ready frame.
-    QObject::connect(rig.ctl.get(), &ProgrammerController::statusChanged, [&](const QString &text) {
+    QObject::connect(rig.ctl.get(), &TProgrammerController::StatusChanged, [&](const QString &text) {
         if (text == QStringLiteral("Подключение..."))
             rig.dev.Greet();
     });
     rig.ctl->Collector().SetAnswerTimeoutScale(1);
-    QSignalSpy retries(rig.ctl.get(), &ProgrammerController::loaderRetryStarted);
+    QSignalSpy retries(rig.ctl.get(), &TProgrammerController::LoaderRetryStarted);
     rig.ctl->Connect();
     QTRY_COMPARE_WITH_TIMEOUT(rig.ctl->State(), S::Ready, 5000);
     QCOMPARE(retries.size(), 1);
@@ -381,11 +381,11 @@ void TstConnectionMachine::lostLineDuringAJobFailsItAndShowsWhatWasNotWritten()
 {
     Rig rig;
     QVERIFY(rig.Reach(S::Running));
-    QSignalSpy finished(rig.ctl.get(), &ProgrammerController::jobFinished);
-    QSignalSpy ended(rig.ctl.get(), &ProgrammerController::jobEnded);
-    QSignalSpy lost(rig.ctl.get(), &ProgrammerController::linkLost);
+    QSignalSpy finished(rig.ctl.get(), &TProgrammerController::JobFinished);
+    QSignalSpy ended(rig.ctl.get(), &TProgrammerController::JobEndedWith);
+    QSignalSpy lost(rig.ctl.get(), &TProgrammerController::LinkLost);
     QStringList statuses;
-    QObject::connect(rig.ctl.get(), &ProgrammerController::statusChanged,
+    QObject::connect(rig.ctl.get(), &TProgrammerController::StatusChanged,
                      [&](const QString &text) { statuses << text; });
     const qsizetype sent = rig.dev.line->sent.size();
 
@@ -401,7 +401,7 @@ void TstConnectionMachine::lostLineDuringAJobFailsItAndShowsWhatWasNotWritten()
     QVERIFY2(statuses.contains(readFailed), qPrintable(statuses.join('|')));
     // The job's last line is its own, not the connection's that followed.
     QCOMPARE(ended.size(), 1);
-    QCOMPARE(ended.first().at(1).value<JobResult>(), JobResult::Failed);
+    QCOMPARE(ended.first().at(1).value<TJobResult>(), TJobResult::Failed);
     QCOMPARE(ended.first().at(2).toString(), readFailed);
     // Nothing was asked: the question after a failed read is for a damaged
     // stored configuration, not for a device that is gone.

@@ -59,7 +59,7 @@ struct JobRig {
     ScriptedPrompt prompt;
     TMemoryDevice dev;
     QTemporaryDir home;
-    std::unique_ptr<ProgrammerController> ctl;
+    std::unique_ptr<TProgrammerController> ctl;
     QList<QVariantList> ended;   // kind, result, last status
     int started = 0;
     QHash<QPair<int, int>, Reply> replies;
@@ -68,29 +68,29 @@ struct JobRig {
     int cancelAtPause = 0;
     bool unplugged = false;
 
-    JobRig(DeviceType type, ProgrammerMode mode, const QByteArray &document = {})
+    JobRig(TDeviceType type, TProgrammerMode mode, const QByteArray &document = {})
     {
         dev.state.SetSerial("SIM00001");
         dev.script = [this](uint8_t command, int number) { return replies.value({command, number}, Reply::Execute); };
-        ctl = std::make_unique<ProgrammerController>(type, mode, document, &prompt, dev.Factory());
-        ProgrammerController::Timing timing;
+        ctl = std::make_unique<TProgrammerController>(type, mode, document, &prompt, dev.Factory());
+        TProgrammerController::TTiming timing;
         timing.jobDelayMs = 20;
         ctl->SetTiming(timing);
         ctl->SetPortName(QStringLiteral("ttyMEM0"));
-        ctl->SetBackupStore(BackupStore(BackupFolder()));
+        ctl->SetBackupStore(TBackupStore(BackupFolder()));
         ctl->Collector().SetSendDelay(0);
-        QObject::connect(ctl.get(), &ProgrammerController::statusChanged, [this](const QString &text) {
+        QObject::connect(ctl.get(), &TProgrammerController::StatusChanged, [this](const QString &text) {
             statuses << text;
             if (text == QStringLiteral("Подключение..."))
                 dev.Greet();
         });
-        QObject::connect(ctl.get(), &ProgrammerController::jobStarted, [this] { ++started; });
-        QObject::connect(ctl.get(), &ProgrammerController::jobEnded,
-                         [this](JobKind kind, JobResult result, const QString &last) {
+        QObject::connect(ctl.get(), &TProgrammerController::JobStarted, [this] { ++started; });
+        QObject::connect(ctl.get(), &TProgrammerController::JobEndedWith,
+                         [this](TJobKind kind, TJobResult result, const QString &last) {
                              ended.append({QVariant::fromValue(kind), QVariant::fromValue(result), last});
                          });
-        QObject::connect(ctl.get(), &ProgrammerController::controlsChanged, [this] {
-            const bool paused = ctl->State() == ConnState::Paused;
+        QObject::connect(ctl.get(), &TProgrammerController::ControlsChanged, [this] {
+            const bool paused = ctl->State() == TConnState::Paused;
             if (paused && !wasPaused && ++pauses == cancelAtPause)
                 QTimer::singleShot(0, ctl.get(), [this] { ctl->Cancel(); });
             wasPaused = paused;
@@ -179,12 +179,12 @@ struct JobRig {
     // The checks every row shares: one start and one end of the expected
     // kind and result, the last line as expected and shown, the error box,
     // and a connection ready for the next job unless the device went.
-    void CheckEnd(JobKind kind, JobResult result, const QString &last, const QString &box)
+    void CheckEnd(TJobKind kind, TJobResult result, const QString &last, const QString &box)
     {
         QCOMPARE(started, 1);
         QCOMPARE(ended.size(), 1);
-        QCOMPARE(ended.first().at(0).value<JobKind>(), kind);
-        QCOMPARE(ended.first().at(1).value<JobResult>(), result);
+        QCOMPARE(ended.first().at(0).value<TJobKind>(), kind);
+        QCOMPARE(ended.first().at(1).value<TJobResult>(), result);
         const QString shownLast = ended.first().at(2).toString();
         QVERIFY2(Matches(shownLast, last), qPrintable(shownLast));
         QVERIFY2(statuses.contains(shownLast), qPrintable(statuses.join(u'|')));
@@ -225,7 +225,7 @@ void TstDeviceJobs::readJob_data()
     QTest::addColumn<QString>("stored");   // "sound", "damaged" or "erased"
     QTest::addColumn<bool>("takeDamaged");
     QTest::addColumn<QList<bool>>("answers");
-    QTest::addColumn<JobResult>("result");
+    QTest::addColumn<TJobResult>("result");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("codes");
     QTest::addColumn<int>("questions");
@@ -233,22 +233,22 @@ void TstDeviceJobs::readJob_data()
 
     const QString done = QStringLiteral("Готово: Чтение конфигурации.");
     const QString crc = QStringLiteral("Ошибка проверки CRC");
-    QTest::addRow("read, check") << QStringList{} << "sound" << false << QList<bool>{} << JobResult::Ok << done
+    QTest::addRow("read, check") << QStringList{} << "sound" << false << QList<bool>{} << TJobResult::Ok << done
                                  << "9 9 9" << 0 << true;
     QTest::addRow("read fails: nothing stored")
-        << QStringList{} << "erased" << false << QList<bool>{} << JobResult::Failed
+        << QStringList{} << "erased" << false << QList<bool>{} << TJobResult::Failed
         << "Не удалось прочитать файл. Ошибка: Отсутствует файл конфигурации в устройстве (Чтение конфигурации)."
         << "9" << 0 << false;
     QTest::addRow("read cancelled between chunks") << QStringList{"cancel 9#1"} << "sound" << false << QList<bool>{}
-                                                   << JobResult::Cancelled << kReadCancelled << "9" << 0 << false;
+                                                   << TJobResult::Cancelled << kReadCancelled << "9" << 0 << false;
     QTest::addRow("check: CRC mismatch, yes") << QStringList{} << "damaged" << false << QList<bool>{true}
-                                              << JobResult::Ok << crc << "9 9 9" << 1 << true;
+                                              << TJobResult::Ok << crc << "9 9 9" << 1 << true;
     QTest::addRow("check: CRC mismatch, no") << QStringList{} << "damaged" << false << QList<bool>{false}
-                                             << JobResult::Failed << crc << "9 9 9" << 1 << false;
+                                             << TJobResult::Failed << crc << "9 9 9" << 1 << false;
     QTest::addRow("check: damaged image taken without a question")
-        << QStringList{} << "damaged" << true << QList<bool>{} << JobResult::Ok << crc << "9 9 9" << 0 << true;
+        << QStringList{} << "damaged" << true << QList<bool>{} << TJobResult::Ok << crc << "9 9 9" << 0 << true;
     QTest::addRow("check cancelled while it waits") << QStringList{"cancel pause#1"} << "sound" << false
-                                                    << QList<bool>{} << JobResult::Cancelled << kReadCancelled
+                                                    << QList<bool>{} << TJobResult::Cancelled << kReadCancelled
                                                     << "9 9 9" << 0 << false;
 }
 
@@ -258,7 +258,7 @@ void TstDeviceJobs::readJob()
     QFETCH(QString, stored);
     QFETCH(bool, takeDamaged);
     QFETCH(QList<bool>, answers);
-    QFETCH(JobResult, result);
+    QFETCH(TJobResult, result);
     QFETCH(QString, last);
     QFETCH(QString, codes);
     QFETCH(int, questions);
@@ -273,7 +273,7 @@ void TstDeviceJobs::readJob()
     QVERIFY(rig.SetUp());
     QVERIFY(rig.Run([&] { rig.ctl->RunTransfer(); }));
 
-    rig.CheckEnd(JobKind::ReadConfig, result, last, QString());
+    rig.CheckEnd(TJobKind::ReadConfig, result, last, QString());
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(rig.Codes(), codes);
@@ -287,7 +287,7 @@ void TstDeviceJobs::writeJob_data()
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("stored");   // "sound", "damaged" or "erased"
     QTest::addColumn<QList<bool>>("answers");
-    QTest::addColumn<JobResult>("result");
+    QTest::addColumn<TJobResult>("result");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("codes");
     QTest::addColumn<int>("questions");
@@ -302,66 +302,66 @@ void TstDeviceJobs::writeJob_data()
     const QString written = QStringLiteral("9 7 7 7 8");
     const QList<bool> none;
 
-    QTest::addRow("every step succeeds") << false << QStringList{} << "sound" << none << JobResult::Ok << verified
+    QTest::addRow("every step succeeds") << false << QStringList{} << "sound" << none << TJobResult::Ok << verified
                                          << written << 0 << "" << "merged";
     QTest::addRow("read fails, written over on yes")
-        << false << QStringList{} << "erased" << QList<bool>{true} << JobResult::Ok << verifiedNoBackup << written << 1
+        << false << QStringList{} << "erased" << QList<bool>{true} << TJobResult::Ok << verifiedNoBackup << written << 1
         << "" << "document";
-    QTest::addRow("read fails, no") << false << QStringList{} << "erased" << QList<bool>{false} << JobResult::Failed
+    QTest::addRow("read fails, no") << false << QStringList{} << "erased" << QList<bool>{false} << TJobResult::Failed
                                     << readFailed << "9" << 1 << "" << "unchanged";
-    QTest::addRow("read cancelled") << false << QStringList{"cancel 9#1"} << "sound" << none << JobResult::Cancelled
+    QTest::addRow("read cancelled") << false << QStringList{"cancel 9#1"} << "sound" << none << TJobResult::Cancelled
                                     << kWriteCancelled << "9" << 0 << "" << "unchanged";
     QTest::addRow("question after a failed read cancelled while it waits")
-        << false << QStringList{"cancel pause#1"} << "erased" << none << JobResult::Cancelled << kWriteCancelled << "9"
+        << false << QStringList{"cancel pause#1"} << "erased" << none << TJobResult::Cancelled << kWriteCancelled << "9"
         << 0 << "" << "unchanged";
     QTest::addRow("check: CRC mismatch, yes") << false << QStringList{} << "damaged" << QList<bool>{true}
-                                              << JobResult::Ok << verified << written << 1 << "" << "merged";
+                                              << TJobResult::Ok << verified << written << 1 << "" << "merged";
     QTest::addRow("check: CRC mismatch, no")
-        << false << QStringList{} << "damaged" << QList<bool>{false} << JobResult::Failed
+        << false << QStringList{} << "damaged" << QList<bool>{false} << TJobResult::Failed
         << "Ошибка проверки CRC" << "9" << 1 << "" << "unchanged";
     QTest::addRow("check cancelled while it waits") << false << QStringList{"cancel pause#1"} << "sound" << none
-                                                    << JobResult::Cancelled << kWriteCancelled << "9" << 0 << ""
+                                                    << TJobResult::Cancelled << kWriteCancelled << "9" << 0 << ""
                                                     << "unchanged";
     QTest::addRow("backup folder cannot be made")
-        << false << QStringList{"backup blocked"} << "sound" << none << JobResult::Failed
+        << false << QStringList{"backup blocked"} << "sound" << none << TJobResult::Failed
         << "Ошибка: Не удалось создать папку резервных копий *. Запись отменена: устройство не изменено." << "9" << 0
         << "Не удалось создать папку резервных копий *" << "unchanged";
-    QTest::addRow("write refused") << false << QStringList{"refuse 7#1"} << "sound" << none << JobResult::Failed
+    QTest::addRow("write refused") << false << QStringList{"refuse 7#1"} << "sound" << none << TJobResult::Failed
                                    << "Не удалось записать файл. Ошибка: ошибка записи (-2)*" << "9 7" << 0
                                    << "Конфигурация не записана в устройство.\r\nОшибка: ошибка записи (-2)*"
                                    << "unchanged";
     QTest::addRow("write cancelled between chunks")
-        << false << QStringList{"cancel 7#2"} << "sound" << none << JobResult::Cancelled << broken << "9 7 7" << 0
+        << false << QStringList{"cancel 7#2"} << "sound" << none << TJobResult::Cancelled << broken << "9 7 7" << 0
         << broken << "partial";
     QTest::addRow("device unplugged during the write")
-        << false << QStringList{"unplug 7#2"} << "sound" << none << JobResult::Failed
+        << false << QStringList{"unplug 7#2"} << "sound" << none << TJobResult::Failed
         << "Не удалось записать файл. Ошибка: связь с устройством потеряна (Запись конфигурации)." << "9 7" << 0
         << "Конфигурация не записана в устройство.\r\nОшибка: связь с устройством потеряна (Запись конфигурации)."
         << "partial";
     QTest::addRow("verification fails, rewritten on yes")
-        << false << QStringList{"refuse 8#1"} << "sound" << QList<bool>{true} << JobResult::Ok << verified
+        << false << QStringList{"refuse 8#1"} << "sound" << QList<bool>{true} << TJobResult::Ok << verified
         << "9 7 7 7 8 7 7 7 8" << 1 << "" << "merged";
     QTest::addRow("verification fails, no")
-        << false << QStringList{"refuse 8#1"} << "sound" << QList<bool>{false} << JobResult::Failed
+        << false << QStringList{"refuse 8#1"} << "sound" << QList<bool>{false} << TJobResult::Failed
         << "Ошибка: Ошибка верификации 3 (Верификация конфигурации)." << written << 1 << "" << "merged";
     QTest::addRow("verification fails after a cancel") << false << QStringList{"cancel 8#1", "refuse 8#1"} << "sound"
-                                                       << none << JobResult::Cancelled << broken << written << 0
+                                                       << none << TJobResult::Cancelled << broken << written << 0
                                                        << broken << "merged";
     QTest::addRow("verification succeeds after a cancel") << false << QStringList{"cancel 8#1"} << "sound" << none
-                                                          << JobResult::Ok << verified << written << 0 << ""
+                                                          << TJobResult::Ok << verified << written << 0 << ""
                                                           << "merged";
     QTest::addRow("rewrite question cancelled while it waits")
-        << false << QStringList{"refuse 8#1", "cancel pause#2"} << "sound" << none << JobResult::Cancelled << broken
+        << false << QStringList{"refuse 8#1", "cancel pause#2"} << "sound" << none << TJobResult::Cancelled << broken
         << written << 0 << broken << "merged";
 
     // A restore: the whole set as it is, after a question naming what it replaces.
     QTest::addRow("restore: every step succeeds") << true << QStringList{} << "sound" << QList<bool>{true}
-                                                  << JobResult::Ok << verified << written << 1 << "" << "document";
+                                                  << TJobResult::Ok << verified << written << 1 << "" << "document";
     QTest::addRow("restore: question declined") << true << QStringList{} << "sound" << QList<bool>{false}
-                                                << JobResult::Failed << "Готово: Чтение конфигурации." << "9" << 1
+                                                << TJobResult::Failed << "Готово: Чтение конфигурации." << "9" << 1
                                                 << "" << "unchanged";
     QTest::addRow("restore: read fails, written over on yes")
-        << true << QStringList{} << "erased" << QList<bool>{true} << JobResult::Ok << verifiedNoBackup << written << 1
+        << true << QStringList{} << "erased" << QList<bool>{true} << TJobResult::Ok << verifiedNoBackup << written << 1
         << "" << "document";
 }
 
@@ -371,7 +371,7 @@ void TstDeviceJobs::writeJob()
     QFETCH(QStringList, faults);
     QFETCH(QString, stored);
     QFETCH(QList<bool>, answers);
-    QFETCH(JobResult, result);
+    QFETCH(TJobResult, result);
     QFETCH(QString, last);
     QFETCH(QString, codes);
     QFETCH(int, questions);
@@ -388,7 +388,7 @@ void TstDeviceJobs::writeJob()
     QVERIFY(rig.SetUp());
     QVERIFY(rig.Run([&] { rig.ctl->RunTransfer(); }));
 
-    rig.CheckEnd(restore ? JobKind::Restore : JobKind::WriteConfig, result, last, box);
+    rig.CheckEnd(restore ? TJobKind::Restore : TJobKind::WriteConfig, result, last, box);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(rig.Codes(), codes);
@@ -396,7 +396,7 @@ void TstDeviceJobs::writeJob()
     if (restore && questions > 0 && stored != QLatin1String("erased"))
         QVERIFY2(rig.prompt.questions.first().contains(QStringLiteral("Будет записано: ЗМТ (whmeter).")),
                  qPrintable(rig.prompt.questions.first()));
-    const devsim::ConfigInfo held = rig.dev.state.InspectConfig();
+    const devsim::TConfigInfo held = rig.dev.state.InspectConfig();
     if (after == QLatin1String("unchanged"))
         QCOMPARE(held.image, before);
     else if (after == QLatin1String("partial"))
@@ -419,31 +419,31 @@ void TstDeviceJobs::backupJob_data()
 {
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<QString>("stored");   // "sound", "damaged", "empty" or "erased"
-    QTest::addColumn<JobResult>("result");
+    QTest::addColumn<TJobResult>("result");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QStringList>("kept");   // the files kept, by suffix
 
     const QString keptLine = QStringLiteral("Резервная копия конфигурации устройства: *");
-    QTest::addRow("a sound set kept") << QStringList{} << "sound" << JobResult::Ok << keptLine << ""
+    QTest::addRow("a sound set kept") << QStringList{} << "sound" << TJobResult::Ok << keptLine << ""
                                       << QStringList{"vr5"};
     QTest::addRow("a damaged image kept whole beside its set")
-        << QStringList{} << "damaged" << JobResult::Ok
+        << QStringList{} << "damaged" << TJobResult::Ok
         << "Резервная копия конфигурации устройства: *.vr5 (повреждённый образ целиком: *.bin)" << ""
         << QStringList{"bin", "vr5"};
     QTest::addRow("read fails: nothing stored")
-        << QStringList{} << "erased" << JobResult::Failed
+        << QStringList{} << "erased" << TJobResult::Failed
         << "Не удалось прочитать файл. Ошибка: Отсутствует файл конфигурации в устройстве (Чтение конфигурации)."
         << "" << QStringList{};
-    QTest::addRow("read cancelled") << QStringList{"cancel 9#1"} << "sound" << JobResult::Cancelled << kReadCancelled
+    QTest::addRow("read cancelled") << QStringList{"cancel 9#1"} << "sound" << TJobResult::Cancelled << kReadCancelled
                                     << "" << QStringList{};
     QTest::addRow("check cancelled while it waits") << QStringList{"cancel pause#1"} << "sound"
-                                                    << JobResult::Cancelled << kReadCancelled << "" << QStringList{};
-    QTest::addRow("an empty set: nothing to keep") << QStringList{} << "empty" << JobResult::Failed
+                                                    << TJobResult::Cancelled << kReadCancelled << "" << QStringList{};
+    QTest::addRow("an empty set: nothing to keep") << QStringList{} << "empty" << TJobResult::Failed
                                                    << "В устройстве пустая конфигурация: сохранять нечего." << ""
                                                    << QStringList{};
     QTest::addRow("backup folder cannot be made")
-        << QStringList{"backup blocked"} << "sound" << JobResult::Failed
+        << QStringList{"backup blocked"} << "sound" << TJobResult::Failed
         << "Ошибка: Не удалось создать папку резервных копий *" << "Не удалось создать папку резервных копий *"
         << QStringList{};
 }
@@ -452,7 +452,7 @@ void TstDeviceJobs::backupJob()
 {
     QFETCH(QStringList, faults);
     QFETCH(QString, stored);
-    QFETCH(JobResult, result);
+    QFETCH(TJobResult, result);
     QFETCH(QString, last);
     QFETCH(QString, box);
     QFETCH(QStringList, kept);
@@ -466,13 +466,13 @@ void TstDeviceJobs::backupJob()
     QVERIFY(rig.SetUp());
     QVERIFY(rig.Run([&] { rig.ctl->RunBackup(); }));
 
-    rig.CheckEnd(JobKind::KeepBackup, result, last, box);
+    rig.CheckEnd(TJobKind::KeepBackup, result, last, box);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(rig.prompt.questions.isEmpty());
     QVERIFY(!rig.Codes().contains(u'7'));
     QStringList suffixes;
-    for (const BackupEntry &entry : BackupStore(rig.BackupFolder()).List(QStringLiteral("SIM00001")))
+    for (const TBackupEntry &entry : TBackupStore(rig.BackupFolder()).List(QStringLiteral("SIM00001")))
         suffixes << QFileInfo(entry.path).suffix();
     suffixes.sort();
     QCOMPARE(suffixes, kept);
@@ -485,7 +485,7 @@ void TstDeviceJobs::flashJob_data()
 {
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<int>("blocks");
-    QTest::addColumn<JobResult>("result");
+    QTest::addColumn<TJobResult>("result");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("codes");
     QTest::addColumn<QString>("box");
@@ -497,36 +497,36 @@ void TstDeviceJobs::flashJob_data()
     const QString flashed = QStringLiteral("Прошивка успешно записана.");
     const QString block1 = QStringLiteral("Прошивка не записана: блок данных 1 из 2 *");
     const QString cancelled = kFlashCancelled + QStringLiteral("*");
-    QTest::addRow("every step succeeds") << QStringList{} << 2 << JobResult::Ok << flashed << all << "" << 2 << true
+    QTest::addRow("every step succeeds") << QStringList{} << 2 << TJobResult::Ok << flashed << all << "" << 2 << true
                                          << "";
-    QTest::addRow("no blocks") << QStringList{} << 0 << JobResult::Failed << "Нет блоков данных для записи" << ""
+    QTest::addRow("no blocks") << QStringList{} << 0 << TJobResult::Failed << "Нет блоков данных для записи" << ""
                                << "" << 0 << false << "";
-    QTest::addRow("block write refused") << QStringList{"refuse 1#1"} << 2 << JobResult::Failed
+    QTest::addRow("block write refused") << QStringList{"refuse 1#1"} << 2 << TJobResult::Failed
                                          << "Ошибка: ошибка записи (-2)*(запись блока данных 1)." << "1" << block1
                                          << 0 << false << "";
     QTest::addRow("block write cancelled between chunks")
-        << QStringList{"cancel 1#1"} << 2 << JobResult::Cancelled << cancelled << "1" << cancelled << 0 << false << "";
+        << QStringList{"cancel 1#1"} << 2 << TJobResult::Cancelled << cancelled << "1" << cancelled << 0 << false << "";
     QTest::addRow("block written to its end when cancelled: verified, then stopped")
-        << QStringList{"cancel 1#2"} << 2 << JobResult::Cancelled << cancelled << "1 1 2" << cancelled << 1 << false
+        << QStringList{"cancel 1#2"} << 2 << TJobResult::Cancelled << cancelled << "1 1 2" << cancelled << 1 << false
         << "Готово: верификация блока данных 1.";
     QTest::addRow("device unplugged during a block")
-        << QStringList{"unplug 1#2"} << 2 << JobResult::Failed
+        << QStringList{"unplug 1#2"} << 2 << TJobResult::Failed
         << "Ошибка: связь с устройством потеряна (запись блока данных 1)." << "1" << block1 << 0 << false << "";
-    QTest::addRow("block verification fails") << QStringList{"refuse 2#1"} << 2 << JobResult::Failed
+    QTest::addRow("block verification fails") << QStringList{"refuse 2#1"} << 2 << TJobResult::Failed
                                               << "Ошибка: ошибка верификации (-2)*(верификация блока данных 1)."
                                               << "1 1 2" << block1 << 1 << false << "";
     QTest::addRow("block verification fails after a cancel")
-        << QStringList{"cancel 2#1", "refuse 2#1"} << 2 << JobResult::Failed
+        << QStringList{"cancel 2#1", "refuse 2#1"} << 2 << TJobResult::Failed
         << "Ошибка: ошибка верификации (-2)*(верификация блока данных 1)." << "1 1 2" << block1 << 1 << false << "";
     QTest::addRow("second block's verification fails")
-        << QStringList{"refuse 2#2"} << 2 << JobResult::Failed
+        << QStringList{"refuse 2#2"} << 2 << TJobResult::Failed
         << "Ошибка: ошибка верификации (-2)*(верификация блока данных 2)." << "1 1 2 1 2"
         << "Прошивка не записана: блок данных 2 из 2 *" << 2 << false << "";
     QTest::addRow("execution point refused")
-        << QStringList{"refuse 4#1"} << 2 << JobResult::Failed
+        << QStringList{"refuse 4#1"} << 2 << TJobResult::Failed
         << "Ошибка: ошибка записи точки входа в программу (-2) (запись точки входа в программу (00001000).)." << all
         << "Прошивка не записана: блок данных 2 из 2 *" << 2 << false << "";
-    QTest::addRow("execution point set after a cancel") << QStringList{"cancel 4#1"} << 2 << JobResult::Ok << flashed
+    QTest::addRow("execution point set after a cancel") << QStringList{"cancel 4#1"} << 2 << TJobResult::Ok << flashed
                                                         << all << "" << 2 << true << "";
 }
 
@@ -534,7 +534,7 @@ void TstDeviceJobs::flashJob()
 {
     QFETCH(QStringList, faults);
     QFETCH(int, blocks);
-    QFETCH(JobResult, result);
+    QFETCH(TJobResult, result);
     QFETCH(QString, last);
     QFETCH(QString, codes);
     QFETCH(QString, box);
@@ -555,7 +555,7 @@ void TstDeviceJobs::flashJob()
     QString error;
     QVERIFY(rig.Run([&] { QVERIFY2(rig.ctl->LoadFirmware(fw.Build(), &error), qPrintable(error)); }));
 
-    rig.CheckEnd(JobKind::Flash, result, last, box);
+    rig.CheckEnd(TJobKind::Flash, result, last, box);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(rig.Codes(), codes);
@@ -617,7 +617,7 @@ void TstDeviceJobs::recordOfEachJob()
     TJobRecorder recorder(*rig.ctl, journal);
     // What another program reads from the journal while the job runs.
     QList<TJournalRecord> atStart;
-    QObject::connect(rig.ctl.get(), &ProgrammerController::jobStarted, [&] {
+    QObject::connect(rig.ctl.get(), &TProgrammerController::JobStarted, [&] {
         QString error;
         QVERIFY(journal.Records({}, &atStart, &error));
     });
@@ -659,7 +659,7 @@ void TstDeviceJobs::recordOfEachJob()
     }));
 
     QCOMPARE(atStart.size(), 1);
-    QCOMPARE(atStart.first().result, JournalResult::Running);
+    QCOMPARE(atStart.first().result, TJournalResult::Running);
     QList<TJournalRecord> records;
     QString error;
     QVERIFY(journal.Records({}, &records, &error));
@@ -707,25 +707,25 @@ void TstDeviceJobs::lastWorkToldOnConnect()
     QFETCH(QStringList, serials);
     QFETCH(bool, told);
 
-    JobRig rig(dtZMT, ProgrammerMode(mode), kDocument);
+    JobRig rig(dtZMT, TProgrammerMode(mode), kDocument);
     TJournal journal(rig.home.filePath(QStringLiteral("journal.sqlite")), QStringLiteral("vrs5ctl"),
                      QStringLiteral("1.0.0.0"));
     journal.Open();
     const QDateTime start(QDate(2026, 12, 12), QTime(11, 3), Qt::UTC);
     TJournalRecord newest;
     for (qsizetype i = 0; i < serials.size(); ++i) {
-        TJournalRecord r = journal.NewRecord(i == 0 ? JournalKind::Read : JournalKind::Write);
+        TJournalRecord r = journal.NewRecord(i == 0 ? TJournalKind::Read : TJournalKind::Write);
         r.started = start.addDays(i);
         r.ended = r.started.addSecs(30);
         r.serial = serials.at(i);
-        r.result = JournalResult::Ok;
+        r.result = TJournalResult::Ok;
         journal.Put(r);
         if (r.serial == QLatin1String("SIM00001"))
             newest = r;
     }
     TJobRecorder recorder(*rig.ctl, journal);
     QStringList lines;
-    QObject::connect(&recorder, &TJobRecorder::lastWork, [&](const QString &line) {
+    QObject::connect(&recorder, &TJobRecorder::LastWork, [&](const QString &line) {
         lines << line;
         rig.statuses << line;
     });
@@ -756,7 +756,7 @@ void TstDeviceJobs::secondWriteSendsTheDocumentNotAnEarlierMerge()
     rig.dev.state.EraseConfig();
     rig.ended.clear();
     QVERIFY(rig.Run([&] { rig.ctl->RunTransfer(); }));
-    QCOMPARE(rig.ended.first().at(1).value<JobResult>(), JobResult::Ok);
+    QCOMPARE(rig.ended.first().at(1).value<TJobResult>(), TJobResult::Ok);
     QCOMPARE(rig.prompt.questions.size(), 1);
     QCOMPARE(rig.dev.state.InspectConfig().text, kDocument);
 }

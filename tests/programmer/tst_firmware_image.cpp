@@ -117,7 +117,7 @@ void TstFirmwareImage::refusals()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
-    FirmwareImage image;
+    TFirmwareImage image;
     QString error;
     QVERIFY(!ParseFirmwareImage(file, &image, &error));
     QCOMPARE(error, message);
@@ -160,7 +160,7 @@ void TstFirmwareImage::acceptedLayouts()
     QFETCH(int, blocks);
     QFETCH(int, executions);
     QFETCH(uint, executionPoint);
-    FirmwareImage image;
+    TFirmwareImage image;
     QString error;
     QVERIFY2(ParseFirmwareImage(file, &image, &error), qPrintable(error));
     QCOMPARE(int(image.blocks.size()), blocks);
@@ -173,7 +173,7 @@ void TstFirmwareImage::blockDataComesFromTheFile()
     FirmwareBuilder b;
     b.blocks.push_back({0x100, "first", 1});
     b.blocks.push_back({0x200, "second block", 2});
-    FirmwareImage image;
+    TFirmwareImage image;
     QVERIFY(ParseFirmwareImage(b.Build(), &image, nullptr));
     QCOMPARE(image.BlockData(0), QByteArray("first"));
     QCOMPARE(image.BlockData(1), QByteArray("second block"));

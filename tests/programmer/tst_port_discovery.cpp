@@ -74,7 +74,7 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(int, vid);
         QFETCH(int, pid);
-        const std::optional<PortRecord> port = ParseSimulatedPort(text);
+        const std::optional<TPortRecord> port = ParseSimulatedPort(text);
         QCOMPARE(port.has_value(), valid);
         if (!valid)
             return;
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(deadPid > 0);
         WriteFile(reg.filePath(QStringLiteral("%1.port").arg(deadPid)), Announcement(FDevice));
 
-        const std::vector<PortRecord> ports = ReadSimulatedPorts(reg.path());
+        const std::vector<TPortRecord> ports = ReadSimulatedPorts(reg.path());
         QCOMPARE(ports.size(), size_t(1));
         QCOMPARE(ports[0].name, FDevice);
         QCOMPARE(ports[0].description, QStringLiteral("VRS-5 simulated device"));
@@ -134,7 +134,7 @@ private slots:
         WriteFile(file, Announcement(FDevice));
 
         SetRememberedPortName(QString());
-        PortList list = RefreshPortList(false);
+        TPortList list = RefreshPortList(false);
         QFile::remove(file);
         QVERIFY2(list.Names().contains(FDevice), qPrintable(list.Names().join(", ")));
         QCOMPARE(list.SelectedName(), list.Names().first());

@@ -4,15 +4,15 @@
 
 using namespace vrs;
 
-using Ports = std::vector<PortRecord>;
+using Ports = std::vector<TPortRecord>;
 Q_DECLARE_METATYPE(Ports)
-Q_DECLARE_METATYPE(vrs::PortNaming)
+Q_DECLARE_METATYPE(vrs::TPortNaming)
 
 namespace {
 
-PortRecord Vrs(const char *name)
+TPortRecord Vrs(const char *name)
 {
-    PortRecord p;
+    TPortRecord p;
     p.name = QString::fromLatin1(name);
     p.path = QStringLiteral("/dev/") + p.name;
     p.hasUsbIds = true;
@@ -21,18 +21,18 @@ PortRecord Vrs(const char *name)
     return p;
 }
 
-PortRecord Usb(const char *name, quint16 vid, quint16 pid)
+TPortRecord Usb(const char *name, quint16 vid, quint16 pid)
 {
-    PortRecord p = Vrs(name);
+    TPortRecord p = Vrs(name);
     p.vendorId = vid;
     p.productId = pid;
     return p;
 }
 
 // A port without USB identifiers: a built-in UART, Bluetooth, ...
-PortRecord Plain(const char *name)
+TPortRecord Plain(const char *name)
 {
-    PortRecord p;
+    TPortRecord p;
     p.name = QString::fromLatin1(name);
     p.path = QStringLiteral("/dev/") + p.name;
     return p;
@@ -48,11 +48,11 @@ private slots:
     {
         QTest::addColumn<Ports>("found");
         QTest::addColumn<bool>("showAll");
-        QTest::addColumn<PortNaming>("naming");
+        QTest::addColumn<TPortNaming>("naming");
         QTest::addColumn<QStringList>("expected");
 
-        const PortNaming win = PortNaming::Windows();
-        const PortNaming posix = PortNaming::Posix();
+        const TPortNaming win = TPortNaming::Windows();
+        const TPortNaming posix = TPortNaming::Posix();
 
         QTest::addRow("sorted by number, not text")
             << Ports{Vrs("COM10"), Vrs("COM3"), Vrs("COM4")} << false << win
@@ -98,19 +98,19 @@ private slots:
     {
         QFETCH(Ports, found);
         QFETCH(bool, showAll);
-        QFETCH(PortNaming, naming);
+        QFETCH(TPortNaming, naming);
         QFETCH(QStringList, expected);
-        const PortList list = BuildPortList(found, showAll, QString(), naming);
+        const TPortList list = BuildPortList(found, showAll, QString(), naming);
         QCOMPARE(list.Names(), expected);
         QCOMPARE(list.IsEmpty(), expected.isEmpty());
     }
 
     void keepsRecordDetails()
     {
-        PortRecord p = Vrs("ttyACM0");
+        TPortRecord p = Vrs("ttyACM0");
         p.description = QStringLiteral("VRS-5");
         p.serialNumber = QStringLiteral("00042");
-        const PortList list = BuildPortList({p}, false, QString(), PortNaming::Posix());
+        const TPortList list = BuildPortList({p}, false, QString(), TPortNaming::Posix());
         QCOMPARE(list.ports.size(), size_t(1));
         QCOMPARE(list.ports[0].path, QStringLiteral("/dev/ttyACM0"));
         QCOMPARE(list.ports[0].serialNumber, QStringLiteral("00042"));
@@ -121,13 +121,13 @@ private slots:
     // A simulated device is told apart from an adapter in the list.
     void simulatedPortShowsItsDescription()
     {
-        PortRecord demo = Vrs("/dev/pts/5");
+        TPortRecord demo = Vrs("/dev/pts/5");
         demo.simulated = true;
         demo.description = QStringLiteral("Демо-устройство");
-        PortRecord bare = Vrs("/dev/pts/3");
+        TPortRecord bare = Vrs("/dev/pts/3");
         bare.simulated = true;
-        const PortList list = BuildPortList({demo, bare, Vrs("ttyUSB0")}, false, QString(),
-                                            PortNaming::Posix());
+        const TPortList list = BuildPortList({demo, bare, Vrs("ttyUSB0")}, false, QString(),
+                                            TPortNaming::Posix());
         QCOMPARE(list.Labels(), (QStringList{"/dev/pts/3", "/dev/pts/5 (Демо-устройство)", "ttyUSB0"}));
         QCOMPARE(list.Names(), (QStringList{"/dev/pts/3", "/dev/pts/5", "ttyUSB0"}));
     }
@@ -135,38 +135,38 @@ private slots:
     void rememberedPort_data()
     {
         QTest::addColumn<Ports>("found");
-        QTest::addColumn<PortNaming>("naming");
+        QTest::addColumn<TPortNaming>("naming");
         QTest::addColumn<QString>("remembered");
         QTest::addColumn<int>("selected");
         QTest::addColumn<QString>("rememberedAfter");
 
         const Ports three{Vrs("COM10"), Vrs("COM3"), Vrs("COM4")};
         QTest::addRow("first refresh takes the first port")
-            << three << PortNaming::Windows() << QString() << 0 << QStringLiteral("COM3");
+            << three << TPortNaming::Windows() << QString() << 0 << QStringLiteral("COM3");
         QTest::addRow("remembered port selected again")
-            << three << PortNaming::Windows() << QStringLiteral("COM10") << 2 << QStringLiteral("COM10");
+            << three << TPortNaming::Windows() << QStringLiteral("COM10") << 2 << QStringLiteral("COM10");
         QTest::addRow("vanished port replaced by the first")
-            << three << PortNaming::Windows() << QStringLiteral("COM7") << 0 << QStringLiteral("COM3");
+            << three << TPortNaming::Windows() << QStringLiteral("COM7") << 0 << QStringLiteral("COM3");
         QTest::addRow("windows match ignores case")
-            << three << PortNaming::Windows() << QStringLiteral("com4") << 1 << QStringLiteral("COM4");
+            << three << TPortNaming::Windows() << QStringLiteral("com4") << 1 << QStringLiteral("COM4");
         QTest::addRow("same number, other prefix is another port")
-            << Ports{Vrs("ttyACM0"), Vrs("ttyUSB0")} << PortNaming::Posix() << QStringLiteral("ttyUSB0")
+            << Ports{Vrs("ttyACM0"), Vrs("ttyUSB0")} << TPortNaming::Posix() << QStringLiteral("ttyUSB0")
             << 1 << QStringLiteral("ttyUSB0");
         QTest::addRow("posix match keeps case")
-            << Ports{Vrs("ttyACM0"), Vrs("ttyUSB0")} << PortNaming::Posix() << QStringLiteral("ttyusb0")
+            << Ports{Vrs("ttyACM0"), Vrs("ttyUSB0")} << TPortNaming::Posix() << QStringLiteral("ttyusb0")
             << 0 << QStringLiteral("ttyACM0");
         QTest::addRow("empty list keeps the remembered port")
-            << Ports{} << PortNaming::Windows() << QStringLiteral("COM4") << -1 << QStringLiteral("COM4");
+            << Ports{} << TPortNaming::Windows() << QStringLiteral("COM4") << -1 << QStringLiteral("COM4");
     }
 
     void rememberedPort()
     {
         QFETCH(Ports, found);
-        QFETCH(PortNaming, naming);
+        QFETCH(TPortNaming, naming);
         QFETCH(QString, remembered);
         QFETCH(int, selected);
         QFETCH(QString, rememberedAfter);
-        const PortList list = BuildPortList(found, false, remembered, naming);
+        const TPortList list = BuildPortList(found, false, remembered, naming);
         QCOMPARE(list.selected, selected);
         QCOMPARE(list.remembered, rememberedAfter);
         QCOMPARE(list.SelectedName(), selected < 0 ? QString() : rememberedAfter);

@@ -32,20 +32,20 @@ private slots:
     void tickCountIsMilliseconds();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TProgSettings> m_settings;
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TProgSettings> FSettings;
 };
 
 void TestProgLog::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_settings = std::make_unique<TProgSettings>(m_dir->filePath("bprog.ini"));
+    FDir = std::make_unique<QTemporaryDir>();
+    FSettings = std::make_unique<TProgSettings>(FDir->filePath("bprog.ini"));
 }
 
 void TestProgLog::cleanup()
 {
-    m_settings.reset();
-    m_dir.reset();
+    FSettings.reset();
+    FDir.reset();
 }
 
 void TestProgLog::lines_data()
@@ -71,10 +71,10 @@ void TestProgLog::lines()
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
 
-    m_settings->MainForm().SetLog(logOn);
+    FSettings->MainForm().SetLog(logOn);
     TProgLog log;
     log.SetTickSource([tick] { return int32_t(tick); });
-    QSignalSpy added(&log, &TProgLog::lineAdded);
+    QSignalSpy added(&log, &TProgLog::LineAdded);
     log.WriteLog(text);
     QCOMPARE(log.Lines(), expected);
     QCOMPARE(added.size(), expected.size());
@@ -97,12 +97,12 @@ void TestProgLog::trafficFollowsTheSwitch()
     QFETCH(bool, logOn);
     QFETCH(QStringList, expected);
 
-    m_settings->MainForm().SetLog(logOn);
+    FSettings->MainForm().SetLog(logOn);
     TProgLog log;
     log.SetTickSource([] { return int32_t(7); });
-    FrameReceiver receiver;
-    receiver.setHandler([](const uint8_t *, size_t) {});
-    receiver.setLogSink(&log);
+    TFrameReceiver receiver;
+    receiver.SetHandler([](const uint8_t *, size_t) {});
+    receiver.SetLogSink(&log);
     const uint8_t bytes[] = {0x0A, 0xFF};
     receiver.Receive(bytes, sizeof bytes);
     QCOMPARE(log.Lines(), expected);
@@ -141,10 +141,10 @@ void TestProgLog::readyFramesLeftOut()
     QFETCH(QStringList, expected);
     TProgLog log;
     log.SetTickSource([] { return int32_t(0); });
-    QSignalSpy added(&log, &TProgLog::lineAdded);
+    QSignalSpy added(&log, &TProgLog::LineAdded);
     for (const QString &text : texts) {
         if (text == "!show")
-            m_settings->MainForm().SetLogReadyFrames(true);
+            FSettings->MainForm().SetLogReadyFrames(true);
         else
             log.WriteLog(text);
     }
@@ -182,17 +182,17 @@ void TestProgLog::clearAndSave()
     log.WriteLog("Подключено");
     log.WriteLog("Dev: 5A A5 ");
 
-    const QString name = m_dir->filePath("log.txt");
+    const QString name = FDir->filePath("log.txt");
     QString error;
     QVERIFY2(log.SaveToFile(name, &error), qPrintable(error));
     QFile file(name);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), "[1] Подключено\n[2] Dev: 5A A5 \n");
 
-    QVERIFY(!log.SaveToFile(m_dir->filePath("no/such/folder/log.txt"), &error));
+    QVERIFY(!log.SaveToFile(FDir->filePath("no/such/folder/log.txt"), &error));
     QVERIFY(!error.isEmpty());
 
-    QSignalSpy cleared(&log, &TProgLog::cleared);
+    QSignalSpy cleared(&log, &TProgLog::Cleared);
     log.Clear();
     QCOMPARE(log.Lines().size(), 0);
     QCOMPARE(cleared.size(), 1);

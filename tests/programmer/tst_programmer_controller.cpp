@@ -9,8 +9,8 @@
 #include <QtTest>
 
 using namespace vrs;
-using devsim::DeviceOptions;
-using devsim::SimDevice;
+using devsim::TDeviceOptions;
+using devsim::TSimDevice;
 
 namespace {
 
@@ -58,7 +58,7 @@ void TstProgrammerController::readHandsBackTheStoredSet()
 
 void TstProgrammerController::readOfAnErasedAreaFails()
 {
-    Session s(DeviceOptions(), dtZMT, pmReadConfig);
+    Session s(TDeviceOptions(), dtZMT, pmReadConfig);
     QVERIFY(s.SetUp());
     QVERIFY(!s.Run([&] { s.ctl->RunTransfer(); }));
     QVERIFY(s.ctl->Result().isEmpty());
@@ -103,7 +103,7 @@ void TstProgrammerController::writeMergesIntoTheStoredSet()
     QFETCH(int, type);
     QFETCH(QByteArray, document);
     QFETCH(QString, stored);
-    Session s(WithConfig(kStoredSet), DeviceType(type), pmWriteConfig, document);
+    Session s(WithConfig(kStoredSet), TDeviceType(type), pmWriteConfig, document);
     QVERIFY(s.SetUp());
     QVERIFY(s.Run([&] { s.ctl->RunTransfer(); }));
     QCOMPARE(s.StoredText(), stored);
@@ -123,7 +123,7 @@ void TstProgrammerController::writeAfterAFailedRead()
 {
     QFETCH(bool, answer);
     const QByteArray document = R"({"whmeter":{"en":true}})";
-    Session s(DeviceOptions(), dtZMT, pmWriteConfig, document);
+    Session s(TDeviceOptions(), dtZMT, pmWriteConfig, document);
     s.prompt.answers = {answer};
     QVERIFY(s.SetUp());
     QCOMPARE(s.Run([&] { s.ctl->RunTransfer(); }), answer);
@@ -139,7 +139,7 @@ void TstProgrammerController::failedVerificationOffersARewrite()
     s.prompt.answers = {true};
     // Spoil the image right after the first write, as a flaky memory would.
     bool spoiled = false;
-    connect(s.device.get(), &SimDevice::requestHandled, this, [&](const devsim::CommandRecord &r) {
+    connect(s.device.get(), &TSimDevice::RequestHandled, this, [&](const devsim::TCommandRecord &r) {
         if (r.code == 7 && !spoiled) {
             spoiled = true;
             s.device->State().ConfigArea().Write(6, "#");
@@ -156,11 +156,11 @@ void TstProgrammerController::failedVerificationOffersARewrite()
 void TstProgrammerController::largeConfigurationInManyChunks()
 {
     QByteArray big = "{\"asudd\":{\"pad\":\"" + QByteArray(64 * 1024, 'x') + "\"}}";
-    DeviceOptions options = WithConfig(big);
+    TDeviceOptions options = WithConfig(big);
     options.packetSize = 4096;
     Session s(options, dtZMT, pmWriteConfig, R"({"whmeter":{"w":1}})");
     QVERIFY(s.SetUp());
-    QSignalSpy progress(s.ctl.get(), &ProgrammerController::progressChanged);
+    QSignalSpy progress(s.ctl.get(), &TProgrammerController::ProgressChanged);
     QVERIFY(s.Run([&] { s.ctl->RunTransfer(); }, 60000));
     QCOMPARE(s.StoredText(), QString::fromUtf8(big.left(big.size() - 1)) + QStringLiteral(",\"whmeter\":{\"w\":1}}"));
     QVERIFY(progress.size() > 16);
@@ -186,7 +186,7 @@ void TstProgrammerController::flashing()
     }
     if (withEntry)
         fw.executions = {0x08000200};
-    DeviceOptions options;
+    TDeviceOptions options;
     options.packetSize = 1024;
     Session s(options, dtNone, pmFirmware);
     QVERIFY(s.SetUp());
@@ -218,7 +218,7 @@ void TstProgrammerController::failedBlockStopsTheFlash()
         const uint32_t crc = FirmwareBuilder::BlockChecksum(data);
         fw.blocks.push_back({uint32_t(0x1000 * (i + 1)), data, i == 1 ? crc ^ 1 : crc});
     }
-    Session s(DeviceOptions(), dtNone, pmFirmware);
+    Session s(TDeviceOptions(), dtNone, pmFirmware);
     QVERIFY(s.SetUp());
     QVERIFY(!s.Run([&] { QVERIFY(s.ctl->LoadFirmware(fw.Build(), nullptr)); }));
     QTest::qWait(200);
@@ -230,7 +230,7 @@ void TstProgrammerController::failedBlockStopsTheFlash()
 
 void TstProgrammerController::badFirmwareFileTouchesNothing()
 {
-    Session s(DeviceOptions(), dtNone, pmFirmware);
+    Session s(TDeviceOptions(), dtNone, pmFirmware);
     QVERIFY(s.SetUp());
     QString error;
     QVERIFY(!s.ctl->LoadFirmware(QByteArray(40, '\x01'), &error));
@@ -242,10 +242,10 @@ void TstProgrammerController::badFirmwareFileTouchesNothing()
 
 void TstProgrammerController::loaderRetryWhenPacketSizeIsNotAnswered()
 {
-    DeviceOptions options;
+    TDeviceOptions options;
     options.packetSize.reset();
     Session s(options, dtNone, pmFirmware);
-    QSignalSpy retries(s.ctl.get(), &ProgrammerController::loaderRetryStarted);
+    QSignalSpy retries(s.ctl.get(), &TProgrammerController::LoaderRetryStarted);
     s.ctl->Connect();
     QVERIFY(QTest::qWaitFor([&] { return retries.size() >= 2; }, 10000));
     QVERIFY(!s.ctl->CommandEnabled());
@@ -265,15 +265,15 @@ void TstProgrammerController::loaderRetryWhenPacketSizeIsNotAnswered()
 void TstProgrammerController::failedConnectAllowsANewOne()
 {
     ScriptedPrompt prompt;
-    ProgrammerController ctl(dtZMT, pmReadConfig, {}, &prompt);
-    ProgrammerController::Timing timing;
+    TProgrammerController ctl(dtZMT, pmReadConfig, {}, &prompt);
+    TProgrammerController::TTiming timing;
     timing.connectTries = 3;
     timing.connectDelayMs = 30;
     ctl.SetTiming(timing);
     ctl.SetPortName(QStringLiteral("/dev/nonexistent-port-for-test"));
     QStringList statuses;
-    connect(&ctl, &ProgrammerController::statusChanged, this, [&](const QString &t) { statuses << t; });
-    QSignalSpy failed(&ctl, &ProgrammerController::connectFailed);
+    connect(&ctl, &TProgrammerController::StatusChanged, this, [&](const QString &t) { statuses << t; });
+    QSignalSpy failed(&ctl, &TProgrammerController::ConnectFailed);
     QElapsedTimer clock;
     clock.start();
     ctl.Connect();
@@ -286,7 +286,7 @@ void TstProgrammerController::failedConnectAllowsANewOne()
 
 void TstProgrammerController::lostLinkIsSetUpAgainOnReconnect()
 {
-    DeviceOptions mute;
+    TDeviceOptions mute;
     mute.silentAfter = 2;   // answers the set-up, then falls silent
     Session s(mute, dtZMT, pmWriteConfig, R"({"whmeter":{}})");
     s.ctl->Collector().SetLinkTimeout(300);
@@ -295,9 +295,9 @@ void TstProgrammerController::lostLinkIsSetUpAgainOnReconnect()
     QVERIFY(s.statuses.contains(QStringLiteral("Переподключение...")));
     QVERIFY(!s.ctl->CommandEnabled());
 
-    DeviceOptions second;
+    TDeviceOptions second;
     second.serial = "SECOND";
-    SimDevice other(second);
+    TSimDevice other(second);
     QVERIFY(other.Start(nullptr));
     s.ctl->SetPortName(other.PortPath());
     QVERIFY(s.ctl->ConnectEnabled());
@@ -308,7 +308,7 @@ void TstProgrammerController::lostLinkIsSetUpAgainOnReconnect()
 
 void TstProgrammerController::readModeUsesDefaultChunksWithoutPacketSizeQuery()
 {
-    DeviceOptions options = WithConfig(QByteArray(3000, ' ') + kStoredSet);
+    TDeviceOptions options = WithConfig(QByteArray(3000, ' ') + kStoredSet);
     options.packetSize = 4096;
     Session s(options, dtPLM, pmReadConfig);
     QVERIFY(s.SetUp());
@@ -321,11 +321,11 @@ void TstProgrammerController::readModeUsesDefaultChunksWithoutPacketSizeQuery()
 
 void TstProgrammerController::disconnectDuringAJobEndsIt()
 {
-    DeviceOptions options = WithConfig(kStoredSet);
+    TDeviceOptions options = WithConfig(kStoredSet);
     options.baud = 10417;   // slow enough to be caught in the middle
     Session s(options, dtZMT, pmWriteConfig, "{\"whmeter\":{\"pad\":\"" + QByteArray(8000, 'p') + "\"}}");
     QVERIFY(s.SetUp());
-    QSignalSpy finished(s.ctl.get(), &ProgrammerController::jobFinished);
+    QSignalSpy finished(s.ctl.get(), &TProgrammerController::JobFinished);
     s.ctl->RunTransfer();
     QVERIFY(QTest::qWaitFor([&] { return s.CommandCodes().contains(7); }, 20000));
     s.ctl->Disconnect();
@@ -347,19 +347,19 @@ void TstProgrammerController::disconnectDuringAJobEndsIt()
 // carry the whole write, with no leftover timer of the first attempt.
 void TstProgrammerController::deviceEnteringItsLoaderLateKeepsTheJob()
 {
-    DeviceOptions options = WithConfig(kStoredSet);
+    TDeviceOptions options = WithConfig(kStoredSet);
     // Longer than the packet size query waits, shorter than the retry.
     options.loaderDelayMs = 1500;
     options.baud = 10417 * 4;
     const QByteArray document = "{\"whmeter\":{\"pad\":\"" + QByteArray(3000, 'p') + "\"}}";
     Session s(options, dtZMT, pmWriteConfig, document);
-    ProgrammerController::Timing timing;
+    TProgrammerController::TTiming timing;
     timing.connectTries = 5;
     timing.connectDelayMs = 300;
     timing.loaderRetryMs = 2000;
     timing.jobDelayMs = 100;
     s.ctl->SetTiming(timing);
-    QSignalSpy retries(s.ctl.get(), &ProgrammerController::loaderRetryStarted);
+    QSignalSpy retries(s.ctl.get(), &TProgrammerController::LoaderRetryStarted);
     QVERIFY(s.SetUp());
     QCOMPARE(retries.size(), 1);
     const qsizetype jobStart = s.statuses.size();
@@ -379,17 +379,17 @@ void TstProgrammerController::deviceEnteringItsLoaderLateKeepsTheJob()
 // error box says what was not written and the window is disconnected.
 void TstProgrammerController::unpluggedDeviceEndsTheFlashAtOnce()
 {
-    DeviceOptions options;
+    TDeviceOptions options;
     options.baud = 10417;
     Session s(options, dtNone, pmFirmware);
     QVERIFY(s.SetUp());
     FirmwareBuilder firmware;
     firmware.blocks.push_back({0x08000000, QByteArray(6000, 'a'), 0});
     firmware.blocks.push_back({0x08004000, QByteArray(100, 'b'), 0});
-    QSignalSpy finished(s.ctl.get(), &ProgrammerController::jobFinished);
-    QSignalSpy lost(s.ctl.get(), &ProgrammerController::linkLost);
+    QSignalSpy finished(s.ctl.get(), &TProgrammerController::JobFinished);
+    QSignalSpy lost(s.ctl.get(), &TProgrammerController::LinkLost);
     bool unplugged = false;
-    connect(s.device.get(), &SimDevice::requestHandled, this, [&](const devsim::CommandRecord &r) {
+    connect(s.device.get(), &TSimDevice::RequestHandled, this, [&](const devsim::TCommandRecord &r) {
         if (r.code == 1 && !unplugged) {
             unplugged = true;
             QTimer::singleShot(0, this, [&] { s.device.reset(); });
@@ -412,7 +412,7 @@ void TstProgrammerController::unpluggedDeviceEndsTheFlashAtOnce()
     QCOMPARE(s.prompt.messages.size(), 1);
     QVERIFY2(s.prompt.messages.first().startsWith(QStringLiteral("Прошивка не записана: блок данных 1 из 2")),
              qPrintable(s.prompt.messages.first()));
-    QCOMPARE(s.ctl->State(), ConnState::Idle);
+    QCOMPARE(s.ctl->State(), TConnState::Idle);
     QVERIFY(!s.ctl->DisconnectEnabled());
     QVERIFY(!s.ctl->CommandEnabled());
     QCOMPARE(s.ctl->LinkState(), lsDisconnected);
@@ -423,7 +423,7 @@ void TstProgrammerController::unpluggedDeviceEndsTheFlashAtOnce()
 void TstProgrammerController::noiseBurstDoesNotEndARead()
 {
     const QByteArray text = "{\"asudd\":{\"pad\":\"" + QByteArray(5000, 'n') + "\"}}";
-    DeviceOptions options = WithConfig(text);
+    TDeviceOptions options = WithConfig(text);
     options.noiseBytes = 40000;
     options.noiseAfter = 2;   // the serial number, then the first chunk
     Session s(options, dtPLM, pmReadConfig);

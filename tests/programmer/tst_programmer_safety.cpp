@@ -13,7 +13,7 @@
 #include <QtTest>
 
 using namespace vrs;
-using devsim::DeviceOptions;
+using devsim::TDeviceOptions;
 
 namespace {
 
@@ -44,9 +44,9 @@ QByteArray Firmware(int first, int second)
     return fw.Build();
 }
 
-DeviceOptions Paced(const QByteArray &config)
+TDeviceOptions Paced(const QByteArray &config)
 {
-    DeviceOptions options = WithConfig(config);
+    TDeviceOptions options = WithConfig(config);
     options.baud = 38400;   // slow enough to be caught in the middle
     return options;
 }
@@ -55,9 +55,9 @@ DeviceOptions Paced(const QByteArray &config)
 // to end at the total.
 struct ProgressLog {
     QList<QList<int>> figures;   // position, maximum
-    explicit ProgressLog(ProgrammerController *ctl)
+    explicit ProgressLog(TProgrammerController *ctl)
     {
-        QObject::connect(ctl, &ProgrammerController::progressChanged,
+        QObject::connect(ctl, &TProgrammerController::ProgressChanged,
                          [this](int, int pos, int max) { figures.append({pos, max}); });
     }
     // The transfers' totals in order; fails the test on a figure that goes back.
@@ -95,14 +95,14 @@ private slots:
     void progressCountsBytesUpToTheTotal();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString BackupFolder() const { return m_dir->filePath("backups"); }
+    std::unique_ptr<QTemporaryDir> FDir;
+    QString BackupFolder() const { return FDir->filePath("backups"); }
 };
 
 void TstProgrammerSafety::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
 }
 
 void TstProgrammerSafety::writeKeepsTheStoredSetFirst_data()
@@ -118,10 +118,10 @@ void TstProgrammerSafety::writeKeepsTheStoredSetFirst()
 {
     QFETCH(bool, goodCrc);
     Session s(WithConfig(kStoredSet, goodCrc), dtZMT, pmWriteConfig, kZmtDocument);
-    s.ctl->SetBackupStore(BackupStore(BackupFolder()));
+    s.ctl->SetBackupStore(TBackupStore(BackupFolder()));
     s.prompt.answers = {true};
     const QByteArray before = s.device->State().InspectConfig().image;
-    QSignalSpy saved(s.ctl.get(), &ProgrammerController::backupSaved);
+    QSignalSpy saved(s.ctl.get(), &TProgrammerController::BackupSaved);
     QVERIFY(s.SetUp());
     QVERIFY(s.Run([&] { s.ctl->RunTransfer(); }));
 
@@ -147,7 +147,7 @@ void TstProgrammerSafety::unwritableBackupFolderStopsTheWrite()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     Session s(WithConfig(kStoredSet), dtZMT, pmWriteConfig, kZmtDocument);
-    s.ctl->SetBackupStore(BackupStore(BackupFolder()));
+    s.ctl->SetBackupStore(TBackupStore(BackupFolder()));
     QVERIFY(s.SetUp());
     QVERIFY(!s.Run([&] { s.ctl->RunTransfer(); }));
     QVERIFY(!s.CommandCodes().contains(7));
@@ -166,16 +166,16 @@ void TstProgrammerSafety::unwritableBackupFolderStopsTheWrite()
 void TstProgrammerSafety::restoreBringsTheOldSetBack()
 {
     Session write(WithConfig(kStoredSet), dtZMT, pmWriteConfig, kZmtDocument);
-    write.ctl->SetBackupStore(BackupStore(BackupFolder()));
+    write.ctl->SetBackupStore(TBackupStore(BackupFolder()));
     QVERIFY(write.SetUp());
     QVERIFY(write.Run([&] { write.ctl->RunTransfer(); }));
     const QByteArray kept = DecodeConfig(FileBytes(write.ctl->BackupPath()), kConfigKey);
     const QByteArray written = write.device->State().InspectConfig().image;
 
-    DeviceOptions holding;
+    TDeviceOptions holding;
     holding.configText = ConfigImageText(written);
     Session restore(holding, dtZMT, pmWriteConfig, PrintCompact(*Parse(kept)));
-    restore.ctl->SetBackupStore(BackupStore(BackupFolder()));
+    restore.ctl->SetBackupStore(TBackupStore(BackupFolder()));
     restore.ctl->SetReplaceWholeSet(true);
     restore.prompt.answers = {true};
     QVERIFY(restore.SetUp());
@@ -187,13 +187,13 @@ void TstProgrammerSafety::restoreBringsTheOldSetBack()
                                 "Будет записано: ПЛМ-3 (asudd), ЗМТ (whmeter).")),
              qPrintable(restore.prompt.questions.first()));
     QVERIFY(!restore.ctl->BackupPath().isEmpty());
-    QCOMPARE(BackupStore(BackupFolder()).List("SIM00001").size(), 2);
+    QCOMPARE(TBackupStore(BackupFolder()).List("SIM00001").size(), 2);
 }
 
 void TstProgrammerSafety::restoreDeclinedTouchesNothing()
 {
     Session s(WithConfig(kStoredSet), dtZMT, pmWriteConfig, kZmtDocument);
-    s.ctl->SetBackupStore(BackupStore(BackupFolder()));
+    s.ctl->SetBackupStore(TBackupStore(BackupFolder()));
     s.ctl->SetReplaceWholeSet(true);
     QVERIFY(s.SetUp());
     QVERIFY(!s.Run([&] { s.ctl->RunTransfer(); }));
@@ -243,13 +243,13 @@ void TstProgrammerSafety::cancelEndsTheJobCleanly()
     QFETCH(QString, state);
     // The stored set is as large as the document, so the read takes chunks too.
     const QByteArray large = LargeZmtDocument();
-    Session s(Paced(large), mode == pmFirmware ? dtNone : dtZMT, ProgrammerMode(mode), large);
-    s.ctl->SetBackupStore(BackupStore(BackupFolder()));
+    Session s(Paced(large), mode == pmFirmware ? dtNone : dtZMT, TProgrammerMode(mode), large);
+    s.ctl->SetBackupStore(TBackupStore(BackupFolder()));
     QVERIFY(s.SetUp());
     const QByteArray firmware = Firmware(6000, 3000);
 
-    QSignalSpy finished(s.ctl.get(), &ProgrammerController::jobFinished);
-    QSignalSpy progress(s.ctl.get(), &ProgrammerController::progressChanged);
+    QSignalSpy finished(s.ctl.get(), &TProgrammerController::JobFinished);
+    QSignalSpy progress(s.ctl.get(), &TProgrammerController::ProgressChanged);
     if (mode == pmFirmware)
         QVERIFY(s.ctl->LoadFirmware(firmware, nullptr));
     else
@@ -286,7 +286,7 @@ void TstProgrammerSafety::progressCountsBytesUpToTheTotal()
     const int image = large.size() + 8;
     {
         Session s(WithConfig(large), dtZMT, pmWriteConfig, large);
-        s.ctl->SetBackupStore(BackupStore(BackupFolder()));
+        s.ctl->SetBackupStore(TBackupStore(BackupFolder()));
         ProgressLog log(s.ctl.get());
         QVERIFY(s.SetUp());
         QVERIFY(s.Run([&] { s.ctl->RunTransfer(); }));
@@ -299,7 +299,7 @@ void TstProgrammerSafety::progressCountsBytesUpToTheTotal()
             QCOMPARE(log.figures[i], QList<int>({image, image}));
     }
     {
-        Session s(DeviceOptions(), dtNone, pmFirmware);
+        Session s(TDeviceOptions(), dtNone, pmFirmware);
         const QByteArray firmware = Firmware(3000, 2500);
         ProgressLog log(s.ctl.get());
         QVERIFY(s.SetUp());

@@ -62,7 +62,7 @@ void TestTransferProgress::figures()
     QFETCH(double, rate);
     QFETCH(qint64, secondsLeft);
     QFETCH(QString, text);
-    TransferProgress p;
+    TTransferProgress p;
     for (const Step &s : steps)
         p.Update(s.done, s.total, s.ms);
     QCOMPARE(p.Done(), done);
@@ -73,7 +73,7 @@ void TestTransferProgress::figures()
 
 void TestTransferProgress::finishStaysFullUntilTheNextTransfer()
 {
-    TransferProgress p;
+    TTransferProgress p;
     p.Update(100, 400, 0);
     p.Finish();
     QCOMPARE(p.Done(), qint64(400));

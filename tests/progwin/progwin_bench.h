@@ -23,9 +23,9 @@
 #include <memory>
 
 // Short pauses, so the tests do not wait the real seconds.
-inline void FastTiming(vrs::ProgrammerController &c)
+inline void FastTiming(vrs::TProgrammerController &c)
 {
-    vrs::ProgrammerController::Timing timing;
+    vrs::TProgrammerController::TTiming timing;
     timing.connectTries = 3;
     timing.connectDelayMs = 20;
     timing.loaderRetryMs = 100;
@@ -47,11 +47,11 @@ inline int OpenDescriptors(const QString &path)
 
 // A simulated device that port discovery finds (unless told otherwise).
 struct ListedDevice {
-    std::unique_ptr<vrs::devsim::SimDevice> device;
-    vrs::devsim::PortRegistryEntry entry;
+    std::unique_ptr<vrs::devsim::TSimDevice> device;
+    vrs::devsim::TPortRegistryEntry entry;
 
-    explicit ListedDevice(const vrs::devsim::DeviceOptions &options, bool listed = true)
-        : device(std::make_unique<vrs::devsim::SimDevice>(options))
+    explicit ListedDevice(const vrs::devsim::TDeviceOptions &options, bool listed = true)
+        : device(std::make_unique<vrs::devsim::TSimDevice>(options))
     {
         QString error;
         if (!device->Start(&error))
@@ -76,7 +76,7 @@ struct Bench : ListedDevice {
     FakeDialogs dialogs;
     std::unique_ptr<vrs::TMainProgFrm> window;
 
-    Bench(const vrs::devsim::DeviceOptions &options, vrs::DeviceType type, vrs::ProgrammerMode mode,
+    Bench(const vrs::devsim::TDeviceOptions &options, vrs::TDeviceType type, vrs::TProgrammerMode mode,
           const QByteArray &document = {}, bool listed = true)
         : ListedDevice(options, listed)
     {
@@ -87,7 +87,7 @@ struct Bench : ListedDevice {
         window->show();
     }
 
-    vrs::ProgrammerController &ctl() { return window->Controller(); }
+    vrs::TProgrammerController &ctl() { return window->Controller(); }
 
     bool Connect()
     {
@@ -99,7 +99,7 @@ struct Bench : ListedDevice {
     // whether it succeeded.
     bool RunCommand(int timeoutMs = 30000)
     {
-        QSignalSpy finished(&ctl(), &vrs::ProgrammerController::jobFinished);
+        QSignalSpy finished(&ctl(), &vrs::TProgrammerController::JobFinished);
         QTest::mouseClick(window->btnCommand, Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, timeoutMs))
             return false;
@@ -107,9 +107,9 @@ struct Bench : ListedDevice {
     }
 };
 
-inline vrs::devsim::DeviceOptions WithConfig(const QByteArray &text, bool goodCrc = true)
+inline vrs::devsim::TDeviceOptions WithConfig(const QByteArray &text, bool goodCrc = true)
 {
-    vrs::devsim::DeviceOptions o;
+    vrs::devsim::TDeviceOptions o;
     o.configText = text;
     o.configBadCrc = !goodCrc;
     return o;
@@ -126,13 +126,13 @@ struct LauncherUser {
     bool closedByUser = false;
     bool jobEnded = false;
 
-    void Attach(vrs::ProgrammerWindowLauncher &launcher)
+    void Attach(vrs::TProgrammerWindowLauncher &launcher)
     {
         launcher.SetWindowHook([this](vrs::TMainProgFrm &w) {
             w.SetPrompt(&prompt);
             w.SetFileDialogs(&dialogs);
             FastTiming(w.Controller());
-            QObject::connect(&w.Controller(), &vrs::ProgrammerController::statusChanged, &w,
+            QObject::connect(&w.Controller(), &vrs::TProgrammerController::StatusChanged, &w,
                              [this](const QString &s) { statuses << s; });
             QObject::connect(w.statMain, &QStatusBar::messageChanged, &w, [this](const QString &s) {
                 if (!s.isEmpty())
@@ -147,7 +147,7 @@ struct LauncherUser {
     {
         QTest::mouseClick(win->btnConnect, Qt::LeftButton);
         if (QTest::qWaitFor([&] { return win->btnCommand->isEnabled(); }, 10000)) {
-            QSignalSpy finished(&win->Controller(), &vrs::ProgrammerController::jobFinished);
+            QSignalSpy finished(&win->Controller(), &vrs::TProgrammerController::JobFinished);
             QTest::mouseClick(win->btnCommand, Qt::LeftButton);
             jobEnded = QTest::qWaitFor([&] { return !finished.isEmpty(); }, 30000);
             QTest::qWait(100);

@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     TProgSettings settings(home.filePath(QStringLiteral("bprog.ini")));
 
-    devsim::DeviceOptions options;
+    devsim::TDeviceOptions options;
     options.configText = R"({"asudd":{"name":"Перекрёсток 12"}})";
     options.baud = 115200;
     options.serial = "VRS5-000417";
@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     document += QByteArray(60000, 'x') + "\"}}";
     Bench b(options, dtZMT, pmWriteConfig, document);
     // The write's backup goes to the temporary home, not the user's.
-    b.window->Controller().SetBackupStore(BackupStore(home.filePath(QStringLiteral("backups"))));
+    b.window->Controller().SetBackupStore(TBackupStore(home.filePath(QStringLiteral("backups"))));
     if (!b.Connect()) {
         fprintf(stderr, "no connection\n");
         return 1;

@@ -23,10 +23,10 @@ namespace {
 
 // Three reads of device 42: an old sound one, a newer damaged one (kept as
 // .vr5 and .bin), and one of another device.
-QList<BackupEntry> Backups(const QTemporaryDir &dir)
+QList<TBackupEntry> Backups(const QTemporaryDir &dir)
 {
-    const BackupStore store(dir.path());
-    BackupStore::Saved saved;
+    const TBackupStore store(dir.path());
+    TBackupStore::TSaved saved;
     QString error;
     QByteArray damaged = BuildConfigImage(R"({"whmeter":{"id":2}})");
     damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 1);
@@ -42,7 +42,7 @@ QList<BackupEntry> Backups(const QTemporaryDir &dir)
 void TstBackupChoice::newestSoundBackupIsOffered()
 {
     QTemporaryDir dir;
-    const QList<BackupEntry> backups = Backups(dir);
+    const QList<TBackupEntry> backups = Backups(dir);
     TfmBackupChoice choice("42", backups);
     choice.show();
     QCOMPARE(choice.Model()->rowCount(), 3);
@@ -57,7 +57,7 @@ void TstBackupChoice::newestSoundBackupIsOffered()
 void TstBackupChoice::damagedImagesCannotBeChosen()
 {
     QTemporaryDir dir;
-    const QList<BackupEntry> backups = Backups(dir);
+    const QList<TBackupEntry> backups = Backups(dir);
     TfmBackupChoice choice("42", backups);
     choice.show();
     QVERIFY(backups[1].damaged);

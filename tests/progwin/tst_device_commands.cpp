@@ -35,7 +35,7 @@ const QByteArray kPlmMember = R"({"asudd":{"a":1}})";
 
 QString DeviceName(const ListedDevice &dev)
 {
-    const std::optional<JsonValue> set = Parse(dev.device->State().InspectConfig().text);
+    const std::optional<TJsonValue> set = Parse(dev.device->State().InspectConfig().text);
     if (!set || !set->find(QStringLiteral("whmeter")))
         return QStringLiteral("<none>");
     return set->find(QStringLiteral("whmeter"))->find(QStringLiteral("name"))->string();
@@ -63,16 +63,16 @@ private:
     TfmConfZMT *NewZmt(const QString &name);
     QAction *Action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
 
-    std::unique_ptr<TProgSettings> m_progSettings;
+    std::unique_ptr<TProgSettings> FProgSettings;
     std::unique_ptr<QTemporaryDir> dir;
     TfmMain *w = nullptr;
-    ProgrammerWindowLauncher *launcher = nullptr;
+    TProgrammerWindowLauncher *launcher = nullptr;
     LauncherUser user;
 };
 
 void TstDeviceCommands::initTestCase()
 {
-    m_progSettings = std::make_unique<TProgSettings>(QDir::home().filePath(QStringLiteral("bprog.ini")));
+    FProgSettings = std::make_unique<TProgSettings>(QDir::home().filePath(QStringLiteral("bprog.ini")));
 }
 
 void TstDeviceCommands::init()
@@ -80,7 +80,7 @@ void TstDeviceCommands::init()
     dir = std::make_unique<QTemporaryDir>();
     w = new TfmMain(std::make_unique<TSettings>(dir->filePath(QStringLiteral("settings.xml"))));
     w->SetPrompt(std::make_unique<ScriptedPrompt>());
-    auto l = std::make_unique<ProgrammerWindowLauncher>(w, &w->settings());
+    auto l = std::make_unique<TProgrammerWindowLauncher>(w, &w->Settings());
     launcher = l.get();
     user = LauncherUser();
     user.Attach(*launcher);
@@ -112,7 +112,7 @@ void TstDeviceCommands::writeFromTheMainWindowKeepsOtherMembers()
     Action("actDevConfZMTWrite")->trigger();
     QVERIFY(user.jobEnded);
     QCOMPARE(DeviceName(dev), QStringLiteral("Подстанция 3"));
-    const std::optional<JsonValue> set = Parse(dev.device->State().InspectConfig().text);
+    const std::optional<TJsonValue> set = Parse(dev.device->State().InspectConfig().text);
     QCOMPARE(set->keys(), (std::vector<QString>{QStringLiteral("asudd"), QStringLiteral("whmeter")}));
 }
 
@@ -124,8 +124,8 @@ void TstDeviceCommands::readFromTheMainWindowOpensOrReloads()
     QCOMPARE(w->Documents().size(), 1);
     auto *doc = qobject_cast<TfmConfZMT *>(w->Documents().first());
     QVERIFY(doc);
-    QCOMPARE(doc->Model().name(), QStringLiteral("С прибора"));
-    QCOMPARE(doc->Model().ownId(), quint16(77));
+    QCOMPARE(doc->Model().Name(), QStringLiteral("С прибора"));
+    QCOMPARE(doc->Model().OwnId(), quint16(77));
     // The device it came from, as a report of it names it.
     QVERIFY(doc->DeviceOrigin());
     QCOMPARE(doc->DeviceOrigin()->Port, dev.device->PortPath());
@@ -135,7 +135,7 @@ void TstDeviceCommands::readFromTheMainWindowOpensOrReloads()
     doc->findChild<QLineEdit *>(QStringLiteral("edName"))->setText(QStringLiteral("правка"));
     Action("actDevConfZMTRead")->trigger();
     QCOMPARE(w->Documents().size(), 1);
-    QCOMPARE(doc->Model().name(), QStringLiteral("С прибора"));
+    QCOMPARE(doc->Model().Name(), QStringLiteral("С прибора"));
 }
 
 void TstDeviceCommands::readButtonOfTheZmtWindowReplacesItsContent()
@@ -144,8 +144,8 @@ void TstDeviceCommands::readButtonOfTheZmtWindowReplacesItsContent()
     TfmConfZMT *first = NewZmt(QStringLiteral("первый"));
     TfmConfZMT *second = NewZmt(QStringLiteral("второй"));
     first->findChild<QPushButton *>(QStringLiteral("btnRead"))->click();
-    QCOMPARE(first->Model().name(), QStringLiteral("Прочитано"));
-    QCOMPARE(second->Model().name(), QStringLiteral("второй"));
+    QCOMPARE(first->Model().Name(), QStringLiteral("Прочитано"));
+    QCOMPARE(second->Model().Name(), QStringLiteral("второй"));
     QVERIFY(first->DeviceOrigin());
     QCOMPARE(first->DeviceOrigin()->Port, dev.device->PortPath());
     QVERIFY(!second->DeviceOrigin());
@@ -161,12 +161,12 @@ void TstDeviceCommands::crcMismatchAnsweredNoLeavesTheDocument()
     user.prompt.answers = {false};
     doc->findChild<QPushButton *>(QStringLiteral("btnRead"))->click();
     QCOMPARE(user.prompt.questions.size(), 1);
-    QCOMPARE(doc->Model().name(), QStringLiteral("как было"));
+    QCOMPARE(doc->Model().Name(), QStringLiteral("как было"));
 }
 
 void TstDeviceCommands::firmwareFromTheMainWindow()
 {
-    ListedDevice dev(devsim::DeviceOptions{});
+    ListedDevice dev(devsim::TDeviceOptions{});
     FirmwareBuilder fw;
     const QByteArray data(2500, '\x3C');
     fw.blocks.push_back({0x08010000, data, FirmwareBuilder::BlockChecksum(data)});
@@ -206,8 +206,8 @@ struct ModalWatch {
 void TstDeviceCommands::compareWithTheDeviceThenWrite()
 {
     // The device holds what a new document holds, but for its name.
-    JsonValue set = ZmtModel().BuildJSON();
-    set.find(QStringLiteral("whmeter"))->set(QStringLiteral("name"), JsonValue(QStringLiteral("Старое")));
+    TJsonValue set = TZmtModel().BuildJSON();
+    set.find(QStringLiteral("whmeter"))->set(QStringLiteral("name"), TJsonValue(QStringLiteral("Старое")));
     set.set(QStringLiteral("asudd"), *Parse(R"({"a":1})"));
     ListedDevice dev(WithConfig(PrintCompact(set)));
     NewZmt(QStringLiteral("Новое"));
@@ -258,10 +258,10 @@ void TstDeviceCommands::backupFromTheDeviceMenu()
 {
     const QByteArray set = R"({"asudd":{"a":1},"whmeter":{"name":"Щит"}})";
     ListedDevice dev(WithConfig(set, false));
-    const int before = BackupStore().List(QStringLiteral("SIM00001")).size();
+    const int before = TBackupStore().List(QStringLiteral("SIM00001")).size();
     Action("actDevBackup")->trigger();
     QVERIFY(user.jobEnded);
-    const QList<BackupEntry> backups = BackupStore().List(QStringLiteral("SIM00001"));
+    const QList<TBackupEntry> backups = TBackupStore().List(QStringLiteral("SIM00001"));
     QCOMPARE(backups.size(), before + 2);   // the set, and the damaged image whole
     QCOMPARE(DecodeConfig(FileBytes(backups.first().path), kConfigKey), set);
     QVERIFY(backups[1].damaged);
@@ -297,9 +297,9 @@ void TstDeviceCommands::journalRecordsTheWindowsJobs()
     QVERIFY2(journal.Records({}, &records, &error), qPrintable(error));
     QCOMPARE(records.size(), 1);
     const TJournalRecord &r = records.first();
-    QCOMPARE(r.kind, JournalKind::Write);
+    QCOMPARE(r.kind, TJournalKind::Write);
     QCOMPARE(r.deviceType, QStringLiteral("zmt"));
-    QCOMPARE(r.result, JournalResult::Ok);
+    QCOMPARE(r.result, TJournalResult::Ok);
     QCOMPARE(r.serial, QStringLiteral("SIM00001"));
     QCOMPARE(r.port, dev.device->PortPath());
     QVERIFY(QFileInfo::exists(r.backup));
@@ -324,8 +324,8 @@ void TstDeviceCommands::journalRecordsTheWindowsJobs()
     QVERIFY(journal.Records({}, &records, &error));
     QCOMPARE(records.size(), 2);
     const TJournalRecord &restored = records.first();
-    QCOMPARE(restored.kind, JournalKind::Restore);
-    QCOMPARE(restored.result, JournalResult::Ok);
+    QCOMPARE(restored.kind, TJournalKind::Restore);
+    QCOMPARE(restored.result, TJournalResult::Ok);
     QCOMPARE(restored.file, backup);
     QCOMPARE(restored.fileSha256, Sha256Hex(FileBytes(backup)));
     QCOMPARE(restored.deviceType, QString());

@@ -53,22 +53,22 @@ private slots:
     void closingReleasesTheLogButton();
 
 private:
-    std::unique_ptr<TProgSettings> m_settings;
+    std::unique_ptr<TProgSettings> FSettings;
 };
 
 void TstLogForm::initTestCase()
 {
-    m_settings = std::make_unique<TProgSettings>(QDir::home().filePath(QStringLiteral("bprog.ini")));
+    FSettings = std::make_unique<TProgSettings>(QDir::home().filePath(QStringLiteral("bprog.ini")));
 }
 
 void TstLogForm::init()
 {
-    m_settings->MainForm().SetLog(true);
+    FSettings->MainForm().SetLog(true);
 }
 
 void TstLogForm::showsTheLogLines()
 {
-    LogBench b(m_settings.get());
+    LogBench b(FSettings.get());
     QCOMPARE(b.form.objectName(), QStringLiteral("LogForm"));
     QCOMPARE(b.form.windowTitle(), QStringLiteral("Лог"));
     QVERIFY(b.form.mmoLog->isReadOnly());
@@ -82,7 +82,7 @@ void TstLogForm::showsTheLogLines()
 
 void TstLogForm::clearEmptiesTheWindow()
 {
-    LogBench b(m_settings.get());
+    LogBench b(FSettings.get());
     b.log.WriteLog(QStringLiteral("one"));
     QCOMPARE(b.form.Text(), QStringLiteral("[987] one"));
     b.log.WriteLog(QStringLiteral("pending"));
@@ -110,7 +110,7 @@ void TstLogForm::save()
     QFETCH(bool, written);
     QFETCH(bool, errorShown);
     QTemporaryDir folder;
-    LogBench b(m_settings.get());
+    LogBench b(FSettings.get());
     b.log.WriteLog(QStringLiteral("Запуск: Чтение конфигурации..."));
     b.log.WriteLog(QStringLiteral("PC:  5A 01 "));
     const QString fileName = name.isEmpty() ? QString() : folder.filePath(name);
@@ -129,12 +129,12 @@ void TstLogForm::save()
 
 void TstLogForm::switchIsTheLogSetting()
 {
-    m_settings->MainForm().SetLog(false);
-    LogBench b(m_settings.get());
+    FSettings->MainForm().SetLog(false);
+    LogBench b(FSettings.get());
     QVERIFY(!b.form.chkDoLoggong->isChecked());
     b.log.WriteLog(QStringLiteral("not kept"));
     QTest::mouseClick(b.form.chkDoLoggong, Qt::LeftButton);
-    QVERIFY(m_settings->MainForm().Log());
+    QVERIFY(FSettings->MainForm().Log());
     b.log.WriteLog(QStringLiteral("kept"));
     QCOMPARE(b.form.Text(), QStringLiteral("[987] kept"));
 }
@@ -143,20 +143,20 @@ void TstLogForm::switchIsTheLogSetting()
 // settings.
 void TstLogForm::readyFramesSwitch()
 {
-    m_settings->MainForm().SetLog(true);
-    m_settings->MainForm().SetLogReadyFrames(false);
-    LogBench b(m_settings.get());
+    FSettings->MainForm().SetLog(true);
+    FSettings->MainForm().SetLogReadyFrames(false);
+    LogBench b(FSettings.get());
     QVERIFY(!b.form.chkReadyFrames->isChecked());
     const QString ready = BytesToHex(kReadyFrame, sizeof kReadyFrame);
     b.log.WriteLog("Dev: " + ready);
     b.log.WriteLog("PC:  " + ready);
     QCOMPARE(b.form.Text(), QString());
     QTest::mouseClick(b.form.chkReadyFrames, Qt::LeftButton);
-    QVERIFY(m_settings->MainForm().LogReadyFrames());
+    QVERIFY(FSettings->MainForm().LogReadyFrames());
     b.log.WriteLog("Dev: " + ready);
     b.log.WriteLog("PC:  " + ready);
     QCOMPARE(b.form.Text(), "[987] Dev: " + ready + "\n[987] PC:  " + ready);
-    m_settings->MainForm().SetLogReadyFrames(false);
+    FSettings->MainForm().SetLogReadyFrames(false);
 }
 
 void TstLogForm::closingReleasesTheLogButton()

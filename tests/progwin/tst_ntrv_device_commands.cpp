@@ -27,7 +27,7 @@ private slots:
     void writeThenReadBack();
 
 private:
-    std::unique_ptr<TProgSettings> m_progSettings;
+    std::unique_ptr<TProgSettings> FProgSettings;
     std::unique_ptr<QTemporaryDir> dir;
     TfmMain *w = nullptr;
     LauncherUser user;
@@ -35,7 +35,7 @@ private:
 
 void TstNtrvDeviceCommands::initTestCase()
 {
-    m_progSettings = std::make_unique<TProgSettings>(QDir::home().filePath(QStringLiteral("bprog.ini")));
+    FProgSettings = std::make_unique<TProgSettings>(QDir::home().filePath(QStringLiteral("bprog.ini")));
 }
 
 void TstNtrvDeviceCommands::init()
@@ -43,7 +43,7 @@ void TstNtrvDeviceCommands::init()
     dir = std::make_unique<QTemporaryDir>();
     w = new TfmMain(std::make_unique<TSettings>(dir->filePath(QStringLiteral("settings.xml"))));
     w->SetPrompt(std::make_unique<ScriptedPrompt>());
-    auto launcher = std::make_unique<ProgrammerWindowLauncher>(w, &w->settings());
+    auto launcher = std::make_unique<TProgrammerWindowLauncher>(w, &w->Settings());
     user = LauncherUser();
     user.Attach(*launcher);
     w->SetProgrammerLauncher(std::move(launcher));
@@ -70,11 +70,11 @@ void TstNtrvDeviceCommands::writeThenReadBack()
     QVERIFY(WirePort(doc, 0, 32 + 3));
     QVERIFY(WirePort(doc, 7, 12));
     doc->findChild<QCheckBox *>(QStringLiteral("cbServer"))->click();
-    const JsonValue written = *doc->BuildJSON();
+    const TJsonValue written = *doc->BuildJSON();
 
     doc->WriteButton()->click();
     QVERIFY(user.jobEnded);
-    const std::optional<JsonValue> set = Parse(dev.device->State().InspectConfig().text);
+    const std::optional<TJsonValue> set = Parse(dev.device->State().InspectConfig().text);
     QVERIFY(set);
     QCOMPARE(set->keys(), (std::vector<QString>{QStringLiteral("asudd"), QStringLiteral("ntrv")}));
     QCOMPARE(*set->find(QStringLiteral("ntrv")), *written.find(QStringLiteral("ntrv")));

@@ -23,10 +23,10 @@ namespace {
 const QByteArray kZmtMember = R"({"whmeter":{"en":true,"name":"Щит 1","id":7}})";
 
 // The configuration set the device holds now.
-JsonValue DeviceSet(const ListedDevice &dev)
+TJsonValue DeviceSet(const ListedDevice &dev)
 {
-    const std::optional<JsonValue> set = Parse(dev.device->State().InspectConfig().text);
-    return set ? *set : JsonValue();
+    const std::optional<TJsonValue> set = Parse(dev.device->State().InspectConfig().text);
+    return set ? *set : TJsonValue();
 }
 
 QString Title(const TfmConfPLM *doc)
@@ -56,17 +56,17 @@ private:
     QAction *Action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
     QList<TfmConfPLM *> PlmDocuments() const;
 
-    std::unique_ptr<TProgSettings> m_progSettings;
+    std::unique_ptr<TProgSettings> FProgSettings;
     std::unique_ptr<QTemporaryDir> dir;
     TfmMain *w = nullptr;
-    ProgrammerWindowLauncher *launcher = nullptr;
+    TProgrammerWindowLauncher *launcher = nullptr;
     LauncherUser user;
     ScriptedPrompt *mainPrompt = nullptr;
 };
 
 void TstPlmDevice::initTestCase()
 {
-    m_progSettings = std::make_unique<TProgSettings>(QDir::home().filePath(QStringLiteral("bprog.ini")));
+    FProgSettings = std::make_unique<TProgSettings>(QDir::home().filePath(QStringLiteral("bprog.ini")));
 }
 
 void TstPlmDevice::init()
@@ -76,7 +76,7 @@ void TstPlmDevice::init()
     auto prompt = std::make_unique<ScriptedPrompt>();
     mainPrompt = prompt.get();
     w->SetPrompt(std::move(prompt));
-    auto l = std::make_unique<ProgrammerWindowLauncher>(w, &w->settings());
+    auto l = std::make_unique<TProgrammerWindowLauncher>(w, &w->Settings());
     launcher = l.get();
     user = LauncherUser();
     user.Attach(*launcher);
@@ -152,7 +152,7 @@ void TstPlmDevice::writeButtonKeepsOtherMembers()
     doc->findChild<QPushButton *>(QStringLiteral("btnWrite"))->click();
     QCOMPARE(mainPrompt->questions.size(), 1);
     QVERIFY(user.jobEnded);
-    const JsonValue set = DeviceSet(dev);
+    const TJsonValue set = DeviceSet(dev);
     QCOMPARE(set.find(QStringLiteral("asudd"))->find(QStringLiteral("name"))->string(),
              QStringLiteral("Перекрёсток 5"));
     QCOMPARE(set.find(QStringLiteral("whmeter"))->find(QStringLiteral("name"))->string(),
@@ -201,7 +201,7 @@ void TstPlmDevice::plmReadFallsBackToOtherMembers()
     QCOMPARE(w->Documents().size(), 1);
     auto *zmt = qobject_cast<TfmConfZMT *>(w->Documents().first());
     QVERIFY(zmt);
-    QCOMPARE(zmt->Model().name(), QStringLiteral("Щит 1"));
+    QCOMPARE(zmt->Model().Name(), QStringLiteral("Щит 1"));
 }
 
 void TstPlmDevice::cancelledReadChangesNothing()
@@ -216,7 +216,7 @@ void TstPlmDevice::cancelledReadChangesNothing()
         });
     });
     TfmConfPLM *doc = NewPlm(QStringLiteral("как было"));
-    const JsonValue before = *doc->BuildJSON();
+    const TJsonValue before = *doc->BuildJSON();
     doc->findChild<QPushButton *>(QStringLiteral("btnRead"))->click();
     QCOMPARE(Title(doc), QStringLiteral("как было"));
     QCOMPARE(*doc->BuildJSON(), before);
@@ -230,7 +230,7 @@ void TstPlmDevice::refusedReadIsReportedAndChangesNothing()
     ListedDevice dev(WithConfig(R"({"asudd":{"name":"С прибора","det":{"dirs":[],)"
                                 R"("bods":[{"lanes":[{"num":1,"dir":3}]}]}}})"));
     TfmConfPLM *doc = NewPlm(QStringLiteral("как было"));
-    const JsonValue before = *doc->BuildJSON();
+    const TJsonValue before = *doc->BuildJSON();
     doc->findChild<QPushButton *>(QStringLiteral("btnRead"))->click();
     QVERIFY(user.jobEnded);
     QCOMPARE(mainPrompt->shown.size(), 1);

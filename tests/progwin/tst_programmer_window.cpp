@@ -26,16 +26,16 @@
 #include <QToolButton>
 
 using namespace vrs;
-using devsim::DeviceOptions;
+using devsim::TDeviceOptions;
 
 namespace {
 
 QByteArray ZmtDocument()
 {
-    ZmtModel model;
-    model.setName(QStringLiteral("Счётчик 7"));
-    model.setOwnId(0x1234);
-    model.setAppId(0x42);
+    TZmtModel model;
+    model.SetName(QStringLiteral("Счётчик 7"));
+    model.SetOwnId(0x1234);
+    model.SetAppId(0x42);
     return PrintCompact(model.BuildJSON());
 }
 
@@ -69,20 +69,20 @@ private slots:
     void restoreModeOffersTheDevicesBackups();
 
 private:
-    std::unique_ptr<TProgSettings> m_settings;
+    std::unique_ptr<TProgSettings> FSettings;
 };
 
 void TstProgrammerWindow::initTestCase()
 {
     // The run's settings object, in the private home of the test.
-    m_settings = std::make_unique<TProgSettings>(QDir::home().filePath(QStringLiteral("bprog.ini")));
-    QCOMPARE(TProgSettings::Instance(), m_settings.get());
+    FSettings = std::make_unique<TProgSettings>(QDir::home().filePath(QStringLiteral("bprog.ini")));
+    QCOMPARE(TProgSettings::Instance(), FSettings.get());
 }
 
 void TstProgrammerWindow::init()
 {
-    m_settings->MainForm().SetLog(true);
-    m_settings->MainForm().SetLastDir(QString());
+    FSettings->MainForm().SetLog(true);
+    FSettings->MainForm().SetLastDir(QString());
 }
 
 void TstProgrammerWindow::writeThenReadThroughTheLauncher()
@@ -90,7 +90,7 @@ void TstProgrammerWindow::writeThenReadThroughTheLauncher()
     ListedDevice dev(WithConfig(R"({"asudd":{"a":1},"whmeter":{"old":true}})"));
     const QByteArray document = ZmtDocument();
 
-    ProgrammerWindowLauncher launcher;
+    TProgrammerWindowLauncher launcher;
     LauncherUser writer;
     writer.Attach(launcher);
     QCOMPARE(launcher.Run(dtZMT, pmWriteConfig, document), std::nullopt);
@@ -124,7 +124,7 @@ void TstProgrammerWindow::crcMismatchOnRead()
     QFETCH(bool, answer);
     const QByteArray stored = R"({"whmeter":{"id":5}})";
     ListedDevice dev(WithConfig(stored, false));
-    ProgrammerWindowLauncher launcher;
+    TProgrammerWindowLauncher launcher;
     LauncherUser user;
     user.prompt.answers = {answer};
     user.Attach(launcher);
@@ -149,15 +149,15 @@ void TstProgrammerWindow::flashingThroughTheOpenDialog()
     file.write(fw.Build());
     file.close();
 
-    m_settings->MainForm().SetLastDir(QStringLiteral("/srv/firmware/"));
-    Bench b(DeviceOptions(), dtNone, pmFirmware);
+    FSettings->MainForm().SetLastDir(QStringLiteral("/srv/firmware/"));
+    Bench b(TDeviceOptions(), dtNone, pmFirmware);
     b.dialogs.firmwareName = fileName;
     QVERIFY(b.Connect());
     QSignalSpy progress(b.window->pbMain, &QProgressBar::valueChanged);
     QVERIFY(b.RunCommand());
 
     QCOMPARE(b.dialogs.initialFolders, QStringList{QStringLiteral("/srv/firmware/")});
-    QCOMPARE(m_settings->MainForm().LastDir(), folder.path() + u'/');
+    QCOMPARE(FSettings->MainForm().LastDir(), folder.path() + u'/');
     QCOMPARE(b.device->State().Firmware().Read(0x08004000, uint32_t(data.size())), data);
     QCOMPARE(b.device->State().ExecutionPoint().value_or(0), 0x08004100u);
     QCOMPARE(b.window->statMain->currentMessage(), QStringLiteral("Прошивка успешно записана."));
@@ -180,7 +180,7 @@ void TstProgrammerWindow::firmwareFileNotFlashed()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     QTemporaryDir folder;
-    Bench b(DeviceOptions(), dtNone, pmFirmware);
+    Bench b(TDeviceOptions(), dtNone, pmFirmware);
     if (!content.isEmpty()) {
         b.dialogs.firmwareName = folder.filePath(QStringLiteral("bad.vff"));
         QFile file(b.dialogs.firmwareName);
@@ -196,7 +196,7 @@ void TstProgrammerWindow::firmwareFileNotFlashed()
     if (message.isEmpty()) {
         QVERIFY(b.prompt.messages.isEmpty());
         QCOMPARE(b.window->statMain->currentMessage(), before);
-        QCOMPARE(m_settings->MainForm().LastDir(), QString());
+        QCOMPARE(FSettings->MainForm().LastDir(), QString());
     } else {
         QCOMPARE(b.prompt.messages, QStringList{message});
         QCOMPARE(b.window->statMain->currentMessage(), message);
@@ -207,7 +207,7 @@ void TstProgrammerWindow::firmwareFileNotFlashed()
 
 void TstProgrammerWindow::loaderRetryWhenPacketSizeIsNotAnswered()
 {
-    DeviceOptions options;
+    TDeviceOptions options;
     options.packetSize.reset();
     Bench b(options, dtNone, pmFirmware);
     QStringList shown;
@@ -230,7 +230,7 @@ void TstProgrammerWindow::loaderRetryWhenPacketSizeIsNotAnswered()
 
 void TstProgrammerWindow::logFollowsItsSwitch()
 {
-    Bench b(DeviceOptions(), dtZMT, pmWriteConfig, R"({"whmeter":{}})");
+    Bench b(TDeviceOptions(), dtZMT, pmWriteConfig, R"({"whmeter":{}})");
     TLogForm *form = b.window->LogForm();
     QVERIFY(form->chkDoLoggong->isChecked());
     QVERIFY(b.Connect());
@@ -240,7 +240,7 @@ void TstProgrammerWindow::logFollowsItsSwitch()
     QVERIFY(logged.contains(QStringLiteral("] PC:  ")));
 
     QTest::mouseClick(form->chkDoLoggong, Qt::LeftButton);
-    QVERIFY(!m_settings->MainForm().Log());
+    QVERIFY(!FSettings->MainForm().Log());
     QTest::mouseClick(b.window->btnDisconnect, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return b.window->btnConnect->isEnabled(); }, 5000));
     QCOMPARE(b.window->statMain->currentMessage(), QStringLiteral("Отключено."));
@@ -248,7 +248,7 @@ void TstProgrammerWindow::logFollowsItsSwitch()
     QCOMPARE(form->Text(), logged);
 
     QTest::mouseClick(form->chkDoLoggong, Qt::LeftButton);
-    QVERIFY(m_settings->MainForm().Log());
+    QVERIFY(FSettings->MainForm().Log());
     QVERIFY(b.Connect());
     QTRY_VERIFY(form->Text().size() > logged.size());
     QVERIFY(form->Text().mid(logged.size()).contains(QStringLiteral("] Подключение...")));
@@ -256,7 +256,7 @@ void TstProgrammerWindow::logFollowsItsSwitch()
 
 void TstProgrammerWindow::closingWhileConnectedLetsThePortGo()
 {
-    Bench b(DeviceOptions(), dtZMT, pmReadConfig);
+    Bench b(TDeviceOptions(), dtZMT, pmReadConfig);
     // The device keeps its own descriptor of the terminal.
     const int idle = OpenDescriptors(b.device->PortPath());
     QVERIFY(b.Connect());
@@ -277,11 +277,11 @@ void TstProgrammerWindow::closingWhileConnectedLetsThePortGo()
 
 void TstProgrammerWindow::portWithoutPermissionSaysWhatToDo()
 {
-    Bench b(DeviceOptions(), dtZMT, pmReadConfig);
+    Bench b(TDeviceOptions(), dtZMT, pmReadConfig);
     NoAccessTo denied(b.device->PortPath());
     if (!denied.IsValid())
         QSKIP("this process cannot give up its access to the terminal");
-    QSignalSpy failed(&b.ctl(), &ProgrammerController::connectFailed);
+    QSignalSpy failed(&b.ctl(), &TProgrammerController::ConnectFailed);
     QTest::mouseClick(b.window->btnConnect, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !failed.isEmpty(); }, 10000));
     // What the user is left looking at, not only a passing line of the log.
@@ -305,13 +305,13 @@ void TstProgrammerWindow::closingDuringAWriteAsks()
 {
     QFETCH(bool, answer);
     // A slow line and a large stored set keep the job running for a while.
-    DeviceOptions options = WithConfig("{\"asudd\":{\"pad\":\"" + QByteArray(12000, 'x') + "\"}}");
+    TDeviceOptions options = WithConfig("{\"asudd\":{\"pad\":\"" + QByteArray(12000, 'x') + "\"}}");
     options.baud = 57600;
     Bench b(options, dtZMT, pmWriteConfig, R"({"whmeter":{"id":3}})");
     b.prompt.answers = {answer};
     const int idle = OpenDescriptors(b.device->PortPath());
     QVERIFY(b.Connect());
-    QSignalSpy finished(&b.ctl(), &ProgrammerController::jobFinished);
+    QSignalSpy finished(&b.ctl(), &TProgrammerController::JobFinished);
     QTest::mouseClick(b.window->btnCommand, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return b.window->pbMain->value() > 0; }, 10000));
 
@@ -348,13 +348,13 @@ void TstProgrammerWindow::unpluggedDeviceDuringAFlash()
     file.write(fw.Build());
     file.close();
 
-    DeviceOptions options;
+    TDeviceOptions options;
     options.baud = 10417;   // slow enough to be caught in the middle
     Bench b(options, dtNone, pmFirmware);
     b.dialogs.firmwareName = fileName;
     QVERIFY(b.Connect());
     bool unplugged = false;
-    connect(b.device.get(), &devsim::SimDevice::requestHandled, this, [&](const devsim::CommandRecord &r) {
+    connect(b.device.get(), &devsim::TSimDevice::RequestHandled, this, [&](const devsim::TCommandRecord &r) {
         if (r.code == 1 && !unplugged) {
             unplugged = true;
             QTimer::singleShot(0, this, [&] {
@@ -391,7 +391,7 @@ void TstProgrammerWindow::enablingFollowsTheConnection_data()
 void TstProgrammerWindow::enablingFollowsTheConnection()
 {
     QFETCH(int, stage);
-    DeviceOptions options = WithConfig("{\"asudd\":\"" + QByteArray(8000, 'y') + "\"}");
+    TDeviceOptions options = WithConfig("{\"asudd\":\"" + QByteArray(8000, 'y') + "\"}");
     options.baud = 57600;
     Bench b(options, dtPLM, pmWriteConfig, R"({"asudd":{}})", stage != NoPort);
     TMainProgFrm &w = *b.window;
@@ -438,7 +438,7 @@ void TstProgrammerWindow::windowPerMode_data()
 void TstProgrammerWindow::windowPerMode()
 {
     QFETCH(int, mode);
-    TMainProgFrm w(dtZMT, ProgrammerMode(mode), {});
+    TMainProgFrm w(dtZMT, TProgrammerMode(mode), {});
     QTEST(w.windowTitle(), "caption");
     // "&" marks the underlined letter and is not shown.
     QTEST(w.btnCommand->text().remove(QLatin1Char('&')), "command");
@@ -453,10 +453,10 @@ void TstProgrammerWindow::progressShowsBytesThenDone()
 {
     const QByteArray document = "{\"whmeter\":{\"name\":\"" + QByteArray(5000, 'n') + "\"}}";
     Bench b(WithConfig(R"({"asudd":{"a":1}})"), dtZMT, pmWriteConfig, document);
-    b.window->Controller().SetBackupStore(BackupStore(QDir::home().filePath("backups")));
+    b.window->Controller().SetBackupStore(TBackupStore(QDir::home().filePath("backups")));
     QVERIFY(b.Connect());
     QStringList texts;
-    connect(&b.ctl(), &ProgrammerController::progressChanged, b.window.get(),
+    connect(&b.ctl(), &TProgrammerController::ProgressChanged, b.window.get(),
             [&] { texts << b.window->pbMain->text(); });
     QVERIFY(b.RunCommand());
     // The image written is the merged set: its total, reached at the end.
@@ -476,10 +476,10 @@ void TstProgrammerWindow::cancelButtonStopsAWrite()
 {
     const QByteArray document = "{\"whmeter\":{\"name\":\"" + QByteArray(60000, 'n') + "\"}}";
     Bench b(WithConfig(R"({"asudd":{"a":1}})"), dtZMT, pmWriteConfig, document);
-    b.window->Controller().SetBackupStore(BackupStore(QDir::home().filePath("backups")));
+    b.window->Controller().SetBackupStore(TBackupStore(QDir::home().filePath("backups")));
     QVERIFY(b.Connect());
     QVERIFY(!b.window->btnCancel->isEnabled());
-    QSignalSpy finished(&b.ctl(), &ProgrammerController::jobFinished);
+    QSignalSpy finished(&b.ctl(), &TProgrammerController::JobFinished);
     QTest::mouseClick(b.window->btnCommand, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return b.AnsweredCodes().count(7) >= 2; }, 20000));
     QVERIFY(b.window->btnCancel->isEnabled());
@@ -500,8 +500,8 @@ void TstProgrammerWindow::cancelButtonStopsAWrite()
 void TstProgrammerWindow::restoreModeOffersTheDevicesBackups()
 {
     const QByteArray old = R"({"asudd":{"a":1},"whmeter":{"name":"старое"}})";
-    const BackupStore store(QDir::home().filePath("restore-backups"));
-    BackupStore::Saved saved;
+    const TBackupStore store(QDir::home().filePath("restore-backups"));
+    TBackupStore::TSaved saved;
     QString error;
     QVERIFY(store.Save("SIM00001", BuildConfigImage(old), &saved, &error));
     Bench b(WithConfig(R"({"whmeter":{"name":"новое"}})"), dtNone, pmWriteConfig);
@@ -510,7 +510,7 @@ void TstProgrammerWindow::restoreModeOffersTheDevicesBackups()
     QCOMPARE(b.window->btnCommand->text().remove(u'&'), QStringLiteral("Восстановить"));
     QString offeredFor;
     int offered = 0;
-    b.window->SetBackupChooser([&](const QString &serial, const QList<BackupEntry> &backups) {
+    b.window->SetBackupChooser([&](const QString &serial, const QList<TBackupEntry> &backups) {
         offeredFor = serial;
         offered = backups.size();
         return backups.first().path;

@@ -20,17 +20,17 @@ using namespace vrs;
 
 namespace {
 
-JsonValue Root(DeviceType type, const QString &name)
+TJsonValue Root(TDeviceType type, const QString &name)
 {
-    JsonValue body = JsonValue::object();
+    TJsonValue body = TJsonValue::object();
     body.add(QStringLiteral("name"), name);
     body.add(QStringLiteral("id"), 7);
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add(RootKeyOf(type), body);
     return root;
 }
 
-TRecoveryRecord Record(DeviceType type, const QString &fileName, const QString &name,
+TRecoveryRecord Record(TDeviceType type, const QString &fileName, const QString &name,
                        const QDateTime &changed = QDateTime(QDate(2024, 5, 17), QTime(14, 3, 12, 345)))
 {
     TRecoveryRecord record;
@@ -112,7 +112,7 @@ void TestRecoveryStore::recordRoundTrip()
 {
     QFETCH(int, type);
     QFETCH(QString, fileName);
-    const TRecoveryRecord written = Record(DeviceType(type), fileName, QStringLiteral("Перекрёсток №5"));
+    const TRecoveryRecord written = Record(TDeviceType(type), fileName, QStringLiteral("Перекрёсток №5"));
     TRecoveryRecord read;
     QString problem;
     QVERIFY2(DecodeRecoveryFile(EncodeRecoveryFile(written), &read, &problem), qPrintable(problem));

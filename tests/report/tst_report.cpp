@@ -16,10 +16,10 @@ using namespace vrs;
 
 namespace {
 
-JsonValue Root(const char *json)
+TJsonValue Root(const char *json)
 {
-    const std::optional<JsonValue> root = ParseWhole(QByteArray(json));
-    return root ? *root : JsonValue();
+    const std::optional<TJsonValue> root = ParseWhole(QByteArray(json));
+    return root ? *root : TJsonValue();
 }
 
 // Every value different from every other, as far as its type allows.
@@ -50,21 +50,21 @@ const char kZmt[] = R"({"whmeter": {"en": true, "name": "Счётчик ТП-12"
  "psw": "zmt-pass", "psw_def": true}})";
 
 // The NTRV document of a wiring table.
-JsonValue NtrvRoot(int controllers, int ports, const QList<std::array<int, 3>> &wires)
+TJsonValue NtrvRoot(int controllers, int ports, const QList<std::array<int, 3>> &wires)
 {
-    JsonValue table = JsonValue::array();
+    TJsonValue table = TJsonValue::array();
     for (const auto &[block, output, port] : wires) {
-        JsonValue entry = JsonValue::object();
+        TJsonValue entry = TJsonValue::object();
         entry.add(QStringLiteral("block"), block);
         entry.add(QStringLiteral("k_out"), output);
         entry.add(QStringLiteral("d_out"), port);
         table.append(std::move(entry));
     }
-    JsonValue ntrv = JsonValue::object();
+    TJsonValue ntrv = TJsonValue::object();
     ntrv.add(QStringLiteral("vrs_count"), controllers);
     ntrv.add(QStringLiteral("output_count"), ports);
     ntrv.add(QStringLiteral("table"), std::move(table));
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add(QStringLiteral("ntrv"), std::move(ntrv));
     return root;
 }
@@ -95,20 +95,20 @@ private:
     // when it was not written.
     QString ReportText(const TReportInput &input, TReportTrace *trace = nullptr);
 
-    QTemporaryDir m_dir;
-    int m_written = 0;
+    QTemporaryDir FDir;
+    int FWritten = 0;
 };
 
 void TestReport::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(FDir.isValid());
     if (!pdftest::HavePdfTools())
         QSKIP("poppler-utils is not installed (scripts/deps.sh installs it)");
 }
 
 QString TestReport::ReportText(const TReportInput &input, TReportTrace *trace)
 {
-    const QString file = m_dir.filePath(QStringLiteral("report-%1.pdf").arg(++m_written));
+    const QString file = FDir.filePath(QStringLiteral("report-%1.pdf").arg(++FWritten));
     QString error;
     if (!WriteReportPdf(input, file, &error, trace)) {
         qWarning("%s", qPrintable(error));
@@ -233,7 +233,7 @@ void TestReport::fontIsEmbedded()
 {
     TReportInput input;
     input.Root = Root(kZmt);
-    const QString file = m_dir.filePath(QStringLiteral("fonts.pdf"));
+    const QString file = FDir.filePath(QStringLiteral("fonts.pdf"));
     QString error;
     QVERIFY2(WriteReportPdf(input, file, &error), qPrintable(error));
     const QStringList fonts = pdftest::PdfFonts(file).split(u'\n', Qt::SkipEmptyParts).mid(2);
@@ -307,7 +307,7 @@ void TestReport::largeDocumentRunsOverPages()
 
 void TestReport::refusesWhatIsNoConfiguration()
 {
-    const QString file = m_dir.filePath(QStringLiteral("kept.pdf"));
+    const QString file = FDir.filePath(QStringLiteral("kept.pdf"));
     QFile kept(file);
     QVERIFY(kept.open(QIODevice::WriteOnly));
     kept.write("earlier");

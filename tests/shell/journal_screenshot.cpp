@@ -17,28 +17,28 @@ namespace {
 
 struct TSample {
     int day, hour, minute;
-    vrs::JournalKind kind;
-    vrs::JournalResult result;
+    vrs::TJournalKind kind;
+    vrs::TJournalResult result;
     const char *serial, *type, *file, *backup, *message, *user, *host, *program;
 };
 
 const TSample kSamples[] = {
-    {2, 9, 12, vrs::JournalKind::Read, vrs::JournalResult::Ok, "PLM-01042", "plm", "", "",
+    {2, 9, 12, vrs::TJournalKind::Read, vrs::TJournalResult::Ok, "PLM-01042", "plm", "", "",
      "Конфигурация прочитана.", "ivanov", "laptop-3", "configurator"},
-    {2, 9, 31, vrs::JournalKind::Write, vrs::JournalResult::Ok, "PLM-01042", "plm",
+    {2, 9, 31, vrs::TJournalKind::Write, vrs::TJournalResult::Ok, "PLM-01042", "plm",
      "/home/ivanov/Объекты/Перекрёсток 3.vr5", "/home/ivanov/.local/share/backups/PLM-01042/20261202-093104.vr5",
      "Конфигурация записана.", "ivanov", "laptop-3", "configurator"},
-    {5, 14, 3, vrs::JournalKind::Flash, vrs::JournalResult::Cancelled, "NTRV-00317", "", "/srv/fw/ntrv-3.4.vff", "",
+    {5, 14, 3, vrs::TJournalKind::Flash, vrs::TJournalResult::Cancelled, "NTRV-00317", "", "/srv/fw/ntrv-3.4.vff", "",
      "Обновление прошивки отменено.", "petrov", "laptop-1", "configurator"},
-    {5, 14, 20, vrs::JournalKind::Flash, vrs::JournalResult::Ok, "NTRV-00317", "", "/srv/fw/ntrv-3.4.vff", "",
+    {5, 14, 20, vrs::TJournalKind::Flash, vrs::TJournalResult::Ok, "NTRV-00317", "", "/srv/fw/ntrv-3.4.vff", "",
      "Прошивка обновлена.", "petrov", "laptop-1", "configurator"},
-    {9, 11, 47, vrs::JournalKind::Write, vrs::JournalResult::Failed, "ZMT-2210", "zmt", "/srv/sites/Счётчики 7.vr5",
+    {9, 11, 47, vrs::TJournalKind::Write, vrs::TJournalResult::Failed, "ZMT-2210", "zmt", "/srv/sites/Счётчики 7.vr5",
      "/home/sidorov/.local/share/backups/ZMT-2210/20261209-114702.vr5", "Устройство не отвечает.", "sidorov",
      "bench-2", "vrs5ctl"},
-    {12, 14, 3, vrs::JournalKind::Backup, vrs::JournalResult::Ok, "PLM-01042", "", "",
+    {12, 14, 3, vrs::TJournalKind::Backup, vrs::TJournalResult::Ok, "PLM-01042", "", "",
      "/home/ivanov/.local/share/backups/PLM-01042/20261212-140311.vr5", "Резервная копия сохранена.", "ivanov",
      "laptop-3", "configurator"},
-    {12, 16, 40, vrs::JournalKind::Restore, vrs::JournalResult::Interrupted, "ZMT-2210", "",
+    {12, 16, 40, vrs::TJournalKind::Restore, vrs::TJournalResult::Interrupted, "ZMT-2210", "",
      "/home/sidorov/.local/share/backups/ZMT-2210/20261209-114702.vr5", "", "Запись конфигурации...", "sidorov",
      "bench-2", "vrs5ctl"},
 };
@@ -58,8 +58,8 @@ int main(int argc, char *argv[])
     for (const TSample &s : kSamples) {
         vrs::TJournalRecord r = journal.NewRecord(s.kind);
         r.started = QDateTime(QDate(2026, 12, s.day), QTime(s.hour, s.minute), Qt::OffsetFromUTC, 3 * 3600).toUTC();
-        if (s.result != vrs::JournalResult::Interrupted)
-            r.ended = r.started.addSecs(s.kind == vrs::JournalKind::Flash ? 95 : 12);
+        if (s.result != vrs::TJournalResult::Interrupted)
+            r.ended = r.started.addSecs(s.kind == vrs::TJournalKind::Flash ? 95 : 12);
         r.result = s.result;
         r.serial = QString::fromUtf8(s.serial);
         r.port = QStringLiteral("/dev/ttyUSB0");

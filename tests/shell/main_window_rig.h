@@ -13,17 +13,17 @@
 #include <memory>
 
 // A ZMT configuration root with the given name and identifier.
-inline vrs::JsonValue ZmtRoot(const QString &name, int id = 1)
+inline vrs::TJsonValue ZmtRoot(const QString &name, int id = 1)
 {
-    using vrs::JsonValue;
-    JsonValue body = JsonValue::object();
+    using vrs::TJsonValue;
+    TJsonValue body = TJsonValue::object();
     body.add(QStringLiteral("en"), true);
     body.add(QStringLiteral("name"), name);
     body.add(QStringLiteral("id"), id);
     body.add(QStringLiteral("app_id"), 1);
     body.add(QStringLiteral("psw"), QString());
     body.add(QStringLiteral("psw_def"), false);
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add(QStringLiteral("whmeter"), body);
     return root;
 }

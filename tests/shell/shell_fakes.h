@@ -34,14 +34,14 @@ public:
 };
 
 struct LauncherCall {
-    vrs::DeviceType type;
-    vrs::ProgrammerMode mode;
+    vrs::TDeviceType type;
+    vrs::TProgrammerMode mode;
     QByteArray json;
 };
 
 class RecordingLauncher : public vrs::ProgrammerLauncher {
 public:
-    std::optional<QByteArray> Run(vrs::DeviceType type, vrs::ProgrammerMode mode,
+    std::optional<QByteArray> Run(vrs::TDeviceType type, vrs::TProgrammerMode mode,
                                   const QByteArray &compactJson) override
     {
         calls.append({type, mode, compactJson});

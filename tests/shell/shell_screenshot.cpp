@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     newZmt->trigger();
     w.ActiveDocument()->findChild<QLineEdit *>(QStringLiteral("edName"))
         ->setText(QStringLiteral("Щит учёта №2"));
-    const QList<QMdiSubWindow *> windows = w.mdiArea()->subWindowList();
+    const QList<QMdiSubWindow *> windows = w.MdiArea()->subWindowList();
     windows.last()->move(60, 50);
     app.processEvents();
     return w.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;

@@ -66,10 +66,10 @@ public:
     // "Сервис → Журнал работ" with one record.
     QWidget *JournalWindow()
     {
-        TJournalRecord r = FJournal->NewRecord(JournalKind::Write);
+        TJournalRecord r = FJournal->NewRecord(TJournalKind::Write);
         r.serial = QStringLiteral("1042");
         r.file = Path(QStringLiteral("site.vr5"));
-        r.result = JournalResult::Ok;
+        r.result = TJournalResult::Ok;
         r.ended = r.started.addSecs(30);
         FJournal->Put(r);
         Action("actJournal")->trigger();
@@ -183,7 +183,7 @@ const TMenuCase kMenus[] = {
      [](TestAccessibility &t) {
          t.NewDocument("actNewZMT");
          t.NewDocument("actNewZMT");
-         TDocTabBar *bar = t.Main()->tabBar();
+         TDocTabBar *bar = t.Main()->TabBar();
          QContextMenuEvent menu(QContextMenuEvent::Keyboard, bar->tabRect(0).center(),
                                bar->mapToGlobal(bar->tabRect(0).center()));
          QCoreApplication::sendEvent(bar, &menu);

@@ -23,15 +23,15 @@ using namespace vrs;
 
 namespace {
 
-constexpr DeviceType dtGauge = DeviceType(7);
+constexpr TDeviceType dtGauge = TDeviceType(7);
 const QString kGaugeKey = QStringLiteral("gauge");
 
-JsonValue GaugeRoot(const QString &name, int limit)
+TJsonValue GaugeRoot(const QString &name, int limit)
 {
-    JsonValue body = JsonValue::object();
+    TJsonValue body = TJsonValue::object();
     body.add(QStringLiteral("name"), name);
     body.add(QStringLiteral("limit"), limit);
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add(kGaugeKey, body);
     return root;
 }
@@ -42,21 +42,21 @@ public:
     QString Name = QStringLiteral("Уровень");
     int Limit = 10;
 
-    DeviceType deviceType() const override { return dtGauge; }
-    QString rootKey() const override { return kGaugeKey; }
+    TDeviceType DeviceType() const override { return dtGauge; }
+    QString RootKey() const override { return kGaugeKey; }
 
-    JsonValue BuildJSON() const override { return GaugeRoot(Name, Limit); }
+    TJsonValue BuildJSON() const override { return GaugeRoot(Name, Limit); }
 
-    bool LoadJSON(const JsonValue &root, QString *message) override
+    bool LoadJSON(const TJsonValue &root, QString *message) override
     {
-        const JsonValue *body = root.find(kGaugeKey);
-        const JsonValue *name = body ? body->find(QStringLiteral("name")) : nullptr;
+        const TJsonValue *body = root.find(kGaugeKey);
+        const TJsonValue *name = body ? body->find(QStringLiteral("name")) : nullptr;
         if (!name || !name->isString()) {
             *message = QStringLiteral("Некорректная конфигурация");
             return false;
         }
         Name = name->string();
-        if (const JsonValue *limit = body->find(QStringLiteral("limit")))
+        if (const TJsonValue *limit = body->find(QStringLiteral("limit")))
             Limit = int(limit->number());
         return true;
     }
@@ -169,7 +169,7 @@ void TestAddedDeviceType::newDocumentAndDeviceCommands()
     Action(QStringLiteral("actNewGAUGE"))->trigger();
     TfmConfGauge *doc = ActiveGauge();
     QVERIFY(doc);
-    QCOMPARE(w->deviceType(), dtGauge);
+    QCOMPARE(w->DeviceType(), dtGauge);
     QCOMPARE(doc->ShownCaption(), QStringLiteral("Уровнемер"));
     QVERIFY(Action(QStringLiteral("actDevConfGAUGEWrite"))->isEnabled());
     QVERIFY(!Action(QStringLiteral("actDevConfZMTWrite"))->isEnabled());
@@ -184,8 +184,8 @@ void TestAddedDeviceType::newDocumentAndDeviceCommands()
 
     // A read of the type starts at its own member, past the built-in ones,
     // and reloads the open document.
-    JsonValue set = GaugeRoot(QStringLiteral("С устройства"), 3);
-    set.add(QStringLiteral("whmeter"), JsonValue::object());
+    TJsonValue set = GaugeRoot(QStringLiteral("С устройства"), 3);
+    set.add(QStringLiteral("whmeter"), TJsonValue::object());
     launcher->answer = PrintCompact(set);
     prompt->saveAnswers << Prompt::SaveAnswer::Discard;
     Action(QStringLiteral("actDevConfGAUGERead"))->trigger();
@@ -211,8 +211,8 @@ void TestAddedDeviceType::filesOpenAsItAndRoundTrip()
     QFETCH(QStringList, keys);
     QFETCH(int, type);
 
-    const JsonValue gauge = GaugeRoot(QStringLiteral("Резервуар №2"), 42);
-    JsonValue root = JsonValue::object();
+    const TJsonValue gauge = GaugeRoot(QStringLiteral("Резервуар №2"), 42);
+    TJsonValue root = TJsonValue::object();
     for (const QString &key : keys)
         root.add(key, key == kGaugeKey ? *gauge.find(kGaugeKey) : *ZmtRoot("Счётчик").find(key));
     const QString file = Path(QStringLiteral("in.vr5"));
@@ -229,7 +229,7 @@ void TestAddedDeviceType::filesOpenAsItAndRoundTrip()
     // Saved again, the file holds what was opened.
     const QString saved = Path(QStringLiteral("out.vr5"));
     w->SaveActiveDocument(saved);
-    JsonValue back;
+    TJsonValue back;
     QVERIFY2(ReadConfigFile(saved, &back, &error), qPrintable(error));
     QCOMPARE(back, gauge);
     QVERIFY(!w->ActiveDocument()->IsModified());
@@ -239,8 +239,8 @@ void TestAddedDeviceType::fileOfNoTypeNamesIt()
 {
     const QString file = Path(QStringLiteral("other.vr5"));
     QString error;
-    JsonValue root = JsonValue::object();
-    root.add(QStringLiteral("other"), JsonValue::object());
+    TJsonValue root = TJsonValue::object();
+    root.add(QStringLiteral("other"), TJsonValue::object());
     QVERIFY2(WriteConfigFile(file, root, &error), qPrintable(error));
     try {
         w->OpenFile(file);

@@ -130,7 +130,7 @@ void TestCheckPanel::followsTheActiveDocument()
 
     Action("actNewPLM")->trigger();
     QCOMPARE(Rules(Panel()->Findings()), QStringList({"plm.channel.none"}));
-    w->mdiArea()->setActiveSubWindow(zmt);
+    w->MdiArea()->setActiveSubWindow(zmt);
     QCOMPARE(Rules(Panel()->Findings()), QStringList({"zmt.id.zero", "zmt.password.empty"}));
     Action("actCloseAll")->trigger();
     QCOMPARE(Panel()->Summary(), QStringLiteral("Нет открытого документа"));
@@ -165,16 +165,16 @@ void TestCheckPanel::errorsInTabAndCaption()
     TfmBaseMDI *plm = Open(kPlm);
     QCOMPARE(ErrorCount(TDocumentCheck::Of(plm)->Findings()), 4);
     QCOMPARE(plm->ShownCaption(), QStringLiteral("Конфигурация ПЛМ (ошибок: 4)"));
-    QCOMPARE(w->tabBar()->tabText(w->tabBar()->currentIndex()), QStringLiteral("Конфигурация ПЛМ (ошибок: 4)"));
+    QCOMPARE(w->TabBar()->tabText(w->TabBar()->currentIndex()), QStringLiteral("Конфигурация ПЛМ (ошибок: 4)"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - Конфигурация ПЛМ (ошибок: 4)"));
-    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("Контроллер электросчетчиков"));
+    QCOMPARE(w->TabBar()->tabText(0), QStringLiteral("Контроллер электросчетчиков"));
 
     // Mending the gateway takes one error off, the modified mark on.
     auto *gate = plm->findChild<QLineEdit *>(QStringLiteral("edGateIP"));
     gate->selectAll();
     QTest::keyClicks(gate, "192.168.1.1");
     QTRY_COMPARE_WITH_TIMEOUT(plm->ShownCaption(), QStringLiteral("Конфигурация ПЛМ* (ошибок: 3)"), 300);
-    QCOMPARE(w->tabBar()->tabText(1), QStringLiteral("Конфигурация ПЛМ* (ошибок: 3)"));
+    QCOMPARE(w->TabBar()->tabText(1), QStringLiteral("Конфигурация ПЛМ* (ошибок: 3)"));
 }
 
 void TestCheckPanel::findingLeadsToItsField_data()

@@ -36,7 +36,7 @@ private:
     // What vrs5ctl, reading the same settings file, makes of a command.
     CtlRun Ctl(QStringList args) const
     {
-        args.prepend(w->settings().FileName());
+        args.prepend(w->Settings().FileName());
         args.prepend(QStringLiteral("--settings"));
         return CtlRun::Start(args);
     }
@@ -47,8 +47,8 @@ private:
 void TestDocumentLoads::init()
 {
     QVERIFY(CreateMainWindow({PlmDocumentType(), NtrvDocumentType(), ZmtDocumentType()}));
-    w->settings().SetRegServers(FSite);
-    w->settings().Save();
+    w->Settings().SetRegServers(FSite);
+    w->Settings().Save();
 }
 
 void TestDocumentLoads::fileOpenedOverAnotherEqualsRebuild_data()
@@ -100,7 +100,7 @@ void TestDocumentLoads::newPlmEqualsVrs5ctlNew()
     w->SaveActiveDocument(saved);
 
     const auto withoutMac = [](const QString &file) {
-        JsonValue root;
+        TJsonValue root;
         if (!ReadConfigFile(file, &root, nullptr))
             return QByteArray();
         root.find(QStringLiteral("asudd"))->find(QStringLiteral("eth"))->set(QStringLiteral("mac"), QString());

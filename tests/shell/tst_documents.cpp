@@ -193,7 +193,7 @@ void TestDocuments::recentFilesFollowOpenAndSave()
     recent->actions().at(1)->trigger();
     QCOMPARE(w->Documents().size(), 1);
     auto *opened = qobject_cast<TfmConfZMT *>(w->Documents().first());
-    QCOMPARE(opened->Model().name(), QStringLiteral("A"));
+    QCOMPARE(opened->Model().Name(), QStringLiteral("A"));
     QCOMPARE(RecentEntries(), QStringList({Path("a.vr5"), Path("b.vr5")}));
 
     // A file that could not be opened is not remembered.
@@ -240,7 +240,7 @@ void TestDocuments::filesOpenedTogether()
     QCOMPARE(prompt->shown.size(), 1);
     QVERIFY(prompt->shown.first().text.contains(QStringLiteral("bad.vr5")));
     QCOMPARE(w->Documents().size(), 1);
-    QCOMPARE(qobject_cast<TfmConfZMT *>(w->Documents().first())->Model().name(), QStringLiteral("A"));
+    QCOMPARE(qobject_cast<TfmConfZMT *>(w->Documents().first())->Model().Name(), QStringLiteral("A"));
 }
 
 void TestDocuments::droppedFilesOpen()
@@ -320,7 +320,7 @@ void TestDocuments::saveQuestionBox()
 {
     QFETCH(QString, press);
     QFETCH(Prompt::SaveAnswer, answer);
-    MessageBoxPrompt real(w);
+    TMessageBoxPrompt real(w);
     QStringList texts;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -373,7 +373,7 @@ void TestDocuments::fitsSmallScreen()
     // Smaller still, so a new document is larger than the area left for it.
     w->resize(640, 480);
     QTRY_COMPARE(w->size(), QSize(640, 480));
-    const QRect area = w->mdiArea()->viewport()->rect();
+    const QRect area = w->MdiArea()->viewport()->rect();
     for (int i = 0; i < 6; ++i) {
         TfmConfZMT *doc = NewZmt();
         QVERIFY2(area.contains(doc->geometry()), qPrintable(QString::number(i)));
@@ -389,14 +389,14 @@ void TestDocuments::modifiedMarkFollowsChanges()
     TypeName(doc, QStringLiteral("Shield"));
     QVERIFY(doc->IsModified());
     QVERIFY(doc->isWindowModified());
-    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("Контроллер электросчетчиков*"));
+    QCOMPARE(w->TabBar()->tabText(0), QStringLiteral("Контроллер электросчетчиков*"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - Контроллер электросчетчиков*"));
 
     dialogs->saveName = Path(QStringLiteral("shield.vr5"));
     Action("actSave")->trigger();
     QVERIFY(prompt->shown.isEmpty());
     QVERIFY(!doc->IsModified());
-    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("shield.vr5"));
+    QCOMPARE(w->TabBar()->tabText(0), QStringLiteral("shield.vr5"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - shield.vr5"));
 
     // Other kinds of change: a check box, a cell of the identifier tree.
@@ -415,7 +415,7 @@ void TestDocuments::modifiedMarkFollowsChanges()
     Action("actOpen")->trigger();
     QCOMPARE(NameField(doc), QStringLiteral("Другой"));
     QVERIFY(!doc->IsModified());
-    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("other.vr5"));
+    QCOMPARE(w->TabBar()->tabText(0), QStringLiteral("other.vr5"));
 }
 
 void TestDocuments::questionBeforeWorkIsLost_data()
@@ -448,7 +448,7 @@ void TestDocuments::questionBeforeWorkIsLost()
 
     const bool replaces = way.contains(QStringLiteral("load")) || way.contains(QStringLiteral("read"));
     if (way == QStringLiteral("close box")) {
-        w->tabBar()->CloseBox(0)->click();
+        w->TabBar()->CloseBox(0)->click();
     } else if (way == QStringLiteral("close all")) {
         Action("actCloseAll")->trigger();
     } else if (way == QStringLiteral("quit")) {
@@ -469,7 +469,7 @@ void TestDocuments::questionBeforeWorkIsLost()
     const bool goesOn = answer != Prompt::SaveAnswer::Cancel;
     QCOMPARE(QFile::exists(dialogs->saveName), answer == Prompt::SaveAnswer::Save);
     if (answer == Prompt::SaveAnswer::Save) {
-        JsonValue saved;
+        TJsonValue saved;
         QVERIFY(ReadConfigFile(dialogs->saveName, &saved, nullptr));
         QCOMPARE(saved.find(QStringLiteral("whmeter"))->find(QStringLiteral("name"))->string(),
                  QStringLiteral("Edit"));
@@ -513,7 +513,7 @@ void TestDocuments::failedSaveKeepsDocument()
     prompt->saveAnswer = Prompt::SaveAnswer::Save;
     dialogs->saveName = Path(QStringLiteral("no-such-folder/saved.vr5"));
     if (way == QStringLiteral("close box")) {
-        w->tabBar()->CloseBox(0)->click();
+        w->TabBar()->CloseBox(0)->click();
     } else if (way == QStringLiteral("close all")) {
         Action("actCloseAll")->trigger();
     } else if (way == QStringLiteral("quit")) {
@@ -546,7 +546,7 @@ void TestDocuments::saveAfterSaveAsWritesTheSameFile()
     QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(prompt->shown.isEmpty());
     QVERIFY(!QFile::exists(dialogs->saveName));
-    JsonValue saved;
+    TJsonValue saved;
     QVERIFY(ReadConfigFile(Path(QStringLiteral("first.vr5")), &saved, nullptr));
     QCOMPARE(saved.find(QStringLiteral("whmeter"))->find(QStringLiteral("name"))->string(),
              QStringLiteral("First and second"));
@@ -556,7 +556,7 @@ void TestDocuments::saveAfterSaveAsWritesTheSameFile()
     Action("actSaveAs")->trigger();
     QVERIFY(QFile::exists(dialogs->saveName));
     QCOMPARE(doc->FileName(), dialogs->saveName);
-    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("elsewhere.vr5"));
+    QCOMPARE(w->TabBar()->tabText(0), QStringLiteral("elsewhere.vr5"));
 }
 
 void TestDocuments::documentsOfOneTypeToldApart()
@@ -564,19 +564,19 @@ void TestDocuments::documentsOfOneTypeToldApart()
     dialogs->openName = WriteZmt(QStringLiteral("a.vr5"), QStringLiteral("A"));
     Action("actOpen")->trigger();
     TfmConfZMT *second = NewZmt();
-    QCOMPARE(w->tabBar()->tabText(1), QStringLiteral("Контроллер электросчетчиков"));
+    QCOMPARE(w->TabBar()->tabText(1), QStringLiteral("Контроллер электросчетчиков"));
     dialogs->saveName = Path(QStringLiteral("b.vr5"));
     Action("actSaveAs")->trigger();
-    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("a.vr5"));
-    QCOMPARE(w->tabBar()->tabText(1), QStringLiteral("b.vr5"));
-    QCOMPARE(w->tabBar()->tabToolTip(1), QDir::toNativeSeparators(Path(QStringLiteral("b.vr5"))));
+    QCOMPARE(w->TabBar()->tabText(0), QStringLiteral("a.vr5"));
+    QCOMPARE(w->TabBar()->tabText(1), QStringLiteral("b.vr5"));
+    QCOMPARE(w->TabBar()->tabToolTip(1), QDir::toNativeSeparators(Path(QStringLiteral("b.vr5"))));
     QCOMPARE(second->windowTitle(), QStringLiteral("b.vr5[*]"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - b.vr5"));
     // A document read from a device has no file of its own any more.
     launcher->answer = PrintCompact(ZmtRoot(QStringLiteral("B")));
     second->ReadButton()->click();
     QVERIFY(second->FileName().isEmpty());
-    QCOMPARE(w->tabBar()->tabText(1), QStringLiteral("Контроллер электросчетчиков"));
+    QCOMPARE(w->TabBar()->tabText(1), QStringLiteral("Контроллер электросчетчиков"));
 }
 
 // Every editable cell opens from the keyboard: F2, Enter, and in a row
@@ -597,7 +597,7 @@ void TestDocuments::keyboardEditsCells()
     QTest::keyClicks(editor, QStringLiteral("255"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(!tree->indexWidget(own.siblingAtColumn(1)));
-    QCOMPARE(doc->Model().ownId(), quint16(255));
+    QCOMPARE(doc->Model().OwnId(), quint16(255));
     QCOMPARE(model->data(own.siblingAtColumn(2)).toString(), QStringLiteral("FF"));
     QVERIFY(doc->IsModified());
 
@@ -632,7 +632,7 @@ void TestDocuments::plmListsMarkTheDocument()
     QVERIFY(name.isValid());
     QVERIFY(doc->IsModified());
 
-    const std::optional<JsonValue> root = doc->BuildJSON();
+    const std::optional<TJsonValue> root = doc->BuildJSON();
     QVERIFY(root);
     QString message;
     QVERIFY2(doc->LoadJSON(*root, &message), qPrintable(message));
@@ -733,7 +733,7 @@ void TestDocuments::tabClosedThroughAccessibility()
     Action("actOpen")->trigger();
     QPointer<TfmConfZMT> other = NewZmt();
     TypeName(other, QStringLiteral("x"));
-    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(w->tabBar());
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(w->TabBar());
     QStringList tabs;
     QList<QAccessibleInterface *> closeBoxes;
     for (int i = 0; i < bar->childCount(); ++i) {

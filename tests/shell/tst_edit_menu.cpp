@@ -69,7 +69,7 @@ void TestEditMenu::undoAndRedoFollowTheActiveDocument()
 
     auto *second = NewDocument<TfmConfZMT>("actNewZMT");
     QVERIFY2(!Action("actUndo")->isEnabled(), "the new document has nothing to undo");
-    w->mdiArea()->setActiveSubWindow(first);
+    w->MdiArea()->setActiveSubWindow(first);
     QVERIFY(Action("actUndo")->isEnabled());
     Action("actUndo")->trigger();
     QCOMPARE(Name(first)->text(), QString());

@@ -55,7 +55,7 @@ private:
             ids << r.id;
         return ids;
     }
-    TJournalRecord Put(const QString &id, int day, JournalKind kind, JournalResult result, const QString &serial)
+    TJournalRecord Put(const QString &id, int day, TJournalKind kind, TJournalResult result, const QString &serial)
     {
         TJournalRecord r = journal->NewRecord(kind);
         r.id = id;
@@ -95,9 +95,9 @@ void TestJournalWindow::cleanup()
 
 void TestJournalWindow::entryOpensTheRecordsNewestFirst()
 {
-    Put("old", 1, JournalKind::Read, JournalResult::Ok, "1042");
-    Put("new", 12, JournalKind::Write, JournalResult::Failed, "1042");
-    Put("mid", 5, JournalKind::Flash, JournalResult::Cancelled, "2001");
+    Put("old", 1, TJournalKind::Read, TJournalResult::Ok, "1042");
+    Put("new", 12, TJournalKind::Write, TJournalResult::Failed, "1042");
+    Put("mid", 5, TJournalKind::Flash, TJournalResult::Cancelled, "2001");
     QVERIFY(Action("actJournal")->isEnabled());
     TfmJournal *window = Open();
     QVERIFY(window);
@@ -109,10 +109,10 @@ void TestJournalWindow::entryOpensTheRecordsNewestFirst()
 
     // A record made while the window is open shows on "Обновить" and when
     // the entry is chosen again, in the same window.
-    Put("newest", 13, JournalKind::Backup, JournalResult::Ok, "3003");
+    Put("newest", 13, TJournalKind::Backup, TJournalResult::Ok, "3003");
     window->findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
     QCOMPARE(ShownIds(window).first(), QStringLiteral("newest"));
-    Put("latest", 14, JournalKind::Backup, JournalResult::Ok, "3003");
+    Put("latest", 14, TJournalKind::Backup, TJournalResult::Ok, "3003");
     QCOMPARE(Open(), window);
     QCOMPARE(ShownIds(window).first(), QStringLiteral("latest"));
     QCOMPARE(w->findChildren<TfmJournal *>().size(), 1);
@@ -128,13 +128,13 @@ void TestJournalWindow::filtersSetInTheControls_data()
     QTest::addColumn<QString>("count");
 
     QTest::addRow("serial") << "104" << 0 << 0 << "" << QStringList{"new", "old"} << "Записей: 2 из 3";
-    QTest::addRow("kind: write") << "" << 1 + int(JournalKind::Write) << 0 << "" << QStringList{"new"}
+    QTest::addRow("kind: write") << "" << 1 + int(TJournalKind::Write) << 0 << "" << QStringList{"new"}
                                  << "Записей: 1 из 3";
-    QTest::addRow("result: cancelled") << "" << 0 << 1 + int(JournalResult::Cancelled) << ""
+    QTest::addRow("result: cancelled") << "" << 0 << 1 + int(TJournalResult::Cancelled) << ""
                                        << QStringList{"mid"} << "Записей: 1 из 3";
     QTest::addRow("search: the kind in words") << "" << 0 << 0 << "прошивк" << QStringList{"mid"}
                                                << "Записей: 1 из 3";
-    QTest::addRow("all of them, nothing left") << "1042" << 1 + int(JournalKind::Read) << 1 + int(JournalResult::Ok)
+    QTest::addRow("all of them, nothing left") << "1042" << 1 + int(TJournalKind::Read) << 1 + int(TJournalResult::Ok)
                                                << "ttyS" << QStringList{} << "Записей: 0 из 3";
 }
 
@@ -146,9 +146,9 @@ void TestJournalWindow::filtersSetInTheControls()
     QFETCH(QString, search);
     QFETCH(QStringList, shown);
     QFETCH(QString, count);
-    Put("old", 1, JournalKind::Read, JournalResult::Ok, "1042");
-    Put("new", 12, JournalKind::Write, JournalResult::Failed, "1042");
-    Put("mid", 5, JournalKind::Flash, JournalResult::Cancelled, "2001");
+    Put("old", 1, TJournalKind::Read, TJournalResult::Ok, "1042");
+    Put("new", 12, TJournalKind::Write, TJournalResult::Failed, "1042");
+    Put("mid", 5, TJournalKind::Flash, TJournalResult::Cancelled, "2001");
     TfmJournal *window = Open();
     QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("edSerial")), serial);
     window->findChild<QComboBox *>(QStringLiteral("cbKind"))->setCurrentIndex(kind);
@@ -175,9 +175,9 @@ void TestJournalWindow::exportOfTheRowsShown()
 {
     QFETCH(QString, name);
     QFETCH(bool, written);
-    const TJournalRecord old = Put("old", 1, JournalKind::Read, JournalResult::Ok, "1042");
-    const TJournalRecord recent = Put("new", 12, JournalKind::Write, JournalResult::Failed, "1042");
-    Put("mid", 5, JournalKind::Flash, JournalResult::Cancelled, "2001");
+    const TJournalRecord old = Put("old", 1, TJournalKind::Read, TJournalResult::Ok, "1042");
+    const TJournalRecord recent = Put("new", 12, TJournalKind::Write, TJournalResult::Failed, "1042");
+    Put("mid", 5, TJournalKind::Flash, TJournalResult::Cancelled, "2001");
     TfmJournal *window = Open();
     QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("edSerial")), QStringLiteral("1042"));
     dialogs->csvName = name.isEmpty() ? QString() : Path(name);
@@ -255,7 +255,7 @@ void TestJournalWindow::doubleClickOpensTheFile()
             }();
         return path;
     };
-    TJournalRecord r = Put("a", 1, JournalKind::Write, JournalResult::Ok, "1042");
+    TJournalRecord r = Put("a", 1, TJournalKind::Write, TJournalResult::Ok, "1042");
     r.file = make(file);
     r.backup = make(backup);
     journal->Put(r);
@@ -309,7 +309,7 @@ void TestJournalWindow::serverOfTheSettingsHandedOn()
         });
         Action("actSettings")->trigger();
         QCOMPARE(journal->Server().host, host);
-        QCOMPARE(journal->Server(), w->settings().JournalServer());
+        QCOMPARE(journal->Server(), w->Settings().JournalServer());
     }
     QVERIFY(journal->WaitForSync(10000));
 }

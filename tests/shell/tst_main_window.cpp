@@ -23,10 +23,10 @@ using namespace vrs;
 
 namespace {
 
-JsonValue ObjectWith(const QString &key)
+TJsonValue ObjectWith(const QString &key)
 {
-    JsonValue root = JsonValue::object();
-    root.add(key, JsonValue::object());
+    TJsonValue root = TJsonValue::object();
+    root.add(key, TJsonValue::object());
     return root;
 }
 
@@ -69,7 +69,7 @@ private:
     TfmConfZMT *NewZmt();
     QAction *Action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
     QWidget *TabPanel() const { return w->findChild<QWidget *>(QStringLiteral("pTabs")); }
-    QString DocName(TfmConfZMT *doc) const { return doc->Model().name(); }
+    QString DocName(TfmConfZMT *doc) const { return doc->Model().Name(); }
 
 };
 
@@ -92,7 +92,7 @@ TfmConfZMT *TestMainWindow::NewZmt()
 void TestMainWindow::startsWithNoDocument()
 {
     QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС-5"));
-    QCOMPARE(w->deviceType(), dtNone);
+    QCOMPARE(w->DeviceType(), dtNone);
     QVERIFY(!TabPanel()->isVisibleTo(w));
     QVERIFY(!Action("actSaveAs")->isEnabled());
     QVERIFY(!Action("actCloseAll")->isEnabled());
@@ -168,11 +168,11 @@ void TestMainWindow::tabPanelShownOnlyWithTwoDocuments()
     TfmConfZMT *second = NewZmt();
     QVERIFY(second && second != first);
     QVERIFY(TabPanel()->isVisibleTo(w));
-    QCOMPARE(w->tabBar()->count(), 2);
+    QCOMPARE(w->TabBar()->count(), 2);
     first->close();
     QVERIFY(!TabPanel()->isVisibleTo(w));
-    QCOMPARE(w->tabBar()->count(), 1);
-    QCOMPARE(w->tabBar()->WindowAt(0), second);
+    QCOMPARE(w->TabBar()->count(), 1);
+    QCOMPARE(w->TabBar()->WindowAt(0), second);
 }
 
 void TestMainWindow::newDocumentAlwaysOpensAnotherWindow()
@@ -180,7 +180,7 @@ void TestMainWindow::newDocumentAlwaysOpensAnotherWindow()
     NewZmt();
     NewZmt();
     QCOMPARE(w->Documents().size(), 2);
-    QCOMPARE(w->deviceType(), dtZMT);
+    QCOMPARE(w->DeviceType(), dtZMT);
     QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - Контроллер электросчетчиков"));
     QVERIFY(Action("actDevConfZMTWrite")->isEnabled());
     QVERIFY(!Action("actDevConfPLMWrite")->isEnabled());
@@ -191,12 +191,12 @@ void TestMainWindow::saveAndOpenRoundTrip()
 {
     TfmConfZMT *doc = NewZmt();
     doc->findChild<QLineEdit *>(QStringLiteral("edName"))->setText(QStringLiteral("Счётчик №1"));
-    const JsonValue built = *doc->BuildJSON();
+    const TJsonValue built = *doc->BuildJSON();
 
     dialogs->saveName = Path(QStringLiteral("meter.vr5"));
     Action("actSaveAs")->trigger();
     QVERIFY(prompt->shown.isEmpty());
-    JsonValue stored;
+    TJsonValue stored;
     QVERIFY(ReadConfigFile(dialogs->saveName, &stored, nullptr));
     QCOMPARE(stored, built);
 
@@ -213,7 +213,7 @@ void TestMainWindow::saveAndOpenRoundTrip()
              QStringLiteral("Счётчик №1"));
     QVERIFY(opened->LoadedRoot().has_value());
     QCOMPARE(*opened->LoadedRoot(), built);
-    QCOMPARE(w->deviceType(), dtZMT);
+    QCOMPARE(w->DeviceType(), dtZMT);
 }
 
 void TestMainWindow::openReloadsOpenDocumentInPlace()
@@ -229,7 +229,7 @@ void TestMainWindow::openReloadsOpenDocumentInPlace()
     QVERIFY(prompt->shown.isEmpty());
     QCOMPARE(w->Documents().size(), 2);
     QCOMPARE(DocName(active), QStringLiteral("B"));
-    QCOMPARE(active->Model().ownId(), quint16(7));
+    QCOMPARE(active->Model().OwnId(), quint16(7));
     QCOMPARE(DocName(older), QString());
 }
 
@@ -262,12 +262,12 @@ void TestMainWindow::openRejectedFileShowsError()
     QVERIFY2(prompt->shown.first().text.contains(QStringLiteral("bad.vr5")),
              qPrintable(prompt->shown.first().text));
     QVERIFY(w->Documents().isEmpty());
-    QCOMPARE(w->deviceType(), dtNone);
+    QCOMPARE(w->DeviceType(), dtNone);
 }
 
 void TestMainWindow::documentRejectingContentStaysOpen()
 {
-    JsonValue root = ObjectWith(QStringLiteral("whmeter"));
+    TJsonValue root = ObjectWith(QStringLiteral("whmeter"));
     root.find(QStringLiteral("whmeter"))->add(QStringLiteral("id"), QStringLiteral("abc"));
     QVERIFY(w->LoadDocument(root, dtNone));
     QCOMPARE(prompt->shown.size(), 1);
@@ -303,7 +303,7 @@ void TestMainWindow::tabMouse()
     TfmConfZMT *first = NewZmt();
     TfmConfZMT *second = NewZmt();
     QPointer<TfmConfZMT> watched(first);
-    TDocTabBar *bar = w->tabBar();
+    TDocTabBar *bar = w->TabBar();
     QCOMPARE(w->ActiveDocument(), second);
 
     const QRect tab = bar->tabRect(0);
@@ -333,11 +333,11 @@ void TestMainWindow::closeAllResetsDeviceType()
 {
     NewZmt();
     NewZmt();
-    QCOMPARE(w->deviceType(), dtZMT);
+    QCOMPARE(w->DeviceType(), dtZMT);
     Action("actCloseAll")->trigger();
-    QCOMPARE(w->deviceType(), dtNone);
+    QCOMPARE(w->DeviceType(), dtNone);
     QVERIFY(w->Documents().isEmpty());
-    QCOMPARE(w->tabBar()->count(), 0);
+    QCOMPARE(w->TabBar()->count(), 0);
     QVERIFY(!Action("actDevConfZMTWrite")->isEnabled());
     QVERIFY(!Action("actSaveAs")->isEnabled());
     QVERIFY(!Action("actCloseAll")->isEnabled());
@@ -382,8 +382,8 @@ void TestMainWindow::deviceRead()
     QCOMPARE(prompt->shown.size(), error ? 1 : 0);
     if (documents) {
         auto *doc = qobject_cast<TfmConfZMT *>(w->Documents().first());
-        QCOMPARE(doc->Model().ownId(), quint16(9));
-        QCOMPARE(w->deviceType(), dtZMT);
+        QCOMPARE(doc->Model().OwnId(), quint16(9));
+        QCOMPARE(w->DeviceType(), dtZMT);
 
         // Reading again reloads the same document.
         w->findChild<QAction *>(action)->trigger();
@@ -405,7 +405,7 @@ void TestMainWindow::deviceWriteAndFirmwarePassTypeModeAndJson()
     // type it does nothing, even through the ZMT entry.
     launcher->answer = std::nullopt;
     Action("actDevConfPLMRead")->trigger();
-    QCOMPARE(w->deviceType(), dtPLM);
+    QCOMPARE(w->DeviceType(), dtPLM);
     QVERIFY(!Action("actDevConfZMTWrite")->isEnabled());
     Action("actDevConfZMTWrite")->trigger();
     QCOMPARE(launcher->calls.size(), 2);
@@ -464,11 +464,11 @@ void TestMainWindow::captionChangeReachesTabAndTitle()
     TfmConfZMT *first = NewZmt();
     TfmConfZMT *second = NewZmt();
     first->setWindowTitle(QStringLiteral("Первый"));
-    QCOMPARE(w->tabBar()->tabText(0), QStringLiteral("Первый"));
+    QCOMPARE(w->TabBar()->tabText(0), QStringLiteral("Первый"));
     // The title follows the active document, which is the other one.
     QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - Контроллер электросчетчиков"));
     second->setWindowTitle(QStringLiteral("Второй"));
-    QCOMPARE(w->tabBar()->tabText(1), QStringLiteral("Второй"));
+    QCOMPARE(w->TabBar()->tabText(1), QStringLiteral("Второй"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - Второй"));
 }
 
@@ -484,7 +484,7 @@ void TestMainWindow::hintsGoToFirstStatusPanel()
 
     NewZmt();
     NewZmt();
-    TDocTabBar *bar = w->tabBar();
+    TDocTabBar *bar = w->TabBar();
     QTest::mouseMove(bar, bar->tabRect(0).center());
     QTRY_COMPARE(panel->text(), QStringLiteral("Контроллер электросчетчиков"));
     QEvent leave(QEvent::Leave);

@@ -99,7 +99,7 @@ void TestNtrvDocuments::newNtrvOpensTheWindow()
     QVERIFY(Action("actNewNTRV")->isEnabled());
     TfmConfNTRV *doc = NewNtrv();
     QVERIFY(doc);
-    QCOMPARE(w->deviceType(), dtNTRV);
+    QCOMPARE(w->DeviceType(), dtNTRV);
     QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор ВРС - 5 - Контроллер видеофиксации"));
     w->UpdateActions();
     QVERIFY(Action("actDevConfNTRVWrite")->isEnabled());
@@ -116,7 +116,7 @@ void TestNtrvDocuments::plmReadFromAnNtrvOnlyDeviceOpensAnNtrvDocument()
     QCOMPARE(w->Documents().size(), 1);
     auto *doc = qobject_cast<TfmConfNTRV *>(w->Documents().first());
     QVERIFY(doc);
-    QCOMPARE(w->deviceType(), dtNTRV);
+    QCOMPARE(w->DeviceType(), dtNTRV);
     QCOMPARE(Control<QTableView>(doc, "sgPorts")->model()->rowCount(), 10);
     QCOMPARE(PortText(doc, 9), QStringLiteral("(2) 2ж"));
 

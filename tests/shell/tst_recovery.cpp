@@ -262,10 +262,10 @@ void TestRecovery::offerLeftovers()
         leftNextTime = 1;
 
         // It remembers its file: "Сохранить" writes there without asking.
-        w->tabBar()->setCurrentIndex(1);
+        w->TabBar()->setCurrentIndex(1);
         Action("actSave")->trigger();
         QVERIFY(prompt->shown.size() == 1);
-        JsonValue saved;
+        TJsonValue saved;
         QVERIFY(ReadConfigFile(zmtFile, &saved, nullptr));
         QVERIFY(saved == zmt.Root);
         QVERIFY(!docs[1]->IsModified());
@@ -313,7 +313,7 @@ void TestRecovery::recoveryQuestionBox()
 {
     QFETCH(QString, press);
     QFETCH(Prompt::RecoveryAnswer, answer);
-    MessageBoxPrompt real(w);
+    TMessageBoxPrompt real(w);
     QStringList texts;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());

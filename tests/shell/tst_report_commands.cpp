@@ -216,7 +216,7 @@ void TestReportCommands::readFromADeviceEndsWithItsJournal()
     qputenv("TZ", "MSK-3");
     TJournal journal(Path(QStringLiteral("journal.sqlite")), QStringLiteral("configurator"), QStringLiteral("1.0.0.0"));
     journal.Open();
-    const auto put = [&](const QString &serial, JournalKind kind, JournalResult result, const QDateTime &started,
+    const auto put = [&](const QString &serial, TJournalKind kind, TJournalResult result, const QDateTime &started,
                          const QString &file, const QString &user, const QString &host) {
         TJournalRecord r = journal.NewRecord(kind);
         r.serial = serial;
@@ -228,11 +228,11 @@ void TestReportCommands::readFromADeviceEndsWithItsJournal()
         r.host = host;
         journal.Put(r);
     };
-    put("SN-77", JournalKind::Read, JournalResult::Ok, QDateTime(QDate(2026, 12, 1), QTime(7, 0), Qt::UTC), "",
+    put("SN-77", TJournalKind::Read, TJournalResult::Ok, QDateTime(QDate(2026, 12, 1), QTime(7, 0), Qt::UTC), "",
         "petrov", "laptop-1");
-    put("SN-77", JournalKind::Write, JournalResult::Failed, QDateTime(QDate(2026, 12, 12), QTime(11, 3), Qt::UTC),
+    put("SN-77", TJournalKind::Write, TJournalResult::Failed, QDateTime(QDate(2026, 12, 12), QTime(11, 3), Qt::UTC),
         "/sites/crossing.vr5", "ivanov", "laptop-3");
-    put("SN-99", JournalKind::Flash, JournalResult::Ok, QDateTime(QDate(2026, 12, 5), QTime(7, 0), Qt::UTC),
+    put("SN-99", TJournalKind::Flash, TJournalResult::Ok, QDateTime(QDate(2026, 12, 5), QTime(7, 0), Qt::UTC),
         "/fw/zmt.vff", "sidorov", "laptop-2");
     w->SetJournal(&journal);
     auto printer = std::make_unique<PdfReportPrinter>(Path(QStringLiteral("device.pdf")));

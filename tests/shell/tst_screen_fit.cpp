@@ -90,7 +90,7 @@ private slots:
         QFETCH(int, room);
         QFETCH(int, first);
         QFETCH(int, second);
-        const PanelWidths widths = StatusPanelWidths(room, 150, 500, 60);
+        const TPanelWidths widths = StatusPanelWidths(room, 150, 500, 60);
         QCOMPARE(widths.first, first);
         QCOMPARE(widths.second, second);
     }

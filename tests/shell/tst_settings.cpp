@@ -261,9 +261,9 @@ void TestSettings::mainWindowHandsOnTheSiteServers()
     QCOMPARE(doc->findChild<TfrmReg *>(QStringLiteral("frmRegGPRS"))->Servers(), site);
 
     const TRegServerList other{TRegServer(0x0A000002, 80, QStringLiteral("other/reg"))};
-    window.settings().SetRegServers(other);
-    JsonValue root = JsonValue::object();
-    root.add(QStringLiteral("asudd"), JsonValue::object());
+    window.Settings().SetRegServers(other);
+    TJsonValue root = TJsonValue::object();
+    root.add(QStringLiteral("asudd"), TJsonValue::object());
     QVERIFY(doc->LoadJSON(root, nullptr));
     QCOMPARE(doc->Model().Gprs().RegServers, other);
     doc->findChild<TfrmReg *>(QStringLiteral("frmRegEthernet"))->RemoveServer(0);
@@ -408,7 +408,7 @@ void TestSettings::recentFilesWrittenAtOnce()
     QStringList files;
     for (const char *name : {"a.vr5", "b.vr5"}) {
         files << QDir::cleanPath(Path(QLatin1String(name)));
-        QVERIFY(WriteConfigFile(files.last(), ZmtModel().BuildJSON(), nullptr));
+        QVERIFY(WriteConfigFile(files.last(), TZmtModel().BuildJSON(), nullptr));
     }
     QFile blocker(Path(QStringLiteral("blocked")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -420,7 +420,7 @@ void TestSettings::recentFilesWrittenAtOnce()
     w.SetPrompt(std::move(prompt));
     w.RegisterDocumentType(ZmtDocumentType());
     w.OpenFiles(files);
-    QCOMPARE(w.settings().RecentFiles().Files(), QStringList({files[1], files[0]}));
+    QCOMPARE(w.Settings().RecentFiles().Files(), QStringList({files[1], files[0]}));
     if (writable) {
         QVERIFY(said->shown.isEmpty());
         QCOMPARE(TSettings(settingsFile).RecentFiles().Files(), QStringList({files[1], files[0]}));

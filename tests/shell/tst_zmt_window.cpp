@@ -43,7 +43,7 @@ private:
     QString CellText(int id, int column) const { return Tree()->IdentifierIndex(id, column).data().toString(); }
     QRect CellRect(int id, int column) const;
     QSpinBox *ClickCell(int id, int column);
-    const JsonValue &Member(const JsonValue &root, const char *key) const
+    const TJsonValue &Member(const TJsonValue &root, const char *key) const
     {
         return *root.find(QStringLiteral("whmeter"))->find(QLatin1String(key));
     }
@@ -141,7 +141,7 @@ void TestZmtWindow::typingInEditorStoresAtOnce()
     QVERIFY(Tree()->OpenEditor());
     QCOMPARE(CellText(id, 1), QString::number(value));
     QCOMPARE(CellText(id, 2), hex);
-    const JsonValue root = *win->BuildJSON();
+    const TJsonValue root = *win->BuildJSON();
     QCOMPARE(Member(root, id == 0 ? "id" : "app_id").number(), double(value));
     QCOMPARE(Member(root, id == 0 ? "app_id" : "id").number(), 1.0);
 }
@@ -171,7 +171,7 @@ void TestZmtWindow::editorCloses()
         win->findChild<QLineEdit *>(QStringLiteral("edName"))->setFocus();
     QTRY_VERIFY(watched.isNull());
     QVERIFY(!Tree()->OpenEditor());
-    QCOMPARE(win->Model().ownId(), quint16(42));
+    QCOMPARE(win->Model().OwnId(), quint16(42));
     QCOMPARE(CellText(0, 2), QStringLiteral("2A"));
 }
 
@@ -199,12 +199,12 @@ void TestZmtWindow::clearingGroupCheckDisablesAndBuildsDisabled()
 {
     auto *group = win->findChild<QGroupBox *>(QStringLiteral("gbController"));
     group->setChecked(false);
-    QCOMPARE(Member(*win->BuildJSON(), "en"), JsonValue(false));
+    QCOMPARE(Member(*win->BuildJSON(), "en"), TJsonValue(false));
     QVERIFY(!win->findChild<QLineEdit *>(QStringLiteral("edName"))->isEnabled());
     QVERIFY(!win->findChild<QLineEdit *>(QStringLiteral("edPassword"))->isEnabled());
     QVERIFY(!Tree()->isEnabled());
     group->setChecked(true);
-    QCOMPARE(Member(*win->BuildJSON(), "en"), JsonValue(true));
+    QCOMPARE(Member(*win->BuildJSON(), "en"), TJsonValue(true));
     QVERIFY(Tree()->isEnabled());
 }
 
@@ -215,19 +215,19 @@ void TestZmtWindow::controlsReachTheDocument()
     win->findChild<QLineEdit *>(QStringLiteral("edName"))->setText(QStringLiteral("Щит 3"));
     QTest::keyClicks(win->findChild<QLineEdit *>(QStringLiteral("edPassword")), QStringLiteral("s3cr"));
     win->findChild<QCheckBox *>(QStringLiteral("cbDefaultPassword"))->setChecked(true);
-    const JsonValue root = *win->BuildJSON();
-    QCOMPARE(Member(root, "name"), JsonValue(QStringLiteral("Щит 3")));
-    QCOMPARE(Member(root, "psw"), JsonValue(QStringLiteral("s3cr")));
-    QCOMPARE(Member(root, "psw_def"), JsonValue(true));
+    const TJsonValue root = *win->BuildJSON();
+    QCOMPARE(Member(root, "name"), TJsonValue(QStringLiteral("Щит 3")));
+    QCOMPARE(Member(root, "psw"), TJsonValue(QStringLiteral("s3cr")));
+    QCOMPARE(Member(root, "psw_def"), TJsonValue(true));
 }
 
 void TestZmtWindow::loadShowsValuesAndKeepsRoot()
 {
-    JsonValue body = JsonValue::object();
+    TJsonValue body = TJsonValue::object();
     body.add(QStringLiteral("en"), false);
     body.add(QStringLiteral("name"), QStringLiteral("Загружен"));
     body.add(QStringLiteral("id"), 300);
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add(QStringLiteral("whmeter"), body);
 
     QString message;
@@ -242,19 +242,19 @@ void TestZmtWindow::loadShowsValuesAndKeepsRoot()
 
 void TestZmtWindow::rejectedLoadKeepsContent()
 {
-    JsonValue good = JsonValue::object();
-    JsonValue named = JsonValue::object();
+    TJsonValue good = TJsonValue::object();
+    TJsonValue named = TJsonValue::object();
     named.add(QStringLiteral("name"), QStringLiteral("после"));
     good.add(QStringLiteral("whmeter"), named);
     QString message;
     QVERIFY(win->LoadJSON(good, &message));
-    JsonValue other = JsonValue::object();
-    other.add(QStringLiteral("ntrv"), JsonValue::object());
+    TJsonValue other = TJsonValue::object();
+    other.add(QStringLiteral("ntrv"), TJsonValue::object());
     QVERIFY(!win->LoadJSON(other, &message));
     QCOMPARE(message, QStringLiteral("Некорректная конфигурация"));
     QCOMPARE(*win->LoadedRoot(), good);
     QCOMPARE(win->findChild<QLineEdit *>(QStringLiteral("edName"))->text(), QStringLiteral("после"));
-    QCOMPARE(win->Model().name(), QStringLiteral("после"));
+    QCOMPARE(win->Model().Name(), QStringLiteral("после"));
 }
 
 void TestZmtWindow::groupsCannotCollapse()
@@ -272,15 +272,15 @@ void TestZmtWindow::loadWhileEditingTakesLoadedValue()
     QVERIFY(editor);
     editor->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(editor->findChild<QLineEdit *>(), QStringLiteral("42"));
-    JsonValue body = JsonValue::object();
+    TJsonValue body = TJsonValue::object();
     body.add(QStringLiteral("id"), 300);
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add(QStringLiteral("whmeter"), body);
     QString message;
     QVERIFY(win->LoadJSON(root, &message));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Tree()->OpenEditor());
-    QCOMPARE(win->Model().ownId(), quint16(300));
+    QCOMPARE(win->Model().OwnId(), quint16(300));
     QCOMPARE(CellText(0, 1), QStringLiteral("300"));
 }
 

@@ -9,12 +9,12 @@
 
 namespace maxplm {
 
-inline vrs::JsonValue RegServers()
+inline vrs::TJsonValue RegServers()
 {
-    using vrs::JsonValue;
-    JsonValue regs = JsonValue::array();
+    using vrs::TJsonValue;
+    TJsonValue regs = TJsonValue::array();
     for (int i = 0; i < 16; ++i) {
-        JsonValue reg = JsonValue::object();
+        TJsonValue reg = TJsonValue::object();
         reg.add(QStringLiteral("ip"), QStringLiteral("10.0.0.%1").arg(i));
         reg.add(QStringLiteral("port"), 8000 + i);
         reg.add(QStringLiteral("script"), QStringLiteral("reg%1.example/cgi-bin/svc.cgi").arg(i));
@@ -23,13 +23,13 @@ inline vrs::JsonValue RegServers()
     return regs;
 }
 
-inline vrs::JsonValue Channel(bool priority)
+inline vrs::TJsonValue Channel(bool priority)
 {
-    using vrs::JsonValue;
-    JsonValue server = JsonValue::object();
+    using vrs::TJsonValue;
+    TJsonValue server = TJsonValue::object();
     server.add(QStringLiteral("fix"), false);
     server.add(QStringLiteral("url"), QStringLiteral("centre.example:7001"));
-    JsonValue channel = JsonValue::object();
+    TJsonValue channel = TJsonValue::object();
     channel.add(QStringLiteral("en"), true);
     channel.add(QStringLiteral("prior"), priority ? 1 : 0);
     channel.add(QStringLiteral("server"), std::move(server));
@@ -44,44 +44,44 @@ inline QString BodName(int b)
     return QStringLiteral("БОД перекрёстка №%1").arg(b, 2, 10, QLatin1Char('0'));
 }
 
-inline vrs::JsonValue Document()
+inline vrs::TJsonValue Document()
 {
-    using vrs::JsonValue;
-    JsonValue dirs = JsonValue::array();
+    using vrs::TJsonValue;
+    TJsonValue dirs = TJsonValue::array();
     for (int d = 0; d < 32; ++d) {
-        JsonValue dir = JsonValue::object();
+        TJsonValue dir = TJsonValue::object();
         dir.add(QStringLiteral("name"), QStringLiteral("Направление %1 — ул. Ленина").arg(d + 1));
         dirs.append(std::move(dir));
     }
-    JsonValue bods = JsonValue::array();
+    TJsonValue bods = TJsonValue::array();
     for (int b = 0; b < 32; ++b) {
-        JsonValue lanes = JsonValue::array();
+        TJsonValue lanes = TJsonValue::array();
         for (int s = 0; s < 8; ++s) {
-            JsonValue lane = JsonValue::object();
+            TJsonValue lane = TJsonValue::object();
             lane.add(QStringLiteral("num"), s + 1);
             lane.add(QStringLiteral("dir"), (b + s) % 32 + 1);
             lanes.append(std::move(lane));
         }
-        JsonValue bod = JsonValue::object();
+        TJsonValue bod = TJsonValue::object();
         bod.add(QStringLiteral("name"), BodName(b));
         bod.add(QStringLiteral("num"), b);
         bod.add(QStringLiteral("lanes"), std::move(lanes));
         bods.append(std::move(bod));
     }
-    JsonValue det = JsonValue::object();
+    TJsonValue det = TJsonValue::object();
     det.add(QStringLiteral("en"), true);
     det.add(QStringLiteral("name"), QStringLiteral("Контроллер детекторов АСУДД-ВТ"));
     det.add(QStringLiteral("id"), 4001);
     det.add(QStringLiteral("app_id"), 65009);
     det.add(QStringLiteral("dirs"), std::move(dirs));
     det.add(QStringLiteral("bods"), std::move(bods));
-    JsonValue so = JsonValue::object();
+    TJsonValue so = TJsonValue::object();
     so.add(QStringLiteral("en"), true);
     so.add(QStringLiteral("name"), QStringLiteral("Светофорный объект АСУДД-ВТ"));
     so.add(QStringLiteral("id"), 1);
-    JsonValue sos = JsonValue::array();
+    TJsonValue sos = TJsonValue::array();
     sos.append(std::move(so));
-    JsonValue asudd = JsonValue::object();
+    TJsonValue asudd = TJsonValue::object();
     asudd.add(QStringLiteral("en"), true);
     asudd.add(QStringLiteral("name"), QStringLiteral("Перекрёсток 3"));
     asudd.add(QStringLiteral("id"), 2001);
@@ -90,7 +90,7 @@ inline vrs::JsonValue Document()
     asudd.add(QStringLiteral("eth"), Channel(true));
     asudd.add(QStringLiteral("so"), std::move(sos));
     asudd.add(QStringLiteral("det"), std::move(det));
-    JsonValue root = JsonValue::object();
+    TJsonValue root = TJsonValue::object();
     root.add(QStringLiteral("asudd"), std::move(asudd));
     return root;
 }

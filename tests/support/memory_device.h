@@ -1,6 +1,6 @@
 #pragma once
 
-// The simulated device's memory and command set (vrs5-devsim's DeviceState)
+// The simulated device's memory and command set (vrs5-devsim's TDeviceState)
 // behind an in-memory line: no port, no pacing, every request carried out
 // and answered at once, each answer followed by the ready frame that lets
 // the next chunk go.  Tests that use it link vrs_devsim.
@@ -26,9 +26,9 @@ public:
     };
 
     TMemoryDevice()
-        : m_reader([this](const uint8_t *frame, size_t size) { OnFrame(frame, size); })
+        : FReader([this](const uint8_t *frame, size_t size) { OnFrame(frame, size); })
     {
-        line->onSend = [this](const QByteArray &bytes) { m_reader.Receive(bytes); };
+        line->onSend = [this](const QByteArray &bytes) { FReader.Receive(bytes); };
     }
 
     vrs::TDAO::ProviderFactory Factory() { return line->Factory(); }
@@ -42,7 +42,7 @@ public:
     // Called with every request before it is answered.
     std::function<void(uint8_t command, int number)> onRequest;
 
-    vrs::devsim::DeviceState state;
+    vrs::devsim::TDeviceState state;
     std::shared_ptr<vrs::TMemoryLine> line = std::make_shared<vrs::TMemoryLine>();
     // Commands of the requests answered, refused or not, in order.
     QList<int> answered;
@@ -50,7 +50,7 @@ public:
     void ClearRecord()
     {
         answered.clear();
-        m_numbers.clear();
+        FNumbers.clear();
     }
 
 private:
@@ -61,7 +61,7 @@ private:
         const uint8_t command = vrs::FrameCommand(frame);
         const uint8_t *data = vrs::FrameData(frame);
         const size_t count = size - vrs::kFrameDataOffset - 1;
-        const int number = ++m_numbers[command];
+        const int number = ++FNumbers[command];
         if (onRequest)
             onRequest(command, number);
         const Reply reply = script ? script(command, number) : Reply::Execute;
@@ -71,7 +71,7 @@ private:
         if (reply == Reply::Refuse) {
             answer = Refusal(command, data, count);
         } else {
-            vrs::devsim::CommandRecord record;
+            vrs::devsim::TCommandRecord record;
             const std::optional<QByteArray> executed = state.Execute(command, data, count, &record);
             if (!executed)
                 return;
@@ -99,6 +99,6 @@ private:
         }
     }
 
-    vrs::devsim::RequestReader m_reader;
-    QHash<uint8_t, int> m_numbers;
+    vrs::devsim::TRequestReader FReader;
+    QHash<uint8_t, int> FNumbers;
 };

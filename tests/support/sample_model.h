@@ -15,30 +15,30 @@ public:
     int Number = 1;
     int NotKept = 0;
 
-    vrs::DeviceType deviceType() const override { return vrs::dtZMT; }
-    QString rootKey() const override { return QStringLiteral("sample"); }
+    vrs::TDeviceType DeviceType() const override { return vrs::dtZMT; }
+    QString RootKey() const override { return QStringLiteral("sample"); }
 
-    vrs::JsonValue BuildJSON() const override
+    vrs::TJsonValue BuildJSON() const override
     {
-        vrs::JsonValue body = vrs::JsonValue::object();
+        vrs::TJsonValue body = vrs::TJsonValue::object();
         body.add(QStringLiteral("text"), Text);
         body.add(QStringLiteral("number"), Number);
-        vrs::JsonValue root = vrs::JsonValue::object();
-        root.add(rootKey(), body);
+        vrs::TJsonValue root = vrs::TJsonValue::object();
+        root.add(RootKey(), body);
         return root;
     }
 
-    bool LoadJSON(const vrs::JsonValue &root, QString *message) override
+    bool LoadJSON(const vrs::TJsonValue &root, QString *message) override
     {
-        const vrs::JsonValue *body = root.find(rootKey());
+        const vrs::TJsonValue *body = root.find(RootKey());
         if (!body || !body->isObject()) {
             if (message)
                 *message = QStringLiteral("нет sample");
             return false;
         }
-        if (const vrs::JsonValue *text = body->find(QStringLiteral("text")))
+        if (const vrs::TJsonValue *text = body->find(QStringLiteral("text")))
             Text = text->string();
-        if (const vrs::JsonValue *number = body->find(QStringLiteral("number")))
+        if (const vrs::TJsonValue *number = body->find(QStringLiteral("number")))
             Number = int(number->number());
         return true;
     }
@@ -50,13 +50,13 @@ inline vrs::ModelFactory SampleFactory()
 }
 
 // {"sample": {"text": text}}, with "number" when it is given.
-inline vrs::JsonValue SampleRoot(const QString &text, int number = -1)
+inline vrs::TJsonValue SampleRoot(const QString &text, int number = -1)
 {
-    vrs::JsonValue body = vrs::JsonValue::object();
+    vrs::TJsonValue body = vrs::TJsonValue::object();
     body.add(QStringLiteral("text"), text);
     if (number >= 0)
         body.add(QStringLiteral("number"), number);
-    vrs::JsonValue root = vrs::JsonValue::object();
+    vrs::TJsonValue root = vrs::TJsonValue::object();
     root.add(QStringLiteral("sample"), body);
     return root;
 }

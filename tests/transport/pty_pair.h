@@ -43,42 +43,42 @@ public:
     PtyPair()
     {
         char name[256] = {};
-        if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
-            m_master = m_slave = -1;
+        if (::openpty(&FMaster, &FSlave, name, nullptr, nullptr) != 0) {
+            FMaster = FSlave = -1;
             return;
         }
-        m_path = QString::fromLocal8Bit(name);
+        FPath = QString::fromLocal8Bit(name);
         // Both ends raw: the port restores the slave's settings when it
         // closes, and a cooked slave would echo the device's bytes back.
-        for (int fd : {m_master, m_slave}) {
+        for (int fd : {FMaster, FSlave}) {
             termios t {};
             ::tcgetattr(fd, &t);
             ::cfmakeraw(&t);
             ::tcsetattr(fd, TCSANOW, &t);
         }
-        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        ::fcntl(FMaster, F_SETFL, ::fcntl(FMaster, F_GETFL) | O_NONBLOCK);
     }
     ~PtyPair()
     {
         CloseMaster();
-        if (m_slave >= 0)
-            ::close(m_slave);
+        if (FSlave >= 0)
+            ::close(FSlave);
     }
     PtyPair(const PtyPair &) = delete;
     PtyPair &operator=(const PtyPair &) = delete;
 
-    bool IsValid() const { return m_master >= 0; }
-    QString SlavePath() const { return m_path; }
-    int MasterFd() const { return m_master; }
+    bool IsValid() const { return FMaster >= 0; }
+    QString SlavePath() const { return FPath; }
+    int MasterFd() const { return FMaster; }
     // The test's own handle on the slave: keeps the line from hanging up
     // while the port under test is closed, and lets it read the line setting.
-    int SlaveFd() const { return m_slave; }
+    int SlaveFd() const { return FSlave; }
 
     void CloseMaster()
     {
-        if (m_master >= 0)
-            ::close(m_master);
-        m_master = -1;
+        if (FMaster >= 0)
+            ::close(FMaster);
+        FMaster = -1;
     }
 
     bool Write(const QByteArray &bytes)
@@ -87,7 +87,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (done < bytes.size() && timer.elapsed() < 5000) {
-            const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+            const ssize_t n = ::write(FMaster, bytes.constData() + done, size_t(bytes.size() - done));
             if (n > 0)
                 done += n;
             else
@@ -102,7 +102,7 @@ public:
         QByteArray out;
         char buffer[4096];
         for (;;) {
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            const ssize_t n = ::read(FMaster, buffer, sizeof buffer);
             if (n <= 0)
                 break;
             out.append(buffer, qsizetype(n));
@@ -126,7 +126,7 @@ public:
     }
 
 private:
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_path;
+    int FMaster = -1;
+    int FSlave = -1;
+    QString FPath;
 };

@@ -172,8 +172,8 @@ private slots:
         TComm32 port;
         port.SetPortName(pty.SlavePath());
         port.SetBaudRate(baud);
-        port.SetParity(CommParity::None);
-        port.SetFlowControl(CommFlowControl::None);
+        port.SetParity(TCommParity::None);
+        port.SetFlowControl(TCommFlowControl::None);
         QVERIFY(port.Open());
         LineSetting line = ProbeLine(pty.SlaveFd());
         QVERIFY(line.ok);
@@ -199,8 +199,8 @@ private slots:
         TComm32 port;
         port.SetPortName(pty.SlavePath());
         QVERIFY(port.Open());
-        port.SetLine(CommLine::SetRts);
-        port.SetLine(CommLine::ClearDtr);
+        port.SetLine(TCommLine::SetRts);
+        port.SetLine(TCommLine::ClearDtr);
         QVERIFY(port.Connected());
         QVERIFY(port.Write(reinterpret_cast<const uint8_t *>("abc"), 3));
         QCOMPARE(pty.Read(3), QByteArray("abc"));

@@ -29,43 +29,43 @@ public:
     }
 
     explicit NoAccessTo(const QString &path, bool thisThread = true)
-        : m_path(path.toLocal8Bit())
+        : FPath(path.toLocal8Bit())
     {
         struct stat info {};
-        if (::stat(m_path.constData(), &info) != 0)
+        if (::stat(FPath.constData(), &info) != 0)
             return;
-        m_oldMode = info.st_mode & 07777;
-        if (::chmod(m_path.constData(), ::geteuid() == 0 ? 0600 : 0) != 0)
+        FOldMode = info.st_mode & 07777;
+        if (::chmod(FPath.constData(), ::geteuid() == 0 ? 0600 : 0) != 0)
             return;
-        m_chmodded = true;
+        FChmodded = true;
         if (::geteuid() != 0 || !thisThread) {
-            m_ok = true;
+            FOk = true;
             return;
         }
         // setfsuid answers the previous identity, so asking twice tells
         // whether the first call took.
         ::setfsuid(kNobody);
-        m_ok = uid_t(::setfsuid(kNobody)) == kNobody && info.st_uid != kNobody;
-        m_fsuidChanged = true;
+        FOk = uid_t(::setfsuid(kNobody)) == kNobody && info.st_uid != kNobody;
+        FFsuidChanged = true;
     }
     ~NoAccessTo()
     {
-        if (m_fsuidChanged)
+        if (FFsuidChanged)
             ::setfsuid(0);
-        if (m_chmodded)
-            ::chmod(m_path.constData(), m_oldMode);
+        if (FChmodded)
+            ::chmod(FPath.constData(), FOldMode);
     }
     NoAccessTo(const NoAccessTo &) = delete;
     NoAccessTo &operator=(const NoAccessTo &) = delete;
 
     // False when the process cannot give up its access (root without the
     // right to change its identity); the test should then skip.
-    bool IsValid() const { return m_ok; }
+    bool IsValid() const { return FOk; }
 
 private:
-    QByteArray m_path;
-    mode_t m_oldMode = 0;
-    bool m_chmodded = false;
-    bool m_fsuidChanged = false;
-    bool m_ok = false;
+    QByteArray FPath;
+    mode_t FOldMode = 0;
+    bool FChmodded = false;
+    bool FFsuidChanged = false;
+    bool FOk = false;
 };

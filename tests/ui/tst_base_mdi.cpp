@@ -24,7 +24,7 @@ using namespace vrs;
 
 namespace {
 
-TSampleModel &Sample(DeviceModel &model)
+TSampleModel &Sample(TDeviceModel &model)
 {
     return static_cast<TSampleModel &>(model);
 }
@@ -50,7 +50,7 @@ public:
     {
         if (role != Qt::EditRole)
             return false;
-        FDocument.Change([&value](DeviceModel &m) { Sample(m).Text = value.toString(); });
+        FDocument.Change([&value](TDeviceModel &m) { Sample(m).Text = value.toString(); });
         emit dataChanged(index, index);
         return true;
     }
@@ -107,7 +107,7 @@ public:
     QStringList calls;
     bool fail = false;
 
-    Prompt &prompt() const override { return const_cast<ScriptedPrompt &>(user); }
+    Prompt &UserPrompt() const override { return const_cast<ScriptedPrompt &>(user); }
     void ReadInto(TfmBaseMDI &window) override { Record(QStringLiteral("read"), window); }
     void WriteFrom(TfmBaseMDI &window) override { Record(QStringLiteral("write"), window); }
 
@@ -150,14 +150,14 @@ void TestBaseMdi::loading()
     QFETCH(bool, good);
     TfmSample doc;
     QString message;
-    const JsonValue first = SampleRoot(QStringLiteral("first"), 10);
+    const TJsonValue first = SampleRoot(QStringLiteral("first"), 10);
     QVERIFY(doc.LoadJSON(first, &message));
     QCOMPARE(doc.shown, 2);
     QCOMPARE(doc.seNumber->value(), 10);
 
-    JsonValue second = SampleRoot(QStringLiteral("second"));
+    TJsonValue second = SampleRoot(QStringLiteral("second"));
     if (!good)
-        second = JsonValue::object();
+        second = TJsonValue::object();
     QCOMPARE(doc.LoadJSON(second, &message), good);
     QCOMPARE(*doc.LoadedRoot(), good ? second : first);
     QCOMPARE(doc.shown, good ? 3 : 2);
@@ -199,8 +199,8 @@ void TestBaseMdi::buildCommitsPendingEdits()
     QCOMPARE(doc.Content()->find(QStringLiteral("sample"))->find(QStringLiteral("text"))->string(),
              QStringLiteral("new"));
     QVERIFY(OpenEditorOf(*doc.view));
-    const JsonValue root = *doc.BuildJSON();
-    const JsonValue &body = *root.find(QStringLiteral("sample"));
+    const TJsonValue root = *doc.BuildJSON();
+    const TJsonValue &body = *root.find(QStringLiteral("sample"));
     QCOMPARE(body.find(QStringLiteral("text"))->string(), QStringLiteral("in cell"));
     QCOMPARE(body.find(QStringLiteral("number"))->number(), 42.0);
     QTRY_VERIFY(!doc.view->viewport()->findChild<QLineEdit *>());

@@ -71,7 +71,7 @@ public:
         bind.Number(sePort, [](auto &m) -> auto & { return m.Number; });
         // A button that changes the document from the window's own code.
         connect(btnRandom, &QToolButton::clicked, this, [this] {
-            Document().Change([](DeviceModel &m) { static_cast<TSampleModel &>(m).Number = 77; });
+            Document().Change([](TDeviceModel &m) { static_cast<TSampleModel &>(m).Number = 77; });
         });
         ShowDocument();
     }
@@ -128,7 +128,7 @@ private slots:
 
         // A refused load changes nothing, the mark included.
         QString message;
-        QVERIFY(!doc->LoadJSON(JsonValue::object(), &message));
+        QVERIFY(!doc->LoadJSON(TJsonValue::object(), &message));
         QVERIFY(doc->IsModified());
         QVERIFY(doc->LoadJSON(SampleRoot(QStringLiteral("again")), nullptr));
         QVERIFY(!doc->IsModified());
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(markedWhenSaid);
         doc->MarkSaved();
         QVERIFY(!doc->IsModified());
-        QVERIFY(!doc->RestoreContent(JsonValue::object(), QString(), &message));
+        QVERIFY(!doc->RestoreContent(TJsonValue::object(), QString(), &message));
         QCOMPARE(doc->FileName(), QStringLiteral("/obj/a.vr5"));
     }
 

@@ -36,11 +36,11 @@ struct TFieldsModel : TValueModel<TFieldsModel> {
     quint32 Address = 0x0A000001;
     QString Mac = QStringLiteral("00:00:00:00:00:00");
 
-    DeviceType deviceType() const override { return dtZMT; }
-    QString rootKey() const override { return QStringLiteral("fields"); }
-    JsonValue BuildJSON() const override
+    TDeviceType DeviceType() const override { return dtZMT; }
+    QString RootKey() const override { return QStringLiteral("fields"); }
+    TJsonValue BuildJSON() const override
     {
-        JsonValue body = JsonValue::object();
+        TJsonValue body = TJsonValue::object();
         body.add(QStringLiteral("text"), Text);
         body.add(QStringLiteral("number"), Number);
         body.add(QStringLiteral("flag"), Flag);
@@ -49,11 +49,11 @@ struct TFieldsModel : TValueModel<TFieldsModel> {
         body.add(QStringLiteral("option"), Option);
         body.add(QStringLiteral("address"), unsigned(Address));
         body.add(QStringLiteral("mac"), Mac);
-        JsonValue root = JsonValue::object();
-        root.add(rootKey(), body);
+        TJsonValue root = TJsonValue::object();
+        root.add(RootKey(), body);
         return root;
     }
-    bool LoadJSON(const JsonValue &, QString *) override { return false; }
+    bool LoadJSON(const TJsonValue &, QString *) override { return false; }
 };
 
 // The fields of a window, bound to one document.
@@ -106,7 +106,7 @@ struct Form {
     const TFieldsModel &Model() const { return static_cast<const TFieldsModel &>(document.Model()); }
     void Set(const std::function<void(TFieldsModel &)> &edit)
     {
-        document.Change([&edit](DeviceModel &m) { edit(static_cast<TFieldsModel &>(m)); });
+        document.Change([&edit](TDeviceModel &m) { edit(static_cast<TFieldsModel &>(m)); });
     }
 };
 
@@ -202,7 +202,7 @@ void TestFieldBindings::userChanges()
     QFETCH(Check, stored);
     Form f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    const JsonValue saved = *f.document.Content();
+    const TJsonValue saved = *f.document.Content();
     action(f);
     QVERIFY(stored(f));
     QVERIFY(f.document.IsModified());

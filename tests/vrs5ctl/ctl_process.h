@@ -42,36 +42,36 @@ struct CtlRun {
 class SimProcess {
 public:
     explicit SimProcess(const QStringList &options, const QString &dumpFile = QString())
-        : m_dump(dumpFile)
+        : FDump(dumpFile)
     {
         QStringList args = options;
-        if (!m_dump.isEmpty())
-            args << QStringLiteral("--dump") << m_dump;
-        m_process.start(QStringLiteral(DEVSIM_PATH), args);
-        if (m_process.waitForStarted() && m_process.waitForReadyRead(5000))
-            m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+        if (!FDump.isEmpty())
+            args << QStringLiteral("--dump") << FDump;
+        FProcess.start(QStringLiteral(DEVSIM_PATH), args);
+        if (FProcess.waitForStarted() && FProcess.waitForReadyRead(5000))
+            FPath = QString::fromLocal8Bit(FProcess.readLine()).trimmed();
     }
     ~SimProcess()
     {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
+        FProcess.terminate();
+        if (!FProcess.waitForFinished(5000))
+            FProcess.kill();
     }
 
-    QString Path() const { return m_path; }
+    QString Path() const { return FPath; }
 
     QJsonObject Dump()
     {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-        QFile file(m_dump);
+        FProcess.terminate();
+        FProcess.waitForFinished(5000);
+        QFile file(FDump);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QJsonDocument::fromJson(file.readAll()).object();
     }
 
 private:
-    QProcess m_process;
-    QString m_path;
-    QString m_dump;
+    QProcess FProcess;
+    QString FPath;
+    QString FDump;
 };

@@ -16,23 +16,23 @@ class PtyTerminal {
 public:
     PtyTerminal()
     {
-        if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) == 0)
-            ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        if (::openpty(&FMaster, &FSlave, nullptr, nullptr, nullptr) == 0)
+            ::fcntl(FMaster, F_SETFL, ::fcntl(FMaster, F_GETFL) | O_NONBLOCK);
     }
     ~PtyTerminal()
     {
-        closeFd(m_slave);
-        closeFd(m_master);
+        closeFd(FSlave);
+        closeFd(FMaster);
     }
     PtyTerminal(const PtyTerminal &) = delete;
     PtyTerminal &operator=(const PtyTerminal &) = delete;
 
-    bool IsOpen() const { return m_master >= 0; }
+    bool IsOpen() const { return FMaster >= 0; }
 
     // Starts the tool on the terminal.
     bool Start(QProcess &process, const QStringList &args)
     {
-        const int slave = m_slave;
+        const int slave = FSlave;
         process.setChildProcessModifier([slave] {
             ::setsid();
             ::ioctl(slave, TIOCSCTTY, 0);
@@ -41,7 +41,7 @@ public:
         });
         process.start(QStringLiteral(VRS5CTL_PATH), args);
         // From now on only the tool holds the terminal.
-        closeFd(m_slave);
+        closeFd(FSlave);
         return process.waitForStarted();
     }
 
@@ -50,9 +50,9 @@ public:
     {
         char buffer[4096];
         ssize_t n;
-        while ((n = ::read(m_master, buffer, sizeof buffer)) > 0)
-            m_screen.append(buffer, int(n));
-        return m_screen;
+        while ((n = ::read(FMaster, buffer, sizeof buffer)) > 0)
+            FScreen.append(buffer, int(n));
+        return FScreen;
     }
     bool WaitFor(const QByteArray &text, int timeoutMs = 15000)
     {
@@ -68,7 +68,7 @@ public:
         Screen();
         return ended;
     }
-    bool Type(const QByteArray &keys) { return ::write(m_master, keys.constData(), size_t(keys.size())) == keys.size(); }
+    bool Type(const QByteArray &keys) { return ::write(FMaster, keys.constData(), size_t(keys.size())) == keys.size(); }
 
 private:
     static void closeFd(int &fd)
@@ -78,7 +78,7 @@ private:
         fd = -1;
     }
 
-    int m_master = -1;
-    int m_slave = -1;
-    QByteArray m_screen;
+    int FMaster = -1;
+    int FSlave = -1;
+    QByteArray FScreen;
 };

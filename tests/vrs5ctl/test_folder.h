@@ -11,7 +11,7 @@
 // that goes away with the test object.
 class TestFolder {
 protected:
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString path(const QString &name) const { return FDir.filePath(name); }
     // Arguments naming files in the folder as "@name".
     QStringList inFolder(QStringList args) const
     {
@@ -26,5 +26,5 @@ protected:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    QTemporaryDir m_dir;
+    QTemporaryDir FDir;
 };

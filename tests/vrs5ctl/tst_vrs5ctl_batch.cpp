@@ -27,27 +27,27 @@ const QStringList kQuick = {"--tries", "2", "--delay", "50"};
 // Simulated devices, each with a dump of what it holds at the end.
 class Devices {
 public:
-    explicit Devices(const QString &dir) : m_dir(dir) {}
+    explicit Devices(const QString &dir) : FDir(dir) {}
 
     // Returns the device's port.
     QString Add(const QStringList &options)
     {
-        const QString dump = QStringLiteral("%1/dump%2.json").arg(m_dir).arg(m_sims.size());
-        m_sims.push_back(std::make_unique<SimProcess>(options, dump));
-        return m_sims.back()->Path();
+        const QString dump = QStringLiteral("%1/dump%2.json").arg(FDir).arg(FSims.size());
+        FSims.push_back(std::make_unique<SimProcess>(options, dump));
+        return FSims.back()->Path();
     }
-    QJsonObject Dump(int i) { return m_sims[size_t(i)]->Dump(); }
+    QJsonObject Dump(int i) { return FSims[size_t(i)]->Dump(); }
     QStringList PortArgs() const
     {
         QStringList args;
-        for (const auto &sim : m_sims)
+        for (const auto &sim : FSims)
             args << "--port" << sim->Path();
         return args;
     }
 
 private:
-    QString m_dir;
-    std::vector<std::unique_ptr<SimProcess>> m_sims;
+    QString FDir;
+    std::vector<std::unique_ptr<SimProcess>> FSims;
 };
 
 QString storedText(const QJsonObject &dump)
@@ -122,14 +122,14 @@ private slots:
 
 void TestVrs5ctlBatch::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(FDir.isValid());
     put("zmt.json", "{\"whmeter\":" + kNewZmt + "}");
 }
 
 // Each device merges the file into its own stored set.
 void TestVrs5ctlBatch::writeIntoEveryDevice()
 {
-    Devices devices(m_dir.path());
+    Devices devices(FDir.path());
     const QByteArray withPlm = "{\"asudd\":" + kAsudd + ",\"whmeter\":" + kZmt + "}";
     const QByteArray zmtOnly = "{\"whmeter\":" + kZmt + "}";
     const QString a = devices.Add({"--serial", "A1", "--config-text", QString::fromUtf8(withPlm)});
@@ -182,7 +182,7 @@ void TestVrs5ctlBatch::flashEveryDevice()
     const uint32_t crc = FirmwareBuilder::BlockChecksum(data);
     fw.blocks.push_back({0x08000000u, data, goodChecksum ? crc : crc ^ 1u});
     put("image.vff", fw.Build());
-    Devices devices(m_dir.path());
+    Devices devices(FDir.path());
     const QString one = devices.Add({"--packet-size", "512"});
     const QString two = devices.Add({"--packet-size", "1024"});
     const CtlRun run = CtlRun::Start(QStringList{"flash", "--no"} + devices.PortArgs() + kQuick
@@ -213,7 +213,7 @@ void TestVrs5ctlBatch::flashEveryDevice()
 // line, are written and done long before the silent one is given up.
 void TestVrs5ctlBatch::faultyDevicesFailAlone()
 {
-    Devices devices(m_dir.path());
+    Devices devices(FDir.path());
     const QByteArray stored = "{\"asudd\":" + kAsudd + "}";
     const QStringList set{"--config-text", QString::fromUtf8(stored)};
     const QString good = devices.Add(set + QStringList{"--serial", "G1"});
@@ -261,7 +261,7 @@ void TestVrs5ctlBatch::unpluggedDeviceFailsAlone()
 {
     put("long.json", "{\"whmeter\":{\"en\":true,\"name\":\"" + QByteArray(60000, 'n')
                          + "\",\"id\":9,\"app_id\":4,\"psw\":\"\",\"psw_def\":false}}");
-    Devices devices(m_dir.path());
+    Devices devices(FDir.path());
     const QStringList paced{"--baud", "10417", "--config-text", R"({"asudd":{"a":1}})"};
     const QString kept = devices.Add(paced + QStringList{"--serial", "K1"});
     const QString gone = devices.Add(paced + QStringList{"--serial", "G2"});
@@ -289,7 +289,7 @@ void TestVrs5ctlBatch::unpluggedDeviceFailsAlone()
 // summary still comes.
 void TestVrs5ctlBatch::interruptEndsEveryDevice()
 {
-    Devices devices(m_dir.path());
+    Devices devices(FDir.path());
     const QString one = devices.Add({"--ready-interval", "1000000"});
     const QString two = devices.Add({"--ready-interval", "1000000"});
     QProcess ctl;
@@ -316,7 +316,7 @@ void TestVrs5ctlBatch::interruptEndsEveryDevice()
 // that port alone.
 void TestVrs5ctlBatch::backupEveryDevice()
 {
-    Devices devices(m_dir.path());
+    Devices devices(FDir.path());
     const QByteArray first = "{\"asudd\":" + kAsudd + "}";
     const QByteArray second = "{\"whmeter\":" + kZmt + "}";
     const QString a = devices.Add({"--serial", "BK1", "--config-text", QString::fromUtf8(first)});
@@ -363,7 +363,7 @@ void TestVrs5ctlBatch::summary_data()
 void TestVrs5ctlBatch::summary()
 {
     QFETCH(bool, json);
-    Devices devices(m_dir.path());
+    Devices devices(FDir.path());
     const QString named = devices.Add({"--serial", "ВРС 7", "--packet-size", "2048"});
     const QString unnamed = devices.Add({"--serial", ""});
     const QString missing = path("no-such-port");
@@ -410,7 +410,7 @@ void TestVrs5ctlBatch::allPortsTakesTheProgrammersPorts()
     QCOMPARE(none.exitCode, 1);
     QVERIFY2(none.err.contains("Нет доступных COM-портов!"), qPrintable(none.err));
 
-    Devices devices(m_dir.path());
+    Devices devices(FDir.path());
     const QString first = devices.Add({"--register", "--serial", "R1"});
     const QString second = devices.Add({"--register", "--serial", "R2"});
     devices.Add({"--serial", "U3"});
@@ -429,7 +429,7 @@ void TestVrs5ctlBatch::terminalShowsOneRowPerPort()
 {
     put("rows.json", "{\"whmeter\":{\"en\":true,\"name\":\"" + QByteArray(6000, 'n')
                          + "\",\"id\":9,\"app_id\":4,\"psw\":\"\",\"psw_def\":false}}");
-    Devices devices(m_dir.path());
+    Devices devices(FDir.path());
     const QStringList paced{"--baud", "10417", "--config-text", R"({"asudd":{"a":1}})"};
     const QString one = devices.Add(paced);
     const QString two = devices.Add(paced);
@@ -485,7 +485,7 @@ void TestVrs5ctlBatch::refusedBeforeAnyDeviceIsTouched()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, error);
-    Devices devices(m_dir.path());
+    Devices devices(FDir.path());
     const QString one = devices.Add({});
     const QString two = devices.Add({});
     for (QString &arg : args) {

@@ -22,19 +22,19 @@ private slots:
 private:
     QStringList Complete(const QStringList &words) const;
 
-    QTemporaryDir m_dir;
+    QTemporaryDir FDir;
 };
 
 void TestVrs5ctlCompletion::initTestCase()
 {
     if (!QFile::exists(kBashCompletion))
         QSKIP("bash-completion is not installed (scripts/deps.sh installs it)");
-    QVERIFY(m_dir.isValid());
+    QVERIFY(FDir.isValid());
     for (const char *name : {"a.vr5", "b.json", "c.vff", "d.txt", "e.pdf"}) {
-        QFile file(m_dir.filePath(QString::fromLatin1(name)));
+        QFile file(FDir.filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QVERIFY(QDir(m_dir.path()).mkdir("sub"));
+    QVERIFY(QDir(FDir.path()).mkdir("sub"));
 }
 
 // What Tab offers after "vrs5ctl WORDS...", sorted; the last word is the one
@@ -43,7 +43,7 @@ void TestVrs5ctlCompletion::initTestCase()
 QStringList TestVrs5ctlCompletion::Complete(const QStringList &words) const
 {
     QProcess bash;
-    bash.setWorkingDirectory(m_dir.path());
+    bash.setWorkingDirectory(FDir.path());
     bash.start(QStringLiteral("bash"), QStringList{COMPLETE_SCRIPT, COMPLETION_FILE, VRS5CTL_PATH} + words);
     if (!bash.waitForFinished(30000) || bash.exitCode() != 0)
         return {QStringLiteral("bash failed: ") + QString::fromLocal8Bit(bash.readAllStandardError())};

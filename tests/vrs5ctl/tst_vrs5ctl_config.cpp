@@ -17,7 +17,7 @@ namespace {
 
 const QByteArray kZmt = R"({"whmeter":{"en":false,"name":"Щит 1","id":7,"app_id":3,"psw":"x","psw_def":true}})";
 
-JsonValue parsed(const QByteArray &text)
+TJsonValue parsed(const QByteArray &text)
 {
     return *Parse(text);
 }
@@ -42,7 +42,7 @@ private slots:
 
 void TestVrs5ctlConfig::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(FDir.isValid());
     put("zmt.vr5", EncodeConfigText(parsed(kZmt)));
     put("zmt.json", kZmt);
     put("partial.json", R"({"whmeter":{"psw":"p","id":7,"extra":1}})");
@@ -138,7 +138,7 @@ void TestVrs5ctlConfig::newWritesADefaultDocument()
     QCOMPARE(made.exitCode, 0);
     QVERIFY2(made.err.isEmpty(), qPrintable(made.err));
 
-    JsonValue root;
+    TJsonValue root;
     QString error;
     QVERIFY2(ReadConfigFile(out, &root, &error), qPrintable(error));
     QCOMPARE(RootKeyOf(RecognizeDeviceType(root)), rootKey);
@@ -160,7 +160,7 @@ void TestVrs5ctlConfig::newKeepsAnExistingFile()
     file.close();
 
     QCOMPARE(CtlRun::Start({"new", "--force", "zmt", out}).exitCode, 0);
-    JsonValue root;
+    TJsonValue root;
     QVERIFY(ReadConfigFile(out, &root, nullptr));
 
     QCOMPARE(CtlRun::Start({"new", "vrs", path("vrs.vr5")}).exitCode, 1);
@@ -282,14 +282,14 @@ void TestVrs5ctlConfig::siteServersFromTheSettings()
 
     QStringList given = inFolder(args);
     for (QString &arg : given)
-        arg.replace(QStringLiteral("=@"), QStringLiteral("=") + m_dir.path() + QLatin1Char('/'));
+        arg.replace(QStringLiteral("=@"), QStringLiteral("=") + FDir.path() + QLatin1Char('/'));
     const CtlRun run = CtlRun::Start(given);
     QFile::remove(userFile);
     QVERIFY(!run.crashed);
     QVERIFY2(run.exitCode == 0 || run.exitCode == 3, qPrintable(run.err));
     QByteArray text = run.out;
     if (!result.isEmpty()) {
-        JsonValue root;
+        TJsonValue root;
         QVERIFY(ReadConfigFile(inFolder({result}).first(), &root, nullptr));
         text = PrintCompact(root);
     }

@@ -83,7 +83,7 @@ private slots:
 
 void TestVrs5ctlDevice::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(FDir.isValid());
     const QByteArray zmtDoc = "{\"whmeter\":" + kNewZmt + "}";
     put("zmt.json", zmtDoc);
     put("zmt.vr5", EncodeConfigText(*Parse(zmtDoc)));
@@ -150,7 +150,7 @@ void TestVrs5ctlDevice::readIntoAFile()
     const CtlRun run = CtlRun::Start(deviceArgs("read", sim.Path(), {"--type", "zmt", "-o", out}));
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.isEmpty());
-    JsonValue root;
+    TJsonValue root;
     QVERIFY(ReadConfigFile(out, &root, nullptr));
     QCOMPARE(PrintCompact(root), "{\"whmeter\":" + kZmt + "}");
 

@@ -17,13 +17,13 @@ private:
     // Runs git in the repository; false when it fails.
     bool Git(const QStringList &args, QByteArray *out = nullptr);
 
-    QTemporaryDir m_repo;
+    QTemporaryDir FRepo;
 };
 
 bool TestVrs5ctlGit::Git(const QStringList &args, QByteArray *out)
 {
     QProcess git;
-    git.setWorkingDirectory(m_repo.path());
+    git.setWorkingDirectory(FRepo.path());
     git.start(QStringLiteral("git"), args);
     if (!git.waitForFinished(30000) || git.exitCode() != 0) {
         qWarning("git %s: %s", qPrintable(args.join(u' ')), git.readAllStandardError().constData());
@@ -40,18 +40,18 @@ void TestVrs5ctlGit::initTestCase()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("git")).isEmpty())
         QSKIP("git is not installed");
-    QVERIFY(m_repo.isValid());
+    QVERIFY(FRepo.isValid());
     QVERIFY(Git({"init", "-q"}));
     QVERIFY(Git({"config", "user.name", "Test"}));
     QVERIFY(Git({"config", "user.email", "test@example.com"}));
     QVERIFY(Git({"config", "commit.gpgsign", "false"}));
     QVERIFY(Git({"config", "diff.vr5.textconv", QStringLiteral(VRS5CTL_PATH " decode")}));
-    QFile attributes(m_repo.filePath(".gitattributes"));
+    QFile attributes(FRepo.filePath(".gitattributes"));
     QVERIFY(attributes.open(QIODevice::WriteOnly));
     attributes.write("*.vr5 diff=vr5 whitespace=cr-at-eol\n");
     attributes.close();
 
-    const QString site = m_repo.filePath("site.vr5");
+    const QString site = FRepo.filePath("site.vr5");
     QCOMPARE(CtlRun::Start({"new", "zmt", site}).exitCode, 0);
     QVERIFY(Git({"add", "."}));
     QVERIFY(Git({"commit", "-q", "-m", "new"}));

@@ -121,7 +121,7 @@ private:
 
 void TestVrs5ctlJournal::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(FDir.isValid());
     put("zmt.vr5", EncodeConfigText(*Parse(kZmtDoc)));
     put("big.json", "{\"whmeter\":{\"name\":\"" + QByteArray(5000, 'n') + "\"}}");
     put("small.vff", Firmware(3));
@@ -336,13 +336,13 @@ void TestVrs5ctlJournal::journalCommand()
         struct Row {
             const char *id;
             int day, hour;
-            JournalKind kind;
-            JournalResult result;
+            TJournalKind kind;
+            TJournalResult result;
             const char *serial;
         };
-        for (const Row &row : {Row{"c1", 1, 10, JournalKind::Write, JournalResult::Ok, "CMD-1"},
-                               Row{"c2", 1, 11, JournalKind::Restore, JournalResult::Failed, "CMD-2"},
-                               Row{"c3", 2, 10, JournalKind::Write, JournalResult::Cancelled, "CMD-1"}}) {
+        for (const Row &row : {Row{"c1", 1, 10, TJournalKind::Write, TJournalResult::Ok, "CMD-1"},
+                               Row{"c2", 1, 11, TJournalKind::Restore, TJournalResult::Failed, "CMD-2"},
+                               Row{"c3", 2, 10, TJournalKind::Write, TJournalResult::Cancelled, "CMD-1"}}) {
             TJournalRecord r = journal.NewRecord(row.kind);
             r.id = QString::fromLatin1(row.id);
             r.started = QDateTime(QDate(2026, 11, row.day), QTime(row.hour, 0), Qt::UTC);

@@ -48,7 +48,7 @@ private slots:
 
 void TestVrs5ctlLint::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(FDir.isValid());
     put("clean.json", kClean);
     put("warning.json", kWarning);
     put("plm.vr5", EncodeConfigText(*Parse(kPlm)));

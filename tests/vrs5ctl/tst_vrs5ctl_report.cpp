@@ -39,7 +39,7 @@ private slots:
 
 void TestVrs5ctlReport::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(FDir.isValid());
     if (!pdftest::HavePdfTools())
         QSKIP("poppler-utils is not installed (scripts/deps.sh installs it)");
     put("zmt.vr5", EncodeConfigText(*Parse(kZmt)));

@@ -20,7 +20,7 @@ const QByteArray kNtrv = R"({"ntrv":{"vrs_count":1,"output_count":8,"table":[
     "eth":{"ping":false,"dhcp":false,"mac":"00:00:00:00:00:00","ip":"0.0.0.0","gate":"0.0.0.0",
     "mask":"255.255.255.0"},"server":{"port":1024}}})";
 
-JsonValue parsed(const QByteArray &text)
+TJsonValue parsed(const QByteArray &text)
 {
     return *Parse(text);
 }
@@ -45,15 +45,15 @@ private slots:
 private:
     // A fresh copy of a fixture, so that each row starts from the same file.
     QString copyOf(const QString &fixture, const QString &name);
-    QMap<QString, QByteArray> m_fixtures;
+    QMap<QString, QByteArray> FFixtures;
 };
 
 void TestVrs5ctlSet::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    JsonValue set = parsed(kZmt);
+    QVERIFY(FDir.isValid());
+    TJsonValue set = parsed(kZmt);
     set.add("asudd", CreateDeviceModel(dtPLM, TSiteDefaults())->BuildJSON().items().front());
-    m_fixtures = {
+    FFixtures = {
         {"zmt.vr5", EncodeConfigText(parsed(kZmt))},
         {"zmt.json", kZmt},
         {"ntrv.vr5", EncodeConfigText(parsed(kNtrv))},
@@ -67,7 +67,7 @@ void TestVrs5ctlSet::initTestCase()
 
 QString TestVrs5ctlSet::copyOf(const QString &fixture, const QString &name)
 {
-    put(name, m_fixtures.value(fixture));
+    put(name, FFixtures.value(fixture));
     return path(name);
 }
 
@@ -140,14 +140,14 @@ void TestVrs5ctlSet::setsValues()
 
     const int o = args.indexOf("-o");
     const QString written = o < 0 ? file : inFolder(args).at(o + 1);
-    JsonValue result;
+    TJsonValue result;
     QString error;
     QVERIFY2(ReadConfigFile(written, &result, &error), qPrintable(error));
     if (o >= 0 && !fixture.isEmpty())
         QCOMPARE(readAll(file), before);
-    JsonValue original = fixture.endsWith(".json") || fixture.isEmpty() ? parsed(before) : *DecodeConfigText(before);
+    TJsonValue original = fixture.endsWith(".json") || fixture.isEmpty() ? parsed(before) : *DecodeConfigText(before);
     QByteArray lines;
-    for (const JsonDifference &d : DiffJson(original, result))
+    for (const TJsonDifference &d : DiffJson(original, result))
         lines += DiffLine(d).toUtf8() + '\n';
     QCOMPARE(QString::fromUtf8(lines), QString::fromUtf8(changes));
 }
@@ -203,14 +203,14 @@ void TestVrs5ctlSet::refusesAndTouchesNothing()
     put("taken.vr5", "an older file");
     const QString file = copyOf(fixture, "refused" + fixture.mid(fixture.indexOf('.')));
     const QByteArray before = readAll(file);
-    const QStringList filesBefore = QDir(m_dir.path()).entryList(QDir::Files);
+    const QStringList filesBefore = QDir(FDir.path()).entryList(QDir::Files);
     const CtlRun run = CtlRun::Start(QStringList{"set", file} + inFolder(args));
     QVERIFY(!run.crashed);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(error) && run.err.count('\n') == 1, qPrintable(run.err));
     QCOMPARE(readAll(file), before);
     QCOMPARE(readAll(path("taken.vr5")), QByteArray("an older file"));
-    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(QDir(FDir.path()).entryList(QDir::Files), filesBefore);
 }
 
 QTEST_GUILESS_MAIN(TestVrs5ctlSet)

@@ -36,9 +36,9 @@ int main(int argc, char **argv)
         return 1;
     }
     constexpr uint32_t kFlashStart = 0x08004000;
-    vrs::FirmwareImageLayout image;
+    vrs::TFirmwareImageLayout image;
     const QByteArray program = ProgramBytes(24 * 1024, 1);
-    image.blocks.push_back({kFlashStart, program, vrs::FirmwareImageLayout::BlockChecksum(program)});
+    image.blocks.push_back({kFlashStart, program, vrs::TFirmwareImageLayout::BlockChecksum(program)});
     image.executions.push_back(kFlashStart);
     QSaveFile file(args[1]);
     if (!file.open(QIODevice::WriteOnly) || file.write(image.Build()) < 0

@@ -21,7 +21,7 @@ QJsonValue Number(std::optional<uint32_t> value)
     return value ? QJsonValue(double(*value)) : QJsonValue(QJsonValue::Null);
 }
 
-QString CheckName(ConfigCheck check)
+QString CheckName(TConfigCheck check)
 {
     switch (check) {
     case kConfigGood: return QStringLiteral("good");
@@ -32,7 +32,7 @@ QString CheckName(ConfigCheck check)
     return QString();
 }
 
-QJsonArray Segments(const SparseMemory &memory, bool withCrc)
+QJsonArray Segments(const TSparseMemory &memory, bool withCrc)
 {
     QJsonArray out;
     for (const auto &[address, data] : memory.Segments()) {
@@ -49,10 +49,10 @@ QJsonArray Segments(const SparseMemory &memory, bool withCrc)
 
 } // namespace
 
-QJsonObject DumpDevice(const SimDevice &device)
+QJsonObject DumpDevice(const TSimDevice &device)
 {
-    const DeviceState &state = device.State();
-    const ConfigInfo info = state.InspectConfig();
+    const TDeviceState &state = device.State();
+    const TConfigInfo info = state.InspectConfig();
 
     QJsonObject config{{QStringLiteral("check"), CheckName(info.check)},
                        {QStringLiteral("length"), double(info.length)},
@@ -65,9 +65,9 @@ QJsonObject DumpDevice(const SimDevice &device)
         config[QStringLiteral("text")] = QString::fromUtf8(info.text);
 
     QJsonArray commands;
-    for (const CommandRecord &record : device.Commands()) {
+    for (const TCommandRecord &record : device.Commands()) {
         QJsonObject entry{{QStringLiteral("code"), int(record.code)},
-                          {QStringLiteral("name"), DeviceState::CommandName(record.code)},
+                          {QStringLiteral("name"), TDeviceState::CommandName(record.code)},
                           {QStringLiteral("outcome"), record.outcome}};
         if (record.address)
             entry[QStringLiteral("address")] = double(*record.address);
@@ -90,7 +90,7 @@ QJsonObject DumpDevice(const SimDevice &device)
     };
 }
 
-bool WriteDump(const SimDevice &device, const QString &fileName, QString *error)
+bool WriteDump(const TSimDevice &device, const QString &fileName, QString *error)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {

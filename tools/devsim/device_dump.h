@@ -5,12 +5,12 @@
 
 namespace vrs::devsim {
 
-class SimDevice;
+class TSimDevice;
 
 // What the device ends up holding and the requests it received, as the JSON
 // object documented in README.md.
-QJsonObject DumpDevice(const SimDevice &device);
+QJsonObject DumpDevice(const TSimDevice &device);
 // Writes the dump atomically (a reader never sees half a file).
-bool WriteDump(const SimDevice &device, const QString &fileName, QString *error);
+bool WriteDump(const TSimDevice &device, const QString &fileName, QString *error);
 
 } // namespace vrs::devsim

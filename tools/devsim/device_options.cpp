@@ -11,13 +11,13 @@ namespace {
 
 // One row per option, in the order the help text lists them.  A row with
 // an empty value name is a plain switch.
-struct OptionDeclaration {
+struct TOptionDeclaration {
     const char *name;
     const char *valueName;
     const char *description;
 };
 
-const OptionDeclaration kOptions[] = {
+const TOptionDeclaration kOptions[] = {
     {"serial", "TEXT",
      "Serial number the device reports (default SIM00001). "
      "An empty text: the device has none and answers 0xFF."},
@@ -64,7 +64,7 @@ const OptionDeclaration kOptions[] = {
     {"verbose", "", "Log every request and its outcome to stderr."},
 };
 
-struct IntOption {
+struct TIntOption {
     const char *name;
     int minimum;
     int *target;
@@ -92,7 +92,7 @@ bool ParseU32(const QString &text, uint32_t *value)
 
 } // namespace
 
-ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *options,
+TParseResult ParseDeviceOptions(const QStringList &arguments, TDeviceOptions *options,
                                QString *text)
 {
     QCommandLineParser parser;
@@ -105,7 +105,7 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
     QList<QCommandLineOption> declared{help, version};
-    for (const OptionDeclaration &option : kOptions)
+    for (const TOptionDeclaration &option : kOptions)
         declared << QCommandLineOption(QString::fromLatin1(option.name),
                                        QString::fromUtf8(option.description),
                                        QString::fromLatin1(option.valueName));
@@ -113,17 +113,17 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
 
     if (!parser.parse(arguments)) {
         *text = cli::ParseError(parser);
-        return ParseResult::Error;
+        return TParseResult::Error;
     }
     if (parser.isSet(help)) {
         *text = cli::HelpWithUsage(parser, QStringLiteral("Usage: vrs5-devsim [options]"));
-        return ParseResult::Help;
+        return TParseResult::Help;
     }
     if (parser.isSet(version))
-        return ParseResult::Version;
+        return TParseResult::Version;
     if (!parser.positionalArguments().isEmpty()) {
         *text = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first());
-        return ParseResult::Error;
+        return TParseResult::Error;
     }
 
     // The options have no variables of their own: they go by their names in kOptions.
@@ -137,10 +137,10 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
         return parser.values(QString::fromLatin1(name));
     };
 
-    DeviceOptions o;
+    TDeviceOptions o;
     auto fail = [text](const QString &message) {
         *text = message;
-        return ParseResult::Error;
+        return TParseResult::Error;
     };
 
     if (isSet("serial"))
@@ -174,7 +174,7 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
     if (o.configBadCrc && !o.configText)
         return fail(QStringLiteral("--config-bad-crc needs --config-json or --config-text"));
 
-    const IntOption ints[] = {
+    const TIntOption ints[] = {
         {"ready-interval", 1, &o.readyIntervalMs}, {"baud", 1, &o.baud},
         {"answer-delay", 0, &o.answerDelayMs},     {"drop-every", 1, &o.dropEvery},
         {"junk", 0, &o.junkBytes},                 {"split", 1, &o.splitSize},
@@ -182,7 +182,7 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
         {"loader-delay", 1, &o.loaderDelayMs},       {"noise", 1, &o.noiseBytes},
         {"noise-after", 1, &o.noiseAfter},
     };
-    for (const IntOption &option : ints) {
+    for (const TIntOption &option : ints) {
         if (isSet(option.name) && !ParseInt(value(option.name), option.minimum, option.target))
             return fail(QStringLiteral("--%1 needs a whole number of at least %2")
                             .arg(QString::fromLatin1(option.name))
@@ -209,7 +209,7 @@ ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *opti
         o.registryDescription = value("description");
     o.verbose = isSet("verbose");
     *options = o;
-    return ParseResult::Ok;
+    return TParseResult::Ok;
 }
 
 } // namespace vrs::devsim

@@ -12,7 +12,7 @@ namespace vrs::devsim {
 
 // Everything the simulated device can be told at start.  The defaults give
 // a well-behaved device in its loader with an erased configuration area.
-struct DeviceOptions {
+struct TDeviceOptions {
     // Preloaded state.
     QByteArray serial = "SIM00001";          // empty: the device has none
     std::optional<uint32_t> packetSize = 1024; // none: query never answered
@@ -43,11 +43,11 @@ struct DeviceOptions {
     bool verbose = false;
 };
 
-enum class ParseResult { Ok, Help, Version, Error };
+enum class TParseResult { Ok, Help, Version, Error };
 
 // Parses the command line (arguments[0] is the program).  On Error the text
 // says in one line what is wrong; on Help it is the help text.
-ParseResult ParseDeviceOptions(const QStringList &arguments, DeviceOptions *options,
+TParseResult ParseDeviceOptions(const QStringList &arguments, TDeviceOptions *options,
                                QString *text);
 
 } // namespace vrs::devsim

@@ -47,7 +47,7 @@ bool FitsBelow(uint32_t address, uint32_t size, uint64_t limit)
 
 } // namespace
 
-QString DeviceState::CommandName(uint8_t command)
+QString TDeviceState::CommandName(uint8_t command)
 {
     switch (command) {
     case kCmdReady: return QStringLiteral("ready");
@@ -63,9 +63,9 @@ QString DeviceState::CommandName(uint8_t command)
     }
 }
 
-CommandRecord DeviceState::Describe(uint8_t command, const uint8_t *data, size_t count)
+TCommandRecord TDeviceState::Describe(uint8_t command, const uint8_t *data, size_t count)
 {
-    CommandRecord record;
+    TCommandRecord record;
     record.code = command;
     switch (command) {
     case kCmdWriteFirmware:
@@ -85,7 +85,7 @@ CommandRecord DeviceState::Describe(uint8_t command, const uint8_t *data, size_t
     return record;
 }
 
-void DeviceState::StoreConfigText(const QByteArray &text, bool goodCrc)
+void TDeviceState::StoreConfigText(const QByteArray &text, bool goodCrc)
 {
     QByteArray image;
     AppendU32(image, uint32_t(text.size()));
@@ -94,14 +94,14 @@ void DeviceState::StoreConfigText(const QByteArray &text, bool goodCrc)
     if (!goodCrc)
         crc = ~crc;
     AppendU32(image, crc);
-    m_config.Clear();
-    m_config.Write(0, image);
+    FConfig.Clear();
+    FConfig.Write(0, image);
 }
 
-ConfigInfo DeviceState::InspectConfig() const
+TConfigInfo TDeviceState::InspectConfig() const
 {
-    ConfigInfo info;
-    const QByteArray head = m_config.Read(0, 4);
+    TConfigInfo info;
+    const QByteArray head = FConfig.Read(0, 4);
     info.length = ReadU32(Bytes(head));
     if (info.length == kConfigErasedLength) {
         info.check = kConfigErased;
@@ -113,7 +113,7 @@ ConfigInfo DeviceState::InspectConfig() const
         info.image = head;
         return info;
     }
-    info.image = m_config.Read(0, info.length + 8);
+    info.image = FConfig.Read(0, info.length + 8);
     info.text = info.image.mid(4, qsizetype(info.length));
     info.storedCrc = ReadU32(Bytes(info.image) + 4 + info.length);
     info.computedCrc = Crc32(Bytes(info.text), size_t(info.text.size()));
@@ -121,8 +121,8 @@ ConfigInfo DeviceState::InspectConfig() const
     return info;
 }
 
-QByteArray DeviceState::WriteAnswer(SparseMemory &memory, uint64_t limit, const uint8_t *data,
-                                    size_t count, CommandRecord *record)
+QByteArray TDeviceState::WriteAnswer(TSparseMemory &memory, uint64_t limit, const uint8_t *data,
+                                    size_t count, TCommandRecord *record)
 {
     const uint32_t address = FieldU32(data, count, 0);
     const uint32_t size = FieldU32(data, count, 4);
@@ -139,20 +139,20 @@ QByteArray DeviceState::WriteAnswer(SparseMemory &memory, uint64_t limit, const 
     return RangeAnswer(address, size, status);
 }
 
-std::optional<QByteArray> DeviceState::Execute(uint8_t command, const uint8_t *data, size_t count,
-                                               CommandRecord *record)
+std::optional<QByteArray> TDeviceState::Execute(uint8_t command, const uint8_t *data, size_t count,
+                                               TCommandRecord *record)
 {
-    CommandRecord scratch;
+    TCommandRecord scratch;
     if (!record)
         record = &scratch;
     record->code = command;
 
     switch (command) {
     case kCmdWriteFirmware:
-        return WriteAnswer(m_firmware, kAddressSpace, data, count, record);
+        return WriteAnswer(FFirmware, kAddressSpace, data, count, record);
 
     case kCmdWriteConfig:
-        return WriteAnswer(m_config, kConfigAreaSize, data, count, record);
+        return WriteAnswer(FConfig, kConfigAreaSize, data, count, record);
 
     case kCmdVerifyBlock: {
         const uint32_t address = FieldU32(data, count, 0);
@@ -166,7 +166,7 @@ std::optional<QByteArray> DeviceState::Execute(uint8_t command, const uint8_t *d
         } else if (!FitsBelow(address, size, kAddressSpace)) {
             status = kStatusOutOfRange;
         } else {
-            const QByteArray block = m_firmware.Read(address, size);
+            const QByteArray block = FFirmware.Read(address, size);
             if (Crc32(Bytes(block), size_t(block.size())) != expected)
                 status = kStatusMismatch;
         }
@@ -175,10 +175,10 @@ std::optional<QByteArray> DeviceState::Execute(uint8_t command, const uint8_t *d
     }
 
     case kCmdPacketSize: {
-        if (!m_packetSize)
+        if (!FPacketSize)
             return std::nullopt;
         QByteArray out;
-        AppendU32(out, *m_packetSize);
+        AppendU32(out, *FPacketSize);
         return out;
     }
 
@@ -187,17 +187,17 @@ std::optional<QByteArray> DeviceState::Execute(uint8_t command, const uint8_t *d
         if (count < 4) {
             status = kStatusMalformed;
         } else {
-            m_entryPoint = ReadU32(data);
-            record->address = *m_entryPoint;
+            FEntryPoint = ReadU32(data);
+            record->address = *FEntryPoint;
         }
         record->status = status;
         return QByteArray(1, char(status));
     }
 
     case kCmdSerial: {
-        if (m_serial.isEmpty())
+        if (FSerial.isEmpty())
             return QByteArray(1, char(0xFF));
-        QByteArray out = m_serial;
+        QByteArray out = FSerial;
         out.append('\0');
         return out;
     }
@@ -223,7 +223,7 @@ std::optional<QByteArray> DeviceState::Execute(uint8_t command, const uint8_t *d
         record->status = status;
         QByteArray out = RangeAnswer(address, size, status);
         if (status == kStatusOk)
-            out.append(m_config.Read(address, size));
+            out.append(FConfig.Read(address, size));
         return out;
     }
 

@@ -11,7 +11,7 @@
 namespace vrs::devsim {
 
 // Command codes of the device protocol.
-enum Command : uint8_t {
+enum TCommand : uint8_t {
     kCmdReady = 0,
     kCmdWriteFirmware = 1,
     kCmdVerifyBlock = 2,
@@ -24,7 +24,7 @@ enum Command : uint8_t {
 };
 
 // Status bytes the simulated device answers with (signed on the wire).
-enum Status : int8_t {
+enum TStatus : int8_t {
     kStatusOk = 0,
     kStatusMismatch = -1,      // block checksum differs
     kStatusOutOfRange = -2,    // range outside the memory it addresses
@@ -33,7 +33,7 @@ enum Status : int8_t {
 };
 
 // Status of the verify-config command: what the device finds in its area.
-enum ConfigCheck : int8_t {
+enum TConfigCheck : int8_t {
     kConfigGood = 0,
     kConfigErased = 1,         // length field 0xFFFFFFFF
     kConfigBadLength = 2,      // length field 0x300000 or more
@@ -48,8 +48,8 @@ constexpr uint32_t kConfigAreaSize = 0x310000u;
 // buffer: 9 header bytes, command, address, size, status, CRC.
 constexpr uint32_t kMaxReadChunk = 16384 - 19;
 
-struct ConfigInfo {
-    ConfigCheck check = kConfigErased;
+struct TConfigInfo {
+    TConfigCheck check = kConfigErased;
     uint32_t length = kConfigErasedLength;
     uint32_t storedCrc = 0;
     uint32_t computedCrc = 0;
@@ -58,7 +58,7 @@ struct ConfigInfo {
 };
 
 // What the device made of one request, for its command log.
-struct CommandRecord {
+struct TCommandRecord {
     uint8_t code = 0;
     std::optional<uint32_t> address;
     std::optional<uint32_t> size;
@@ -68,48 +68,48 @@ struct CommandRecord {
 
 // The memory and identity of the simulated device and its command set.
 // Holds no I/O: the exchange hands it request data and sends what it returns.
-class DeviceState {
+class TDeviceState {
 public:
     // Stores a configuration image for the text with a correct CRC-32, or a
     // deliberately wrong one.
     void StoreConfigText(const QByteArray &text, bool goodCrc = true);
-    void EraseConfig() { m_config.Clear(); }
-    ConfigInfo InspectConfig() const;
+    void EraseConfig() { FConfig.Clear(); }
+    TConfigInfo InspectConfig() const;
 
-    SparseMemory &ConfigArea() { return m_config; }
-    const SparseMemory &ConfigArea() const { return m_config; }
-    SparseMemory &Firmware() { return m_firmware; }
-    const SparseMemory &Firmware() const { return m_firmware; }
+    TSparseMemory &ConfigArea() { return FConfig; }
+    const TSparseMemory &ConfigArea() const { return FConfig; }
+    TSparseMemory &Firmware() { return FFirmware; }
+    const TSparseMemory &Firmware() const { return FFirmware; }
 
-    std::optional<uint32_t> ExecutionPoint() const { return m_entryPoint; }
+    std::optional<uint32_t> ExecutionPoint() const { return FEntryPoint; }
 
     // Empty: the device has no serial number and answers 0xFF.
-    void SetSerial(const QByteArray &serial) { m_serial = serial; }
-    QByteArray Serial() const { return m_serial; }
+    void SetSerial(const QByteArray &serial) { FSerial = serial; }
+    QByteArray Serial() const { return FSerial; }
     // None: the packet-size query is never answered (a device outside its
     // loader).
-    void SetPacketSize(std::optional<uint32_t> size) { m_packetSize = size; }
-    std::optional<uint32_t> PacketSize() const { return m_packetSize; }
+    void SetPacketSize(std::optional<uint32_t> size) { FPacketSize = size; }
+    std::optional<uint32_t> PacketSize() const { return FPacketSize; }
 
     // Carries out one request; returns the answer data, or nothing when the
     // device does not answer this command.  record gets what was asked.
     std::optional<QByteArray> Execute(uint8_t command, const uint8_t *data, size_t count,
-                                      CommandRecord *record);
+                                      TCommandRecord *record);
 
     // The fields of a request as far as its data carries them, without
     // carrying it out (for requests the exchange does not answer).
-    static CommandRecord Describe(uint8_t command, const uint8_t *data, size_t count);
+    static TCommandRecord Describe(uint8_t command, const uint8_t *data, size_t count);
     static QString CommandName(uint8_t command);
 
 private:
-    QByteArray WriteAnswer(SparseMemory &memory, uint64_t limit, const uint8_t *data,
-                           size_t count, CommandRecord *record);
+    QByteArray WriteAnswer(TSparseMemory &memory, uint64_t limit, const uint8_t *data,
+                           size_t count, TCommandRecord *record);
 
-    SparseMemory m_config;
-    SparseMemory m_firmware;
-    std::optional<uint32_t> m_entryPoint;
-    QByteArray m_serial;
-    std::optional<uint32_t> m_packetSize = 1024;
+    TSparseMemory FConfig;
+    TSparseMemory FFirmware;
+    std::optional<uint32_t> FEntryPoint;
+    QByteArray FSerial;
+    std::optional<uint32_t> FPacketSize = 1024;
 };
 
 } // namespace vrs::devsim

@@ -19,7 +19,7 @@ void PrintError(const QString &text)
     std::fprintf(stderr, "vrs5-devsim: %s\n", text.toLocal8Bit().constData());
 }
 
-void Dump(const SimDevice &device, const QString &fileName)
+void Dump(const TSimDevice &device, const QString &fileName)
 {
     QString error;
     if (!fileName.isEmpty() && !WriteDump(device, fileName, &error))
@@ -33,33 +33,33 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vrs5-devsim"));
 
-    DeviceOptions options;
+    TDeviceOptions options;
     QString text;
     switch (ParseDeviceOptions(QCoreApplication::arguments(), &options, &text)) {
-    case ParseResult::Help:
+    case TParseResult::Help:
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
-    case ParseResult::Version:
+    case TParseResult::Version:
         return vrs::cli::PrintVersion("vrs5-devsim");
-    case ParseResult::Error:
+    case TParseResult::Error:
         return vrs::cli::UsageError("vrs5-devsim", text);
-    case ParseResult::Ok:
+    case TParseResult::Ok:
         break;
     }
 
-    SignalWatcher watcher;
+    TSignalWatcher watcher;
     if (!watcher.Install(&text)) {
         PrintError(text);
         return 1;
     }
 
-    SimDevice device(options);
+    TSimDevice device(options);
     if (!device.Start(&text)) {
         PrintError(text);
         return 1;
     }
 
-    PortRegistryEntry registry;
+    TPortRegistryEntry registry;
     registry.SetDescription(options.registryDescription);
     if (options.registerPort && !registry.Write(device.PortPath(), options.serial, &text)) {
         PrintError(QStringLiteral("cannot register the port: %1").arg(text));
@@ -69,9 +69,9 @@ int main(int argc, char **argv)
     std::printf("%s\n", device.PortPath().toLocal8Bit().constData());
     std::fflush(stdout);
 
-    QObject::connect(&watcher, &SignalWatcher::dumpRequested, &device,
+    QObject::connect(&watcher, &TSignalWatcher::DumpRequested, &device,
                      [&] { Dump(device, options.dumpFile); });
-    QObject::connect(&watcher, &SignalWatcher::terminateRequested, &app,
+    QObject::connect(&watcher, &TSignalWatcher::TerminateRequested, &app,
                      [] { QCoreApplication::quit(); });
 
     const int code = app.exec();

@@ -8,13 +8,13 @@
 
 namespace vrs::devsim {
 
-QString PortRegistryEntry::Folder()
+QString TPortRegistryEntry::Folder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
            + QStringLiteral("/vrs5-devsim");
 }
 
-bool PortRegistryEntry::Write(const QString &portPath, const QByteArray &serial, QString *error)
+bool TPortRegistryEntry::Write(const QString &portPath, const QByteArray &serial, QString *error)
 {
     const QString folder = Folder();
     if (!QDir().mkpath(folder)) {
@@ -34,21 +34,21 @@ bool PortRegistryEntry::Write(const QString &portPath, const QByteArray &serial,
     file.write("path=" + portPath.toUtf8() + "\n");
     file.write("vid=28E9\n");
     file.write("pid=018A\n");
-    file.write("description=" + oneLine(m_description.toUtf8()) + "\n");
+    file.write("description=" + oneLine(FDescription.toUtf8()) + "\n");
     file.write("serial=" + oneLine(serial) + "\n");
     if (!file.commit()) {
         *error = file.errorString();
         return false;
     }
-    m_fileName = name;
+    FFileName = name;
     return true;
 }
 
-void PortRegistryEntry::Remove()
+void TPortRegistryEntry::Remove()
 {
-    if (!m_fileName.isEmpty()) {
-        QFile::remove(m_fileName);
-        m_fileName.clear();
+    if (!FFileName.isEmpty()) {
+        QFile::remove(FFileName);
+        FFileName.clear();
     }
 }
 

@@ -12,20 +12,20 @@
 
 namespace vrs::devsim {
 
-PtyPort::PtyPort(QObject *parent) : QObject(parent) {}
+TPtyPort::TPtyPort(QObject *parent) : QObject(parent) {}
 
-PtyPort::~PtyPort()
+TPtyPort::~TPtyPort()
 {
-    delete m_notifier;
-    if (m_master >= 0)
-        ::close(m_master);
-    if (m_slave >= 0)
-        ::close(m_slave);
+    delete FNotifier;
+    if (FMaster >= 0)
+        ::close(FMaster);
+    if (FSlave >= 0)
+        ::close(FSlave);
 }
 
-bool PtyPort::Open(QString *error)
+bool TPtyPort::Open(QString *error)
 {
-    if (m_master >= 0)
+    if (FMaster >= 0)
         return true;
     int master = -1;
     int slave = -1;
@@ -48,20 +48,20 @@ bool PtyPort::Open(QString *error)
         ::close(slave);
         return false;
     }
-    m_master = master;
-    m_slave = slave;
-    m_path = QString::fromLocal8Bit(name);
-    m_notifier = new QSocketNotifier(qintptr(m_master), QSocketNotifier::Read);
-    connect(m_notifier, &QSocketNotifier::activated, this, &PtyPort::OnReadable);
+    FMaster = master;
+    FSlave = slave;
+    FPath = QString::fromLocal8Bit(name);
+    FNotifier = new QSocketNotifier(qintptr(FMaster), QSocketNotifier::Read);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TPtyPort::OnReadable);
     return true;
 }
 
-qsizetype PtyPort::Write(const char *data, qsizetype count)
+qsizetype TPtyPort::Write(const char *data, qsizetype count)
 {
-    if (m_master < 0)
+    if (FMaster < 0)
         return -1;
     for (;;) {
-        const ssize_t n = ::write(m_master, data, size_t(count));
+        const ssize_t n = ::write(FMaster, data, size_t(count));
         if (n >= 0)
             return n;
         if (errno == EINTR)
@@ -72,21 +72,21 @@ qsizetype PtyPort::Write(const char *data, qsizetype count)
     }
 }
 
-int PtyPort::UnreadByHost() const
+int TPtyPort::UnreadByHost() const
 {
     int pending = 0;
-    if (m_slave < 0 || ::ioctl(m_slave, FIONREAD, &pending) != 0)
+    if (FSlave < 0 || ::ioctl(FSlave, FIONREAD, &pending) != 0)
         return 0;
     return pending;
 }
 
-void PtyPort::OnReadable()
+void TPtyPort::OnReadable()
 {
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        const ssize_t n = ::read(FMaster, buffer, sizeof buffer);
         if (n > 0) {
-            emit received(QByteArray(buffer, qsizetype(n)));
+            emit Received(QByteArray(buffer, qsizetype(n)));
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -94,7 +94,7 @@ void PtyPort::OnReadable()
         // EAGAIN: all read.  EIO cannot last while our own slave descriptor
         // is open; stop listening rather than spin if it ever does.
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            m_notifier->setEnabled(false);
+            FNotifier->setEnabled(false);
         return;
     }
 }

@@ -11,15 +11,15 @@ namespace vrs::devsim {
 // The device's end of a pseudo-terminal.  The host opens the slave by its
 // path like a serial port.  The device keeps a slave descriptor of its own
 // open, so the master sees no hang-up while no host has the port open.
-class PtyPort : public QObject {
+class TPtyPort : public QObject {
     Q_OBJECT
 public:
-    explicit PtyPort(QObject *parent = nullptr);
-    ~PtyPort() override;
+    explicit TPtyPort(QObject *parent = nullptr);
+    ~TPtyPort() override;
 
     bool Open(QString *error);
-    bool IsOpen() const { return m_master >= 0; }
-    QString SlavePath() const { return m_path; }
+    bool IsOpen() const { return FMaster >= 0; }
+    QString SlavePath() const { return FPath; }
 
     // Writes as much as the terminal takes now; returns the count written
     // (0 when it is full) or -1 on a hard error.
@@ -28,15 +28,15 @@ public:
     int UnreadByHost() const;
 
 signals:
-    void received(const QByteArray &bytes);
+    void Received(const QByteArray &bytes);
 
 private:
     void OnReadable();
 
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_path;
-    QSocketNotifier *m_notifier = nullptr;
+    int FMaster = -1;
+    int FSlave = -1;
+    QString FPath;
+    QSocketNotifier *FNotifier = nullptr;
 };
 
 } // namespace vrs::devsim

@@ -11,11 +11,11 @@ namespace {
 constexpr qsizetype kLargestFrame = qsizetype(kMaxFrameLength + kFrameOverhead);
 }
 
-void RequestReader::Receive(const QByteArray &bytes)
+void TRequestReader::Receive(const QByteArray &bytes)
 {
-    m_buffer.append(bytes);
-    const auto *data = reinterpret_cast<const uint8_t *>(m_buffer.constData());
-    const qsizetype size = m_buffer.size();
+    FBuffer.append(bytes);
+    const auto *data = reinterpret_cast<const uint8_t *>(FBuffer.constData());
+    const qsizetype size = FBuffer.size();
     qsizetype consumed = 0;
     qsizetype p = 0;
     while (p + qsizetype(kFrameOverhead) <= size) {
@@ -36,14 +36,14 @@ void RequestReader::Receive(const QByteArray &bytes)
             ++p;
             continue;
         }
-        m_handler(data + p, size_t(frameSize));
+        FHandler(data + p, size_t(frameSize));
         p += frameSize;
         consumed = p;
     }
     // A start that already has a largest frame's room behind it and was not
     // dispatched never will be.
     const qsizetype settled = size - kLargestFrame + 1;
-    m_buffer.remove(0, std::max(consumed, settled));
+    FBuffer.remove(0, std::max(consumed, settled));
 }
 
 } // namespace vrs::devsim

@@ -13,16 +13,16 @@ namespace vrs::devsim {
 // can send: Length up to 16384, that is up to 16393 bytes in all (a write of
 // a 16375-byte chunk).  Junk and broken frames are skipped; the buffer never
 // holds more than one largest frame's worth of undecided bytes.
-class RequestReader {
+class TRequestReader {
 public:
     using Handler = std::function<void(const uint8_t *frame, size_t size)>;
 
-    explicit RequestReader(Handler handler) : m_handler(std::move(handler)) {}
+    explicit TRequestReader(Handler handler) : FHandler(std::move(handler)) {}
     void Receive(const QByteArray &bytes);
 
 private:
-    Handler m_handler;
-    QByteArray m_buffer;
+    Handler FHandler;
+    QByteArray FBuffer;
 };
 
 } // namespace vrs::devsim

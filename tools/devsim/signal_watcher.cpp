@@ -24,30 +24,30 @@ void OnSignal(int number)
 
 } // namespace
 
-SignalWatcher::SignalWatcher(QObject *parent) : QObject(parent) {}
+TSignalWatcher::TSignalWatcher(QObject *parent) : QObject(parent) {}
 
-SignalWatcher::~SignalWatcher()
+TSignalWatcher::~TSignalWatcher()
 {
-    if (!m_notifier)
+    if (!FNotifier)
         return;
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     for (int number : {SIGTERM, SIGINT, SIGUSR1})
         ::sigaction(number, &action, nullptr);
-    delete m_notifier;
+    delete FNotifier;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
 }
 
-bool SignalWatcher::Install(QString *error)
+bool TSignalWatcher::Install(QString *error)
 {
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         *error = QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    m_notifier = new QSocketNotifier(qintptr(g_pipe[0]), QSocketNotifier::Read);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SignalWatcher::OnPipe);
+    FNotifier = new QSocketNotifier(qintptr(g_pipe[0]), QSocketNotifier::Read);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TSignalWatcher::OnPipe);
 
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -58,16 +58,16 @@ bool SignalWatcher::Install(QString *error)
     return true;
 }
 
-void SignalWatcher::OnPipe()
+void TSignalWatcher::OnPipe()
 {
     char bytes[16];
     ssize_t n;
     while ((n = ::read(g_pipe[0], bytes, sizeof bytes)) > 0) {
         for (ssize_t i = 0; i < n; ++i) {
             if (bytes[i] == SIGUSR1)
-                emit dumpRequested();
+                emit DumpRequested();
             else
-                emit terminateRequested(bytes[i]);
+                emit TerminateRequested(bytes[i]);
         }
     }
 }

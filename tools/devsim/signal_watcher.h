@@ -9,22 +9,22 @@ namespace vrs::devsim {
 // Turns SIGTERM, SIGINT and SIGUSR1 into Qt signals on the event loop (the
 // handlers only write to a pipe), so that dumps and clean-up run in normal
 // code.  One instance per process.
-class SignalWatcher : public QObject {
+class TSignalWatcher : public QObject {
     Q_OBJECT
 public:
-    explicit SignalWatcher(QObject *parent = nullptr);
-    ~SignalWatcher() override;
+    explicit TSignalWatcher(QObject *parent = nullptr);
+    ~TSignalWatcher() override;
 
     bool Install(QString *error);
 
 signals:
-    void terminateRequested(int signalNumber);
-    void dumpRequested();
+    void TerminateRequested(int signalNumber);
+    void DumpRequested();
 
 private:
     void OnPipe();
 
-    QSocketNotifier *m_notifier = nullptr;
+    QSocketNotifier *FNotifier = nullptr;
 };
 
 } // namespace vrs::devsim

@@ -25,121 +25,121 @@ QByteArray BuildFrame(uint8_t command, const QByteArray &data)
 
 } // namespace
 
-SimDevice::SimDevice(const DeviceOptions &options, QObject *parent)
-    : QObject(parent), m_options(options),
-      m_reader([this](const uint8_t *frame, size_t size) { OnFrame(frame, size); })
+TSimDevice::TSimDevice(const TDeviceOptions &options, QObject *parent)
+    : QObject(parent), FOptions(options),
+      FReader([this](const uint8_t *frame, size_t size) { OnFrame(frame, size); })
 {
-    m_state.SetSerial(options.serial);
-    m_state.SetPacketSize(options.packetSize);
+    FState.SetSerial(options.serial);
+    FState.SetPacketSize(options.packetSize);
     if (options.configText)
-        m_state.StoreConfigText(*options.configText, !options.configBadCrc);
+        FState.StoreConfigText(*options.configText, !options.configBadCrc);
 
-    connect(&m_port, &PtyPort::received, this, &SimDevice::OnReceived);
+    connect(&FPort, &TPtyPort::Received, this, &TSimDevice::OnReceived);
 
-    m_readyTimer.setSingleShot(true);
-    m_readyTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_readyTimer, &QTimer::timeout, this, &SimDevice::OnReadyTimer);
-    m_outputTimer.setSingleShot(true);
-    m_outputTimer.setTimerType(Qt::PreciseTimer);
-    m_outputTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_outputTimer, &QTimer::timeout, this, &SimDevice::PumpOutput);
-    m_clock.start();
+    FReadyTimer.setSingleShot(true);
+    FReadyTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FReadyTimer, &QTimer::timeout, this, &TSimDevice::OnReadyTimer);
+    FOutputTimer.setSingleShot(true);
+    FOutputTimer.setTimerType(Qt::PreciseTimer);
+    FOutputTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FOutputTimer, &QTimer::timeout, this, &TSimDevice::PumpOutput);
+    FClock.start();
 }
 
-SimDevice::~SimDevice() = default;
+TSimDevice::~TSimDevice() = default;
 
-bool SimDevice::Start(QString *error)
+bool TSimDevice::Start(QString *error)
 {
-    if (!m_port.Open(error))
+    if (!FPort.Open(error))
         return false;
     ArmReadyTimer();
     return true;
 }
 
-void SimDevice::OnReceived(const QByteArray &bytes)
+void TSimDevice::OnReceived(const QByteArray &bytes)
 {
     // Ready frames go out only after a quiet line, so a request still
     // arriving is never crossed by one.
-    m_lastActivityMs = NowMs();
+    FLastActivityMs = NowMs();
     ArmReadyTimer();
-    m_reader.Receive(bytes);
+    FReader.Receive(bytes);
 }
 
-void SimDevice::OnFrame(const uint8_t *frame, size_t size)
+void TSimDevice::OnFrame(const uint8_t *frame, size_t size)
 {
-    m_awaitingReply = false;
+    FAwaitingReply = false;
     // A frame of Length 0 carries no command byte: nothing to do with it.
     if (FrameLength(frame) == 0 || FrameCommand(frame) == kCmdReady) {
-        m_lastAnswered.clear();
+        FLastAnswered.clear();
         return;
     }
     HandleRequest(QByteArray(reinterpret_cast<const char *>(frame), qsizetype(size)));
 }
 
-void SimDevice::HandleRequest(const QByteArray &request)
+void TSimDevice::HandleRequest(const QByteArray &request)
 {
     const auto *bytes = reinterpret_cast<const uint8_t *>(request.constData());
     const uint8_t command = FrameCommand(bytes);
     const uint8_t *data = FrameData(bytes);
     const size_t count = size_t(request.size()) - kFrameDataOffset - 1;
 
-    if (m_silent) {
-        Record(DeviceState::Describe(command, data, count), QStringLiteral("silent"));
+    if (FSilent) {
+        Record(TDeviceState::Describe(command, data, count), QStringLiteral("silent"));
         return;
     }
-    if (!m_options.answerRepeats) {
-        const bool repeat = request == m_lastAnswered;
-        m_lastAnswered.clear();
+    if (!FOptions.answerRepeats) {
+        const bool repeat = request == FLastAnswered;
+        FLastAnswered.clear();
         if (repeat) {
-            Record(DeviceState::Describe(command, data, count), QStringLiteral("ignored-repeat"));
+            Record(TDeviceState::Describe(command, data, count), QStringLiteral("ignored-repeat"));
             return;
         }
-        if (!m_readySinceAnswer) {
-            Record(DeviceState::Describe(command, data, count), QStringLiteral("ignored-no-ready"));
+        if (!FReadySinceAnswer) {
+            Record(TDeviceState::Describe(command, data, count), QStringLiteral("ignored-no-ready"));
             return;
         }
     }
-    const int number = ++m_requestNumber;
-    if (command == kCmdPacketSize && m_options.loaderDelayMs > 0) {
-        if (m_firstPacketQueryMs < 0)
-            m_firstPacketQueryMs = NowMs();
-        if (NowMs() - m_firstPacketQueryMs < m_options.loaderDelayMs) {
-            Record(DeviceState::Describe(command, data, count), QStringLiteral("not-in-loader"));
+    const int number = ++FRequestNumber;
+    if (command == kCmdPacketSize && FOptions.loaderDelayMs > 0) {
+        if (FFirstPacketQueryMs < 0)
+            FFirstPacketQueryMs = NowMs();
+        if (NowMs() - FFirstPacketQueryMs < FOptions.loaderDelayMs) {
+            Record(TDeviceState::Describe(command, data, count), QStringLiteral("not-in-loader"));
             return;
         }
     }
     if (IsDropped(number)) {
-        Record(DeviceState::Describe(command, data, count), QStringLiteral("dropped"));
+        Record(TDeviceState::Describe(command, data, count), QStringLiteral("dropped"));
         return;
     }
 
-    CommandRecord record;
-    const std::optional<QByteArray> answer = m_state.Execute(command, data, count, &record);
+    TCommandRecord record;
+    const std::optional<QByteArray> answer = FState.Execute(command, data, count, &record);
     if (!answer) {
         Record(record, QStringLiteral("unanswered"));
         return;
     }
-    SendFrame(command, *answer, m_options.answerDelayMs);
-    m_readySinceAnswer = false;
-    m_lastAnswered = request;
-    ++m_answered;
+    SendFrame(command, *answer, FOptions.answerDelayMs);
+    FReadySinceAnswer = false;
+    FLastAnswered = request;
+    ++FAnswered;
     Record(record, QStringLiteral("answered"));
-    if (m_options.noiseBytes > 0 && m_answered == m_options.noiseAfter)
-        SendNoise(m_options.noiseBytes);
-    if (m_options.silentAfter > 0 && m_answered >= m_options.silentAfter) {
-        m_silent = true;
-        m_readyTimer.stop();
+    if (FOptions.noiseBytes > 0 && FAnswered == FOptions.noiseAfter)
+        SendNoise(FOptions.noiseBytes);
+    if (FOptions.silentAfter > 0 && FAnswered >= FOptions.silentAfter) {
+        FSilent = true;
+        FReadyTimer.stop();
     }
 }
 
-bool SimDevice::IsDropped(int number) const
+bool TSimDevice::IsDropped(int number) const
 {
-    if (m_options.dropList.contains(number))
+    if (FOptions.dropList.contains(number))
         return true;
-    return m_options.dropEvery > 0 && number % m_options.dropEvery == 0;
+    return FOptions.dropEvery > 0 && number % FOptions.dropEvery == 0;
 }
 
-void SimDevice::SendNoise(int count)
+void TSimDevice::SendNoise(int count)
 {
     // Frame markers with lengths that promise more than ever comes, between
     // random bytes: the host has to wade through it all, never finding a
@@ -147,27 +147,27 @@ void SimDevice::SendNoise(int count)
     QByteArray noise;
     noise.reserve(count);
     while (noise.size() < count) {
-        m_junkSeed ^= m_junkSeed << 13;
-        m_junkSeed ^= m_junkSeed >> 17;
-        m_junkSeed ^= m_junkSeed << 5;
-        if (m_junkSeed % 7 == 0)
+        FJunkSeed ^= FJunkSeed << 13;
+        FJunkSeed ^= FJunkSeed >> 17;
+        FJunkSeed ^= FJunkSeed << 5;
+        if (FJunkSeed % 7 == 0)
             noise.append("\x5A\xA5\x55\xAA\x00\x30\x00\x00", 8);
         else
-            noise.append(char(m_junkSeed & 0xFF));
+            noise.append(char(FJunkSeed & 0xFF));
     }
     noise.truncate(count);
-    m_output.push_back(Piece{noise, 0});
-    m_readyTimer.stop();
+    FOutput.push_back(TPiece{noise, 0});
+    FReadyTimer.stop();
     PumpOutput();
 }
 
-void SimDevice::Record(CommandRecord record, const QString &outcome)
+void TSimDevice::Record(TCommandRecord record, const QString &outcome)
 {
     record.outcome = outcome;
-    m_commands.append(record);
-    if (m_options.verbose) {
+    FCommands.append(record);
+    if (FOptions.verbose) {
         QString line = QStringLiteral("devsim: %1 (%2)")
-                           .arg(DeviceState::CommandName(record.code))
+                           .arg(TDeviceState::CommandName(record.code))
                            .arg(record.code);
         if (record.address)
             line += QStringLiteral(" address %1").arg(*record.address);
@@ -178,106 +178,106 @@ void SimDevice::Record(CommandRecord record, const QString &outcome)
         line += QStringLiteral(": ") + outcome;
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     }
-    emit requestHandled(record);
+    emit RequestHandled(record);
 }
 
-void SimDevice::SendFrame(uint8_t command, const QByteArray &data, int delayMs)
+void TSimDevice::SendFrame(uint8_t command, const QByteArray &data, int delayMs)
 {
     QByteArray bytes;
-    for (int i = 0; i < m_options.junkBytes; ++i) {
+    for (int i = 0; i < FOptions.junkBytes; ++i) {
         // xorshift; 0x5A is left out so junk never starts a frame marker.
-        m_junkSeed ^= m_junkSeed << 13;
-        m_junkSeed ^= m_junkSeed >> 17;
-        m_junkSeed ^= m_junkSeed << 5;
-        const char junk = char(m_junkSeed & 0xFF);
+        FJunkSeed ^= FJunkSeed << 13;
+        FJunkSeed ^= FJunkSeed >> 17;
+        FJunkSeed ^= FJunkSeed << 5;
+        const char junk = char(FJunkSeed & 0xFF);
         bytes.append(junk == 0x5A ? char(0x00) : junk);
     }
     bytes.append(BuildFrame(command, data));
 
-    const qsizetype piece = m_options.splitSize > 0 ? m_options.splitSize : bytes.size();
+    const qsizetype piece = FOptions.splitSize > 0 ? FOptions.splitSize : bytes.size();
     for (qsizetype offset = 0; offset < bytes.size(); offset += piece) {
-        const int pause = offset == 0 ? delayMs : m_options.splitPauseMs;
-        m_output.push_back(Piece{bytes.mid(offset, piece), pause});
+        const int pause = offset == 0 ? delayMs : FOptions.splitPauseMs;
+        FOutput.push_back(TPiece{bytes.mid(offset, piece), pause});
     }
-    m_readyTimer.stop();
+    FReadyTimer.stop();
     PumpOutput();
 }
 
-void SimDevice::PumpOutput()
+void TSimDevice::PumpOutput()
 {
-    m_outputTimer.stop();
+    FOutputTimer.stop();
     // At the set baud rate a byte takes 10 bit times; bytes go out in small
     // groups so the host sees them trickle in as from a real line.
-    const qsizetype paceGroup = m_options.baud > 0 ? std::max(1, m_options.baud / 2000) : 0;
-    while (!m_output.empty()) {
-        Piece &piece = m_output.front();
+    const qsizetype paceGroup = FOptions.baud > 0 ? std::max(1, FOptions.baud / 2000) : 0;
+    while (!FOutput.empty()) {
+        TPiece &piece = FOutput.front();
         const double now = NowMs();
-        if (!m_pauseTaken) {
+        if (!FPauseTaken) {
             if (piece.pauseBeforeMs > 0)
-                m_lineFreeAtMs = std::max(m_lineFreeAtMs, now) + piece.pauseBeforeMs;
-            m_pauseTaken = true;
+                FLineFreeAtMs = std::max(FLineFreeAtMs, now) + piece.pauseBeforeMs;
+            FPauseTaken = true;
         }
-        if (now < m_lineFreeAtMs) {
-            m_outputTimer.start(int(std::ceil(m_lineFreeAtMs - now)));
+        if (now < FLineFreeAtMs) {
+            FOutputTimer.start(int(std::ceil(FLineFreeAtMs - now)));
             return;
         }
         const qsizetype count = paceGroup > 0 ? std::min(paceGroup, piece.bytes.size())
                                               : piece.bytes.size();
-        const qsizetype written = m_port.Write(piece.bytes.constData(), count);
+        const qsizetype written = FPort.Write(piece.bytes.constData(), count);
         if (written < 0) {
-            m_output.clear();
-            m_pauseTaken = false;
+            FOutput.clear();
+            FPauseTaken = false;
             break;
         }
         if (written == 0) {
             // The terminal is full: no host reads.  Try again shortly.
-            m_outputTimer.start(5);
+            FOutputTimer.start(5);
             return;
         }
-        if (m_options.baud > 0) {
+        if (FOptions.baud > 0) {
             // A timer that fires a little late must not slow the line down:
             // while bytes follow each other, the next ones start where the
             // last ones ended.
-            const double start = now - m_lineFreeAtMs < 3.0 ? m_lineFreeAtMs : now;
-            m_lineFreeAtMs = start + double(written) * 10000.0 / m_options.baud;
+            const double start = now - FLineFreeAtMs < 3.0 ? FLineFreeAtMs : now;
+            FLineFreeAtMs = start + double(written) * 10000.0 / FOptions.baud;
         }
         piece.bytes.remove(0, written);
         if (piece.bytes.isEmpty()) {
-            m_output.pop_front();
-            m_pauseTaken = false;
+            FOutput.pop_front();
+            FPauseTaken = false;
         }
     }
     ArmReadyTimer();
 }
 
-void SimDevice::ArmReadyTimer()
+void TSimDevice::ArmReadyTimer()
 {
-    if (m_silent || !m_port.IsOpen()) {
-        m_readyTimer.stop();
+    if (FSilent || !FPort.IsOpen()) {
+        FReadyTimer.stop();
         return;
     }
-    if (m_output.empty())
-        m_readyTimer.start(m_options.readyIntervalMs);
+    if (FOutput.empty())
+        FReadyTimer.start(FOptions.readyIntervalMs);
 }
 
-void SimDevice::OnReadyTimer()
+void TSimDevice::OnReadyTimer()
 {
-    if (m_silent || !m_output.empty())
+    if (FSilent || !FOutput.empty())
         return;
     // While the last frame lies unread no host is listening; piling up
     // ready frames would only flood the next one to open the port.
-    if (m_port.UnreadByHost() > 0) {
+    if (FPort.UnreadByHost() > 0) {
         ArmReadyTimer();
         return;
     }
-    const double quiet = NowMs() - m_lastActivityMs;
-    if (m_awaitingReply && quiet < kReplyTimeoutMs) {
-        m_readyTimer.start(int(std::ceil(kReplyTimeoutMs - quiet)));
+    const double quiet = NowMs() - FLastActivityMs;
+    if (FAwaitingReply && quiet < kReplyTimeoutMs) {
+        FReadyTimer.start(int(std::ceil(kReplyTimeoutMs - quiet)));
         return;
     }
-    m_awaitingReply = true;
-    m_lastActivityMs = NowMs();
-    m_readySinceAnswer = true;
+    FAwaitingReply = true;
+    FLastActivityMs = NowMs();
+    FReadySinceAnswer = true;
     SendFrame(kCmdReady, QByteArray(), 0);
 }
 

@@ -11,7 +11,7 @@ uint64_t EndOf(const std::pair<const uint32_t, QByteArray> &segment)
 }
 } // namespace
 
-void SparseMemory::Write(uint32_t address, const QByteArray &data)
+void TSparseMemory::Write(uint32_t address, const QByteArray &data)
 {
     if (data.isEmpty())
         return;
@@ -19,11 +19,11 @@ void SparseMemory::Write(uint32_t address, const QByteArray &data)
     uint64_t end = start + uint64_t(data.size());
 
     // Every segment that overlaps or touches [start, end) melts into one.
-    auto first = m_segments.upper_bound(address);
-    if (first != m_segments.begin() && EndOf(*std::prev(first)) >= start)
+    auto first = FSegments.upper_bound(address);
+    if (first != FSegments.begin() && EndOf(*std::prev(first)) >= start)
         --first;
     auto last = first;
-    while (last != m_segments.end() && last->first <= end)
+    while (last != FSegments.end() && last->first <= end)
         ++last;
 
     if (first != last) {
@@ -34,19 +34,19 @@ void SparseMemory::Write(uint32_t address, const QByteArray &data)
     for (auto it = first; it != last; ++it)
         std::copy(it->second.begin(), it->second.end(), merged.begin() + qsizetype(it->first - start));
     std::copy(data.begin(), data.end(), merged.begin() + qsizetype(uint64_t(address) - start));
-    m_segments.erase(first, last);
-    m_segments.emplace(uint32_t(start), std::move(merged));
+    FSegments.erase(first, last);
+    FSegments.emplace(uint32_t(start), std::move(merged));
 }
 
-QByteArray SparseMemory::Read(uint32_t address, uint32_t size) const
+QByteArray TSparseMemory::Read(uint32_t address, uint32_t size) const
 {
     QByteArray out(qsizetype(size), char(0xFF));
     const uint64_t start = address;
     const uint64_t end = start + size;
-    auto it = m_segments.upper_bound(address);
-    if (it != m_segments.begin())
+    auto it = FSegments.upper_bound(address);
+    if (it != FSegments.begin())
         --it;
-    for (; it != m_segments.end() && it->first < end; ++it) {
+    for (; it != FSegments.end() && it->first < end; ++it) {
         const uint64_t from = std::max<uint64_t>(start, it->first);
         const uint64_t to = std::min<uint64_t>(end, EndOf(*it));
         if (from >= to)

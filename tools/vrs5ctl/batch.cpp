@@ -14,33 +14,33 @@
 
 namespace vrs::ctl {
 
-bool isBatch(const DeviceArgs &args)
+bool IsBatch(const TDeviceArgs &args)
 {
     return args.ports.size() > 1 || args.allPorts || args.json;
 }
 
-bool resolvePorts(const DeviceArgs &args, QStringList *ports)
+bool ResolvePorts(const TDeviceArgs &args, QStringList *ports)
 {
     ports->clear();
     if (args.allPorts) {
-        const PortList list = RefreshPortList(false, QString());
+        const TPortList list = RefreshPortList(false, QString());
         if (list.IsEmpty()) {
-            fail(QString::fromUtf8(kNoPortsText));
+            Fail(QString::fromUtf8(kNoPortsText));
             return false;
         }
-        for (const PortRecord &record : list.ports)
+        for (const TPortRecord &record : list.ports)
             *ports << record.name;
         return true;
     }
     QStringList places;
     for (const QString &given : args.ports) {
         QString port;
-        if (!resolvePort(given, &port))
+        if (!ResolvePort(given, &port))
             return false;
         const QString canonical = QFileInfo(port).canonicalFilePath();
         const QString place = canonical.isEmpty() ? port : canonical;
         if (places.contains(place)) {
-            fail(QStringLiteral("Порт «%1» указан дважды.").arg(given));
+            Fail(QStringLiteral("Порт «%1» указан дважды.").arg(given));
             return false;
         }
         places << place;
@@ -49,10 +49,10 @@ bool resolvePorts(const DeviceArgs &args, QStringList *ports)
     return true;
 }
 
-QByteArray summaryText(const std::vector<BatchOutcome> &outcomes)
+QByteArray SummaryText(const std::vector<TBatchOutcome> &outcomes)
 {
     QByteArray text;
-    for (const BatchOutcome &o : outcomes) {
+    for (const TBatchOutcome &o : outcomes) {
         // One line per port, whatever the reason's own lines.
         QString error = o.error;
         error.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -69,10 +69,10 @@ QByteArray summaryText(const std::vector<BatchOutcome> &outcomes)
     return text;
 }
 
-QByteArray summaryJson(const std::vector<BatchOutcome> &outcomes)
+QByteArray SummaryJson(const std::vector<TBatchOutcome> &outcomes)
 {
     QJsonArray array;
-    for (const BatchOutcome &o : outcomes) {
+    for (const TBatchOutcome &o : outcomes) {
         QJsonObject object;
         object[QStringLiteral("port")] = o.port;
         object[QStringLiteral("serial")] = o.serial.isEmpty() ? QJsonValue() : QJsonValue(o.serial);
@@ -85,36 +85,36 @@ QByteArray summaryJson(const std::vector<BatchOutcome> &outcomes)
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
-int runBatch(const DeviceArgs &args, const QStringList &ports, const BatchJob &batch)
+int RunBatch(const TDeviceArgs &args, const QStringList &ports, const TBatchJob &batch)
 {
-    std::vector<BatchOutcome> outcomes;
+    std::vector<TBatchOutcome> outcomes;
     {
-        BatchBoard board(ports);
-        std::vector<std::unique_ptr<DeviceSession>> sessions;
+        TBatchBoard board(ports);
+        std::vector<std::unique_ptr<TDeviceSession>> sessions;
         QEventLoop loop;
         int running = 0;
         for (int i = 0; i < ports.size(); ++i) {
-            sessions.push_back(std::make_unique<DeviceSession>(args, ports[i], batch.type, batch.mode,
+            sessions.push_back(std::make_unique<TDeviceSession>(args, ports[i], batch.type, batch.mode,
                                                                batch.document,
-                                                               std::make_unique<PortConsole>(board, i)));
-            QObject::connect(sessions.back().get(), &DeviceSession::finished, &loop, [&] {
+                                                               std::make_unique<TPortConsole>(board, i)));
+            QObject::connect(sessions.back().get(), &TDeviceSession::Finished, &loop, [&] {
                 if (--running == 0)
                     loop.quit();
             });
         }
-        InterruptGuard interrupt([&] {
+        TInterruptGuard interrupt([&] {
             for (const auto &session : sessions)
                 session->Interrupted();
         });
         running = int(sessions.size());
         for (const auto &session : sessions) {
-            DeviceSession *s = session.get();
-            s->Start(batch.job ? DeviceSession::Job([s, &batch] { return batch.job(*s); }) : DeviceSession::Job());
+            TDeviceSession *s = session.get();
+            s->Start(batch.job ? TDeviceSession::Job([s, &batch] { return batch.job(*s); }) : TDeviceSession::Job());
         }
         loop.exec();
 
         for (const auto &session : sessions) {
-            BatchOutcome o;
+            TBatchOutcome o;
             o.port = session->Port();
             o.serial = session->SerialNumber();
             o.ok = session->Succeeded();
@@ -133,9 +133,9 @@ int runBatch(const DeviceArgs &args, const QStringList &ports, const BatchJob &b
         sessions.clear();
         board.Clear();
     }
-    const bool allOk = std::all_of(outcomes.begin(), outcomes.end(), [](const BatchOutcome &o) { return o.ok; });
-    const QByteArray summary = args.json ? summaryJson(outcomes) : summaryText(outcomes);
-    return writeStdout(summary) && allOk ? kExitOk : kExitDeviceFailed;
+    const bool allOk = std::all_of(outcomes.begin(), outcomes.end(), [](const TBatchOutcome &o) { return o.ok; });
+    const QByteArray summary = args.json ? SummaryJson(outcomes) : SummaryText(outcomes);
+    return WriteStdout(summary) && allOk ? kExitOk : kExitDeviceFailed;
 }
 
 } // namespace vrs::ctl

@@ -7,7 +7,7 @@ namespace vrs::ctl {
 
 namespace {
 
-int terminalWidth()
+int TerminalWidth()
 {
     winsize size = {};
     if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
@@ -17,50 +17,50 @@ int terminalWidth()
 
 } // namespace
 
-BatchBoard::BatchBoard(const QStringList &ports)
-    : BatchBoard(ports, isatty(STDERR_FILENO) == 1, terminalWidth())
+TBatchBoard::TBatchBoard(const QStringList &ports)
+    : TBatchBoard(ports, isatty(STDERR_FILENO) == 1, TerminalWidth())
 {
 }
 
-BatchBoard::BatchBoard(const QStringList &ports, bool showRows, int width)
-    : m_showRows(showRows)
-    , m_width(qMax(20, width))
+TBatchBoard::TBatchBoard(const QStringList &ports, bool showRows, int width)
+    : FShowRows(showRows)
+    , FWidth(qMax(20, width))
 {
     for (const QString &port : ports) {
-        m_rows.push_back({port, QString(), -1, 0, 0});
-        m_portWidth = qMax(m_portWidth, int(port.size()));
+        FRows.push_back({port, QString(), -1, 0, 0});
+        FPortWidth = qMax(FPortWidth, int(port.size()));
     }
 }
 
-BatchBoard::~BatchBoard()
+TBatchBoard::~TBatchBoard()
 {
     Clear();
 }
 
-void BatchBoard::Line(int row, const QString &text)
+void TBatchBoard::Line(int row, const QString &text)
 {
-    Row &r = m_rows[size_t(row)];
+    TRow &r = FRows[size_t(row)];
     r.status = text;
     r.status.replace(QLatin1Char('\n'), QLatin1Char(' '));
     // Every line of a question carries the port, so a log can be split by port.
     QByteArray line;
     for (const QString &part : text.split(QLatin1Char('\n')))
         line += (r.port + QStringLiteral(": ") + part).toLocal8Bit() + '\n';
-    if (!m_showRows) {
-        putStderr(line);
+    if (!FShowRows) {
+        PutStderr(line);
         return;
     }
     // One write, so the screen never shows the rows half redrawn.
     QByteArray bytes = Erase();
     bytes += line;
     bytes += Draw();
-    putStderr(bytes);
+    PutStderr(bytes);
 }
 
-void BatchBoard::Progress(int row, int minimum, int position, int maximum)
+void TBatchBoard::Progress(int row, int minimum, int position, int maximum)
 {
-    Row &r = m_rows[size_t(row)];
-    const int percent = progressPercent(minimum, position, maximum);
+    TRow &r = FRows[size_t(row)];
+    const int percent = ProgressPercent(minimum, position, maximum);
     // Redraw only when the figure changes: four devices reporting every
     // chunk would otherwise keep the terminal busy for nothing.
     if (percent == r.percent)
@@ -68,43 +68,43 @@ void BatchBoard::Progress(int row, int minimum, int position, int maximum)
     r.percent = percent;
     r.position = position;
     r.maximum = maximum;
-    if (m_showRows) {
+    if (FShowRows) {
         QByteArray bytes = Erase();
         bytes += Draw();
-        putStderr(bytes);
+        PutStderr(bytes);
     }
 }
 
-void BatchBoard::Clear()
+void TBatchBoard::Clear()
 {
-    if (m_showRows && m_drawn)
-        putStderr(Erase());
+    if (FShowRows && FDrawn)
+        PutStderr(Erase());
 }
 
-QByteArray BatchBoard::RowText(const Row &row) const
+QByteArray TBatchBoard::RowText(const TRow &row) const
 {
-    QString text = row.port.leftJustified(m_portWidth) + QStringLiteral("  ");
+    QString text = row.port.leftJustified(FPortWidth) + QStringLiteral("  ");
     if (row.percent >= 0)
         text += QStringLiteral("%1% (%2/%3)  ").arg(row.percent, 3).arg(row.position).arg(row.maximum);
     text += row.status;
     // A row that wraps would throw the redrawing off by a line.
-    return text.left(m_width - 1).toLocal8Bit() + "\x1b[K\n";
+    return text.left(FWidth - 1).toLocal8Bit() + "\x1b[K\n";
 }
 
-QByteArray BatchBoard::Erase()
+QByteArray TBatchBoard::Erase()
 {
-    if (!m_drawn)
+    if (!FDrawn)
         return QByteArray();
-    m_drawn = false;
-    return "\x1b[" + QByteArray::number(qsizetype(m_rows.size())) + "A\r\x1b[J";
+    FDrawn = false;
+    return "\x1b[" + QByteArray::number(qsizetype(FRows.size())) + "A\r\x1b[J";
 }
 
-QByteArray BatchBoard::Draw()
+QByteArray TBatchBoard::Draw()
 {
     QByteArray bytes;
-    for (const Row &row : m_rows)
+    for (const TRow &row : FRows)
         bytes += RowText(row);
-    m_drawn = !m_rows.empty();
+    FDrawn = !FRows.empty();
     return bytes;
 }
 

@@ -13,11 +13,11 @@ namespace vrs::ctl {
 // line is prefixed with its port.  On a terminal one row per port stays
 // below those lines, redrawn in place: the port, its percentage and its
 // latest status.
-class BatchBoard {
+class TBatchBoard {
 public:
-    explicit BatchBoard(const QStringList &ports);
-    BatchBoard(const QStringList &ports, bool showRows, int width);
-    ~BatchBoard();
+    explicit TBatchBoard(const QStringList &ports);
+    TBatchBoard(const QStringList &ports, bool showRows, int width);
+    ~TBatchBoard();
 
     // "PORT: text" on a line of its own, above the rows.
     void Line(int row, const QString &text);
@@ -26,7 +26,7 @@ public:
     void Clear();
 
 private:
-    struct Row {
+    struct TRow {
         QString port;
         QString status;
         int percent = -1;
@@ -34,32 +34,32 @@ private:
         int maximum = 0;
     };
 
-    QByteArray RowText(const Row &row) const;
+    QByteArray RowText(const TRow &row) const;
     QByteArray Erase();
     QByteArray Draw();
 
-    std::vector<Row> m_rows;
-    int m_portWidth = 0;
-    bool m_showRows = false;
-    bool m_drawn = false;
-    int m_width = 80;
+    std::vector<TRow> FRows;
+    int FPortWidth = 0;
+    bool FShowRows = false;
+    bool FDrawn = false;
+    int FWidth = 80;
 };
 
 // One port's view of the board, for its session and its questions.
-class PortConsole : public Console {
+class TPortConsole : public Console {
 public:
-    PortConsole(BatchBoard &board, int row) : m_board(board), m_row(row) {}
+    TPortConsole(TBatchBoard &board, int row) : FBoard(board), FRow(row) {}
 
-    void Line(const QString &text) override { m_board.Line(m_row, text); }
+    void Line(const QString &text) override { FBoard.Line(FRow, text); }
     void Progress(int minimum, int position, int maximum) override
     {
-        m_board.Progress(m_row, minimum, position, maximum);
+        FBoard.Progress(FRow, minimum, position, maximum);
     }
-    void ClearProgress() override { m_board.Progress(m_row, 0, 0, 0); }
+    void ClearProgress() override { FBoard.Progress(FRow, 0, 0, 0); }
 
 private:
-    BatchBoard &m_board;
-    int m_row;
+    TBatchBoard &FBoard;
+    int FRow;
 };
 
 } // namespace vrs::ctl

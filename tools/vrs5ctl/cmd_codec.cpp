@@ -9,36 +9,36 @@ namespace vrs::ctl {
 // The decoded text, byte for byte.  A file that does not decode to a JSON
 // object is refused, as the program refuses to open it; --raw still shows
 // what such a file decodes to, for looking into one that no longer opens.
-int cmdDecode(const CommandArgs &args)
+int CmdDecode(const TCommandArgs &args)
 {
-    if (args.positional().size() != 1)
-        return usageError(QStringLiteral("decode takes one FILE"));
+    if (args.Positional().size() != 1)
+        return UsageError(QStringLiteral("decode takes one FILE"));
     const bool raw = args.isSet(QStringLiteral("raw"));
-    const QString &input = args.positional().first();
+    const QString &input = args.Positional().first();
     QByteArray bytes;
-    if (!readInput(input, &bytes))
+    if (!ReadInput(input, &bytes))
         return kExitFailed;
     const QByteArray text = DecodeConfig(bytes, kConfigKey);
     if (raw)
-        return writeStdout(text) ? kExitOk : kExitFailed;
+        return WriteStdout(text) ? kExitOk : kExitFailed;
     if (!DecodeConfigText(bytes)) {
-        fail(input, QStringLiteral("не является файлом конфигурации: расшифрованный текст не является "
+        Fail(input, QStringLiteral("не является файлом конфигурации: расшифрованный текст не является "
                                    "объектом JSON (--raw покажет его)"));
         return kExitFailed;
     }
-    return writeDocument(text) ? kExitOk : kExitFailed;
+    return WriteDocument(text) ? kExitOk : kExitFailed;
 }
 
-int cmdEncode(const CommandArgs &args)
+int CmdEncode(const TCommandArgs &args)
 {
-    if (args.positional().size() != 2)
-        return usageError(QStringLiteral("encode takes IN and OUT"));
-    JsonValue root;
-    if (!readJsonObject(args.positional()[0], &root))
+    if (args.Positional().size() != 2)
+        return UsageError(QStringLiteral("encode takes IN and OUT"));
+    TJsonValue root;
+    if (!ReadJsonObject(args.Positional()[0], &root))
         return kExitFailed;
     QString error;
-    if (!WriteConfigFile(args.positional()[1], root, &error)) {
-        fail(error);
+    if (!WriteConfigFile(args.Positional()[1], root, &error)) {
+        Fail(error);
         return kExitFailed;
     }
     return kExitOk;

@@ -16,13 +16,13 @@ namespace {
 // The journal cannot be read.
 constexpr int kExitJournal = 2;
 
-bool readFilter(const CommandArgs &args, TJournalFilter *filter)
+bool ReadFilter(const TCommandArgs &args, TJournalFilter *filter)
 {
     filter->serial = args.value(QStringLiteral("serial"));
     if (args.isSet(QStringLiteral("kind"))) {
         filter->kind = JournalKindFromName(args.value(QStringLiteral("kind")));
         if (!filter->kind) {
-            usageError(QStringLiteral("unknown kind \"%1\": read, write, restore, backup or flash")
+            UsageError(QStringLiteral("unknown kind \"%1\": read, write, restore, backup or flash")
                            .arg(args.value(QStringLiteral("kind"))));
             return false;
         }
@@ -30,7 +30,7 @@ bool readFilter(const CommandArgs &args, TJournalFilter *filter)
     if (args.isSet(QStringLiteral("result"))) {
         filter->result = JournalResultFromName(args.value(QStringLiteral("result")));
         if (!filter->result) {
-            usageError(QStringLiteral("unknown result \"%1\": ok, failed, cancelled, interrupted or running")
+            UsageError(QStringLiteral("unknown result \"%1\": ok, failed, cancelled, interrupted or running")
                            .arg(args.value(QStringLiteral("result"))));
             return false;
         }
@@ -38,7 +38,7 @@ bool readFilter(const CommandArgs &args, TJournalFilter *filter)
     if (args.isSet(QStringLiteral("since"))) {
         const QDate day = QDate::fromString(args.value(QStringLiteral("since")), QStringLiteral("yyyy-MM-dd"));
         if (!day.isValid()) {
-            usageError(QStringLiteral("--since takes a date as YYYY-MM-DD, not \"%1\"")
+            UsageError(QStringLiteral("--since takes a date as YYYY-MM-DD, not \"%1\"")
                            .arg(args.value(QStringLiteral("since"))));
             return false;
         }
@@ -49,13 +49,13 @@ bool readFilter(const CommandArgs &args, TJournalFilter *filter)
         bool ok = false;
         filter->limit = args.value(QStringLiteral("limit")).toInt(&ok);
         if (!ok || filter->limit < 1) {
-            usageError(QStringLiteral("--limit takes a whole number from 1, not \"%1\"")
+            UsageError(QStringLiteral("--limit takes a whole number from 1, not \"%1\"")
                            .arg(args.value(QStringLiteral("limit"))));
             return false;
         }
     }
     if (args.isSet(QStringLiteral("json")) && args.isSet(QStringLiteral("csv"))) {
-        usageError(QStringLiteral("--json and --csv exclude each other"));
+        UsageError(QStringLiteral("--json and --csv exclude each other"));
         return false;
     }
     return true;
@@ -63,13 +63,13 @@ bool readFilter(const CommandArgs &args, TJournalFilter *filter)
 
 // The local journal as it is: a file that is not there holds no records; a
 // damaged one is left for the next device job to move aside.
-bool readLocal(const TJournalFilter &filter, QList<TJournalRecord> *records)
+bool ReadLocal(const TJournalFilter &filter, QList<TJournalRecord> *records)
 {
     const QString file = TJournal::DefaultFile();
     if (!QFileInfo::exists(file))
         return true;
     if (!TJournalStore::MayBeDatabase(file)) {
-        fail(QStringLiteral("Журнал работ «%1» не читается: файл не является базой данных; следующая работа с "
+        Fail(QStringLiteral("Журнал работ «%1» не читается: файл не является базой данных; следующая работа с "
                             "устройством перенесёт его в сторону и начнёт новый журнал.")
                  .arg(file));
         return false;
@@ -89,19 +89,19 @@ bool readLocal(const TJournalFilter &filter, QList<TJournalRecord> *records)
                 return true;
         }
     }
-    fail(QStringLiteral("Журнал работ «%1» не читается: %2").arg(file, error.text()));
+    Fail(QStringLiteral("Журнал работ «%1» не читается: %2").arg(file, error.text()));
     return false;
 }
 
-bool readTeam(const std::optional<TJournalServer> &given, const TJournalFilter &filter,
+bool ReadTeam(const std::optional<TJournalServer> &given, const TJournalFilter &filter,
               QList<TJournalRecord> *records)
 {
     // What this computer has not sent yet goes first.
-    TJournal &journal = processJournal(given);
+    TJournal &journal = ProcessJournal(given);
     journal.WaitForSync(10000);
     const TJournalServer server = journal.Server();
     if (!server.IsSet()) {
-        fail(QStringLiteral("Сервер журнала не задан: укажите его в настройках программы или --journal-db."));
+        Fail(QStringLiteral("Сервер журнала не задан: укажите его в настройках программы или --journal-db."));
         return false;
     }
     std::unique_ptr<TJournalConnection> c = TJournalConnection::Server(server);
@@ -113,13 +113,13 @@ bool readTeam(const std::optional<TJournalServer> &given, const TJournalFilter &
         if (version > 0 && QueryJournal(*c, filter, records, &error))
             return true;
     }
-    fail(QStringLiteral("Журнал работ на сервере %1 не читается: %2").arg(server.Shown(), error.text().trimmed()));
+    Fail(QStringLiteral("Журнал работ на сервере %1 не читается: %2").arg(server.Shown(), error.text().trimmed()));
     return false;
 }
 
 // One line a record: local start, kind, result, serial, port, file, who,
 // last line; the first columns aligned.
-QByteArray textLines(const QList<TJournalRecord> &records)
+QByteArray TextLines(const QList<TJournalRecord> &records)
 {
     QList<QStringList> rows;
     QList<qsizetype> widths(4, 0);
@@ -146,17 +146,17 @@ QByteArray textLines(const QList<TJournalRecord> &records)
 
 } // namespace
 
-int cmdJournal(const CommandArgs &args)
+int CmdJournal(const TCommandArgs &args)
 {
-    if (!args.positional().isEmpty())
-        return usageError(QStringLiteral("journal takes no arguments"));
+    if (!args.Positional().isEmpty())
+        return UsageError(QStringLiteral("journal takes no arguments"));
     TJournalFilter filter;
     std::optional<TJournalServer> server;
-    if (!readFilter(args, &filter) || !journalServerArg(args, &server))
+    if (!ReadFilter(args, &filter) || !JournalServerArg(args, &server))
         return kExitUsage;
     QList<TJournalRecord> records;
-    const bool read = args.isSet(QStringLiteral("team")) ? readTeam(server, filter, &records)
-                                                         : readLocal(filter, &records);
+    const bool read = args.isSet(QStringLiteral("team")) ? ReadTeam(server, filter, &records)
+                                                         : ReadLocal(filter, &records);
     if (!read)
         return kExitJournal;
     QByteArray out;
@@ -165,8 +165,8 @@ int cmdJournal(const CommandArgs &args)
     else if (args.isSet(QStringLiteral("csv")))
         out = JournalCsv(records);
     else
-        out = textLines(records);
-    return writeStdout(out) ? kExitOk : kExitJournal;
+        out = TextLines(records);
+    return WriteStdout(out) ? kExitOk : kExitJournal;
 }
 
 } // namespace vrs::ctl

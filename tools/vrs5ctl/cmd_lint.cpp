@@ -16,7 +16,7 @@ namespace vrs::ctl {
 
 namespace {
 
-QJsonObject findingJson(const QString &file, const TFinding &f)
+QJsonObject FindingJson(const QString &file, const TFinding &f)
 {
     return {{QStringLiteral("file"), file},
             {QStringLiteral("path"), f.Path},
@@ -32,30 +32,30 @@ QJsonObject findingJson(const QString &file, const TFinding &f)
 // Each file as the program would open it, checked as a whole.  A file that
 // is no configuration is said on standard error and the others are still
 // checked; its exit status wins, as nothing can be said of it.
-int cmdLint(const CommandArgs &args)
+int CmdLint(const TCommandArgs &args)
 {
-    const QStringList &files = args.positional();
+    const QStringList &files = args.Positional();
     if (files.isEmpty())
-        return usageError(QStringLiteral("lint takes one FILE or more"));
+        return UsageError(QStringLiteral("lint takes one FILE or more"));
     if (files.count(QStringLiteral("-")) > 1)
-        return usageError(QStringLiteral("lint reads standard input only once"));
+        return UsageError(QStringLiteral("lint reads standard input only once"));
     const bool json = args.isSet(QStringLiteral("json"));
     QByteArray text;
     QJsonArray array;
     bool unreadable = false;
     TFindings all;
     for (const QString &file : files) {
-        JsonValue root;
-        JsonValue rebuilt;
-        DeviceType type = dtNone;
-        if (!readDocument(file, &root, &type, &rebuilt)) {
+        TJsonValue root;
+        TJsonValue rebuilt;
+        TDeviceType type = dtNone;
+        if (!ReadDocument(file, &root, &type, &rebuilt)) {
             unreadable = true;
             continue;
         }
-        const QString name = displayName(file);
+        const QString name = DisplayName(file);
         for (const TFinding &f : CheckDocument(rebuilt)) {
             if (json)
-                array.append(findingJson(name, f));
+                array.append(FindingJson(name, f));
             else
                 text += QStringLiteral("%1: %2: %3: %4 [%5]\n")
                             .arg(name, f.Path, LevelText(f.Level), f.Message, f.RuleId)
@@ -65,23 +65,23 @@ int cmdLint(const CommandArgs &args)
     }
     if (json)
         text = QJsonDocument(array).toJson(QJsonDocument::Indented);
-    if (!writeStdout(text) || unreadable)
+    if (!WriteStdout(text) || unreadable)
         return kExitFailed;
     if (ErrorCount(all) > 0)
         return kExitLintErrors;
     return all.empty() ? kExitOk : kExitDiffer;
 }
 
-bool writeDespiteFindings(const DeviceArgs &args, const QString &file, const JsonValue &document)
+bool WriteDespiteFindings(const TDeviceArgs &args, const QString &file, const TJsonValue &document)
 {
     const TFindings findings = CheckDocument(document);
     if (ErrorCount(findings) == 0)
         return true;
-    StderrConsole console(false);
-    TerminalPrompt prompt(args.answer, console, !isBatch(args));
+    TStderrConsole console(false);
+    TTerminalPrompt prompt(args.answer, console, !IsBatch(args));
     if (prompt.Ask(WriteQuestionCaption(), WriteQuestionText(findings)))
         return true;
-    fail(file, QStringLiteral("конфигурация с ошибками не записана (vrs5ctl lint покажет их)"));
+    Fail(file, QStringLiteral("конфигурация с ошибками не записана (vrs5ctl lint покажет их)"));
     return false;
 }
 

@@ -6,18 +6,18 @@
 namespace vrs::ctl {
 
 // The bytes the printer gives and one line break after them.
-int cmdPrint(const CommandArgs &args)
+int CmdPrint(const TCommandArgs &args)
 {
     const bool readable = args.isSet(QStringLiteral("readable"));
     if (readable == args.isSet(QStringLiteral("compact")))
-        return usageError(QStringLiteral("print takes one layout, --readable or --compact"));
-    if (args.positional().size() != 1)
-        return usageError(QStringLiteral("print takes one IN"));
-    JsonValue root;
-    if (!readJsonObject(args.positional().first(), &root))
+        return UsageError(QStringLiteral("print takes one layout, --readable or --compact"));
+    if (args.Positional().size() != 1)
+        return UsageError(QStringLiteral("print takes one IN"));
+    TJsonValue root;
+    if (!ReadJsonObject(args.Positional().first(), &root))
         return kExitFailed;
     const QByteArray text = readable ? PrintReadable(root) : PrintCompact(root);
-    return writeDocument(text) ? kExitOk : kExitFailed;
+    return WriteDocument(text) ? kExitOk : kExitFailed;
 }
 
 } // namespace vrs::ctl

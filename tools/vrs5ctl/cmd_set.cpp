@@ -10,50 +10,50 @@
 
 namespace vrs::ctl {
 
-int cmdSet(const CommandArgs &args)
+int CmdSet(const TCommandArgs &args)
 {
-    QStringList rest = args.positional();
+    QStringList rest = args.Positional();
     if (rest.size() < 2)
-        return usageError(QStringLiteral("set takes FILE and at least one PATH=VALUE"));
+        return UsageError(QStringLiteral("set takes FILE and at least one PATH=VALUE"));
     const QString input = rest.takeFirst();
     const bool toOther = args.isSet(QStringLiteral("o"));
     const QString output = toOther ? args.value(QStringLiteral("o")) : input;
     if (output.isEmpty())
-        return usageError(QStringLiteral("-o needs a file name"));
+        return UsageError(QStringLiteral("-o needs a file name"));
     if (args.isSet(QStringLiteral("force")) && !toOther)
-        return usageError(QStringLiteral("--force goes with -o"));
+        return UsageError(QStringLiteral("--force goes with -o"));
     if (input == QLatin1String("-") && !toOther)
-        return usageError(QStringLiteral("set needs -o OUT for a FILE read from standard input"));
-    std::vector<Assignment> assignments;
+        return UsageError(QStringLiteral("set needs -o OUT for a FILE read from standard input"));
+    std::vector<TAssignment> assignments;
     for (const QString &text : rest) {
-        Assignment a;
-        if (!parseAssignment(text, &a))
-            return usageError(QStringLiteral("set takes PATH=VALUE, not \"%1\"").arg(text));
+        TAssignment a;
+        if (!ParseAssignment(text, &a))
+            return UsageError(QStringLiteral("set takes PATH=VALUE, not \"%1\"").arg(text));
         assignments.push_back(std::move(a));
     }
     // An edited copy over another file would lose that file.
     if (toOther && !args.isSet(QStringLiteral("force")) && QFileInfo::exists(output)) {
-        fail(output, QStringLiteral("файл уже существует; --force перезапишет его"));
+        Fail(output, QStringLiteral("файл уже существует; --force перезапишет его"));
         return kExitFailed;
     }
 
-    JsonValue root;
+    TJsonValue root;
     bool isConfigFile = false;
-    if (!readConfigInput(input, &root, &isConfigFile))
+    if (!ReadConfigInput(input, &root, &isConfigFile))
         return kExitFailed;
     // Rewriting a JSON text as a ".vr5" file under its own name would change
     // what kind of file it is behind the user's back.
     if (!isConfigFile && !toOther) {
-        fail(input, QStringLiteral("это текст JSON, а не файл конфигурации; -o OUT запишет результат в файл .vr5"));
+        Fail(input, QStringLiteral("это текст JSON, а не файл конфигурации; -o OUT запишет результат в файл .vr5"));
         return kExitFailed;
     }
     QString error;
-    if (!applyAssignments(&root, assignments, &error)) {
-        fail(input, error);
+    if (!ApplyAssignments(&root, assignments, &error)) {
+        Fail(input, error);
         return kExitFailed;
     }
     if (!WriteConfigFile(output, root, &error)) {
-        fail(error);
+        Fail(error);
         return kExitFailed;
     }
     return kExitOk;

@@ -19,8 +19,8 @@ const char kProgram[] = "vrs5ctl";
 // table names; a global option is taken by every command and also before
 // the command ("vrs5ctl --help", "vrs5ctl --help info").  To add a global
 // option, add its row here and read it in the handlers with
-// CommandArgs::value().
-struct OptionSpec {
+// TCommandArgs::value().
+struct TOptionSpec {
     const char *name;
     const char *alias;        // a second name, or empty
     const char *valueName;    // empty: a switch
@@ -28,7 +28,7 @@ struct OptionSpec {
     bool global;
 };
 
-const OptionSpec kOptions[] = {
+const TOptionSpec kOptions[] = {
     {"help", "h", "", "show this help", true},
     {"version", "", "", "show the version", true},
     {"settings", "", "FILE", "the configurator's settings file to read instead of this user's: the "
@@ -61,42 +61,42 @@ const OptionSpec kOptions[] = {
     {"o", "", "OUT", "write the result into OUT", false},
 };
 
-const OptionSpec *findOption(const QString &name)
+const TOptionSpec *FindOption(const QString &name)
 {
-    for (const OptionSpec &o : kOptions)
+    for (const TOptionSpec &o : kOptions)
         if (name == QLatin1String(o.name) || name == QLatin1String(o.alias))
             return &o;
     return nullptr;
 }
 
 // The names in a command's option list; "port..." may be repeated.
-struct CommandOption {
-    const OptionSpec *spec;
+struct TCommandOption {
+    const TOptionSpec *spec;
     bool repeatable;
 };
 
-QList<CommandOption> optionsOf(const Command &command)
+QList<TCommandOption> OptionsOf(const TCommand &command)
 {
-    QList<CommandOption> list;
+    QList<TCommandOption> list;
     for (const QString &word : QString::fromLatin1(command.options).split(u' ', Qt::SkipEmptyParts)) {
         const bool repeatable = word.endsWith(QLatin1String("..."));
-        list.append({findOption(repeatable ? word.chopped(3) : word), repeatable});
+        list.append({FindOption(repeatable ? word.chopped(3) : word), repeatable});
     }
-    for (const OptionSpec &o : kOptions)
+    for (const TOptionSpec &o : kOptions)
         if (o.global)
             list.append({&o, false});
     return list;
 }
 
-QCommandLineOption toQt(const OptionSpec &spec)
+QCommandLineOption ToQt(const TOptionSpec &spec)
 {
     QStringList names{QString::fromLatin1(spec.name)};
     if (*spec.alias)
         names << QString::fromLatin1(spec.alias);
-    return QCommandLineOption(names, withTypeNames(spec.description), QString::fromLatin1(spec.valueName));
+    return QCommandLineOption(names, WithTypeNames(spec.description), QString::fromLatin1(spec.valueName));
 }
 
-QString shown(const OptionSpec &spec)
+QString Shown(const TOptionSpec &spec)
 {
     QString text = cli::OptionName(QString::fromLatin1(spec.name));
     if (*spec.alias)
@@ -107,13 +107,13 @@ QString shown(const OptionSpec &spec)
 }
 
 // "  --port P         description", the description wrapped at 79 columns.
-QString optionLine(const OptionSpec &spec, bool repeatable)
+QString OptionLine(const TOptionSpec &spec, bool repeatable)
 {
-    QString description = withTypeNames(spec.description);
+    QString description = WithTypeNames(spec.description);
     if (repeatable)
         description += QStringLiteral("; repeated for several devices");
     const QString indent(19, u' ');
-    QString text = QStringLiteral("  ") + shown(spec).leftJustified(16) + u' ';
+    QString text = QStringLiteral("  ") + Shown(spec).leftJustified(16) + u' ';
     qsizetype column = text.size();
     for (const QString &word : description.split(u' ')) {
         if (column > indent.size() && column + 1 + word.size() > 79) {
@@ -129,9 +129,9 @@ QString optionLine(const OptionSpec &spec, bool repeatable)
     return text + u'\n';
 }
 
-const Command *findCommand(const QString &name)
+const TCommand *FindCommand(const QString &name)
 {
-    for (const Command &c : allCommands())
+    for (const TCommand &c : AllCommands())
         if (name == QLatin1String(c.name))
             return &c;
     return nullptr;
@@ -139,12 +139,12 @@ const Command *findCommand(const QString &name)
 
 // The options a parser found, by their first name, with a value for each
 // time one was given (an empty one for a switch).
-QMap<QString, QStringList> foundOptions(const QCommandLineParser &parser)
+QMap<QString, QStringList> FoundOptions(const QCommandLineParser &parser)
 {
     QMap<QString, QStringList> found;
     QMap<QString, int> seen;
     for (const QString &name : parser.optionNames()) {
-        const QString key = QString::fromLatin1(findOption(name)->name);
+        const QString key = QString::fromLatin1(FindOption(name)->name);
         const QStringList values = parser.values(name);
         found[key] << values.value(seen[key]++);
     }
@@ -152,10 +152,10 @@ QMap<QString, QStringList> foundOptions(const QCommandLineParser &parser)
 }
 
 // Answers --help and --version; nothing when neither was given.
-std::optional<int> answerHelp(const QMap<QString, QStringList> &options, const Command *command)
+std::optional<int> AnswerHelp(const QMap<QString, QStringList> &options, const TCommand *command)
 {
     if (options.contains(QStringLiteral("help")))
-        return cli::PrintHelp(command ? commandHelp(*command) : mainHelp());
+        return cli::PrintHelp(command ? CommandHelp(*command) : MainHelp());
     if (options.contains(QStringLiteral("version")))
         return cli::PrintVersion(kProgram);
     return std::nullopt;
@@ -163,99 +163,99 @@ std::optional<int> answerHelp(const QMap<QString, QStringList> &options, const C
 
 // Global options before the command; the command and what follows it are
 // left for the command's own parser.
-void addGlobalOptions(QCommandLineParser &global)
+void AddGlobalOptions(QCommandLineParser &global)
 {
-    for (const OptionSpec &o : kOptions)
+    for (const TOptionSpec &o : kOptions)
         if (o.global)
-            global.addOption(toQt(o));
+            global.addOption(ToQt(o));
     global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
 }
 
 } // namespace
 
-int usageError(const QString &what)
+int UsageError(const QString &what)
 {
     return cli::UsageError(kProgram, what);
 }
 
-QString commandHelp(const Command &command)
+QString CommandHelp(const TCommand &command)
 {
-    QString text = QStringLiteral("Usage: vrs5ctl %1 %2\n").arg(QLatin1String(command.name), withTypeNames(command.synopsis));
+    QString text = QStringLiteral("Usage: vrs5ctl %1 %2\n").arg(QLatin1String(command.name), WithTypeNames(command.synopsis));
     QString summary = QString::fromUtf8(command.summary);
     summary[0] = summary[0].toUpper();
     text += summary + QStringLiteral(".\n");
     if (*command.details)
         text += QLatin1Char('\n') + QString::fromUtf8(command.details);
     text += QStringLiteral("\nOptions:\n");
-    for (const CommandOption &o : optionsOf(command))
+    for (const TCommandOption &o : OptionsOf(command))
         if (!o.spec->global)
-            text += optionLine(*o.spec, o.repeatable);
-    return text + globalOptionsHelp();
+            text += OptionLine(*o.spec, o.repeatable);
+    return text + GlobalOptionsHelp();
 }
 
-QString globalOptionsHelp()
+QString GlobalOptionsHelp()
 {
     QString text;
-    for (const OptionSpec &o : kOptions)
+    for (const TOptionSpec &o : kOptions)
         if (o.global)
-            text += optionLine(o, false);
+            text += OptionLine(o, false);
     return text;
 }
 
-bool commandPaints(const QStringList &arguments)
+bool CommandPaints(const QStringList &arguments)
 {
     QCommandLineParser global;
-    addGlobalOptions(global);
+    AddGlobalOptions(global);
     if (!global.parse(QStringList{QString::fromLatin1(kProgram)} + arguments) || global.positionalArguments().isEmpty())
         return false;
-    const Command *command = findCommand(global.positionalArguments().constFirst());
+    const TCommand *command = FindCommand(global.positionalArguments().constFirst());
     return command && command->paints;
 }
 
-int runCommandLine(const QStringList &arguments)
+int RunCommandLine(const QStringList &arguments)
 {
     QCommandLineParser global;
-    addGlobalOptions(global);
+    AddGlobalOptions(global);
     if (!global.parse(QStringList{QString::fromLatin1(kProgram)} + arguments))
-        return usageError(cli::ParseError(global));
-    QMap<QString, QStringList> options = foundOptions(global);
+        return UsageError(cli::ParseError(global));
+    QMap<QString, QStringList> options = FoundOptions(global);
     QStringList rest = global.positionalArguments();
     if (rest.isEmpty()) {
-        if (const std::optional<int> answered = answerHelp(options, nullptr))
+        if (const std::optional<int> answered = AnswerHelp(options, nullptr))
             return *answered;
-        return usageError(QStringLiteral("no command given"));
+        return UsageError(QStringLiteral("no command given"));
     }
     const QString name = rest.takeFirst();
-    const Command *command = findCommand(name);
+    const TCommand *command = FindCommand(name);
     if (!command)
-        return usageError(QStringLiteral("unknown command \"%1\"").arg(name));
+        return UsageError(QStringLiteral("unknown command \"%1\"").arg(name));
 
     QCommandLineParser parser;
-    const QList<CommandOption> taken = optionsOf(*command);
-    for (const CommandOption &o : taken)
-        parser.addOption(toQt(*o.spec));
+    const QList<TCommandOption> taken = OptionsOf(*command);
+    for (const TCommandOption &o : taken)
+        parser.addOption(ToQt(*o.spec));
     if (!parser.parse(QStringList{QString::fromLatin1(kProgram)} + rest)) {
         if (!parser.unknownOptionNames().isEmpty())
-            return usageError(QStringLiteral("%1 takes no %2").arg(name, cli::OptionName(parser.unknownOptionNames().first())));
-        return usageError(name + QStringLiteral(": ") + cli::ParseError(parser));
+            return UsageError(QStringLiteral("%1 takes no %2").arg(name, cli::OptionName(parser.unknownOptionNames().first())));
+        return UsageError(name + QStringLiteral(": ") + cli::ParseError(parser));
     }
-    const QMap<QString, QStringList> after = foundOptions(parser);
+    const QMap<QString, QStringList> after = FoundOptions(parser);
     for (auto it = after.begin(); it != after.end(); ++it)
         options[it.key()] += it.value();
-    if (const std::optional<int> answered = answerHelp(options, command))
+    if (const std::optional<int> answered = AnswerHelp(options, command))
         return *answered;
-    for (const CommandOption &o : taken)
+    for (const TCommandOption &o : taken)
         if (!o.repeatable && options.value(QString::fromLatin1(o.spec->name)).size() > 1)
-            return usageError(QStringLiteral("%1 given twice").arg(cli::OptionName(QString::fromLatin1(o.spec->name))));
+            return UsageError(QStringLiteral("%1 given twice").arg(cli::OptionName(QString::fromLatin1(o.spec->name))));
     if (options.contains(QStringLiteral("settings"))) {
         const QString file = options.value(QStringLiteral("settings")).constFirst();
         // A file named on purpose that is not there is a mistake, not a
         // first start.
         if (!QFileInfo(file).isFile())
-            return usageError(QStringLiteral("no settings file %1").arg(file));
-        setSettingsFile(file);
+            return UsageError(QStringLiteral("no settings file %1").arg(file));
+        SetSettingsFile(file);
     }
-    return command->run(CommandArgs(*command, std::move(options), parser.positionalArguments()));
+    return command->run(TCommandArgs(*command, std::move(options), parser.positionalArguments()));
 }
 
 } // namespace vrs::ctl

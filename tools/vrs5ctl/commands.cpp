@@ -46,7 +46,7 @@ const char kJournalDetails[] =
 
 // The user's own folder as "~": so the help, and the manual page made from
 // it at build time, name the folder as every user has it.
-QString shortened(const QString &path)
+QString Shortened(const QString &path)
 {
     const QString home = QDir::homePath();
     return path.startsWith(home + u'/') ? QStringLiteral("~") + path.mid(home.size()) : path;
@@ -60,52 +60,52 @@ const char kReportDetails[] =
 
 } // namespace
 
-const std::vector<Command> &allCommands()
+const std::vector<TCommand> &AllCommands()
 {
-    static const std::vector<Command> commands = {
+    static const std::vector<TCommand> commands = {
         {"decode", "[--raw] FILE", "write the decoded JSON text of a .vr5 file to standard output (--raw: any text)",
-         "raw", cmdDecode},
-        {"encode", "IN OUT", "write the JSON object in IN as the .vr5 file OUT", "", cmdEncode},
-        {"print", "--readable|--compact IN", "print the JSON object in IN in a layout", "readable compact", cmdPrint},
+         "raw", CmdDecode},
+        {"encode", "IN OUT", "write the JSON object in IN as the .vr5 file OUT", "", CmdEncode},
+        {"print", "--readable|--compact IN", "print the JSON object in IN in a layout", "readable compact", CmdPrint},
         {"rebuild", "[--compact] FILE", "load a .vr5 file or JSON text as its document and print it as saved",
-         "compact", cmdRebuild},
+         "compact", CmdRebuild},
         {"new", "[--force] {types|} OUT", "write a new default configuration as the .vr5 file OUT", "force",
-         cmdNew},
+         CmdNew},
         {"set", "FILE PATH=VALUE... [-o OUT [--force]]",
          "set values of a configuration by their paths as diff prints them; FILE is rewritten unless -o", "o force",
-         cmdSet, kSetDetails},
-        {"ports", "[--all]", "list the serial ports the programmer offers (--all: every port)", "all", cmdPorts},
+         CmdSet, kSetDetails},
+        {"ports", "[--all]", "list the serial ports the programmer offers (--all: every port)", "all", CmdPorts},
         {"info", "PORTS", "connect and print the device's serial number and packet size",
-         "port... all-ports json tries delay", cmdInfo},
+         "port... all-ports json tries delay", CmdInfo},
         {"read", "--port P --type {types|} [-o OUT [--force]] [--yes|--no]",
          "read the device's configuration into OUT (.vr5) or to standard output",
-         "port type o force yes no tries delay", cmdRead},
+         "port type o force yes no tries delay", CmdRead},
         {"write", "PORTS [--yes|--no] FILE", "write a .vr5 file or JSON text into the device's set",
-         "port... all-ports json yes no tries delay", cmdWrite},
+         "port... all-ports json yes no tries delay", CmdWrite},
         {"flash", "PORTS [--yes|--no] FILE.vff", "write a firmware image into the device",
-         "port... all-ports json yes no tries delay", cmdFlash},
+         "port... all-ports json yes no tries delay", CmdFlash},
         {"diff", "A B | --port P FILE", "print each value that differs between two files, or between the device and FILE",
-         "port yes no tries delay", cmdDiff},
+         "port yes no tries delay", CmdDiff},
         {"backup", "PORTS | --port P -o OUT [--force]",
          "keep the device's whole configuration set in the backups folder, or in OUT",
-         "port... all-ports json o force tries delay", cmdBackup},
+         "port... all-ports json o force tries delay", CmdBackup},
         {"restore", "--port P [--yes|--no] FILE", "write FILE's whole set back as the device's set",
-         "port yes no tries delay", cmdRestore},
+         "port yes no tries delay", CmdRestore},
         {"check", "FILE", "print every value the program would change or drop when it saves FILE again", "",
-         cmdCheck},
+         CmdCheck},
         {"lint", "[--json] FILE...",
-         "check configurations as a whole: what would keep a device from working as meant", "json", cmdLint,
+         "check configurations as a whole: what would keep a device from working as meant", "json", CmdLint,
          kLintDetails},
         {"report", "FILE -o OUT [--force]", "write a PDF report of a configuration (values, pictures, check)",
-         "o force", cmdReport, kReportDetails, true},
+         "o force", CmdReport, kReportDetails, true},
         {"journal", "[--serial S] [--kind K] [--result R] [--since DATE] [--limit N] [--json|--csv] [--team]",
          "print the journal of device jobs, newest first", "serial kind result since limit json csv team",
-         cmdJournal, kJournalDetails},
+         CmdJournal, kJournalDetails},
     };
     return commands;
 }
 
-QString mainHelp()
+QString MainHelp()
 {
     QString text = QStringLiteral(
         "Usage: vrs5ctl COMMAND [OPTION]... [ARG]...\n"
@@ -114,8 +114,8 @@ QString mainHelp()
         "Edit, check and compare configuration files (.vr5) of PLM-3, NTRV-3 and ZMT\n"
         "devices, and read, write and flash devices over the VRS-5 USB adapter.\n"
         "\nCommands:\n");
-    for (const Command &c : allCommands()) {
-        const QString line = QStringLiteral("  %1 %2").arg(QLatin1String(c.name), withTypeNames(c.synopsis));
+    for (const TCommand &c : AllCommands()) {
+        const QString line = QStringLiteral("  %1 %2").arg(QLatin1String(c.name), WithTypeNames(c.synopsis));
         text += line.leftJustified(34);
         text += line.size() >= 34 ? QStringLiteral("\n") + QString(35, u' ') : QStringLiteral(" ");
         text += QString::fromUtf8(c.summary) + u'\n';
@@ -182,8 +182,8 @@ QString mainHelp()
         "Options:\n"
         "%GLOBAL%"
         "\"vrs5ctl COMMAND --help\" lists the options of a command.\n");
-    text.replace(QStringLiteral("%GLOBAL%"), globalOptionsHelp());
-    text.replace(QStringLiteral("%BACKUPS%"), shortened(BackupStore::DefaultFolder()));
+    text.replace(QStringLiteral("%GLOBAL%"), GlobalOptionsHelp());
+    text.replace(QStringLiteral("%BACKUPS%"), Shortened(TBackupStore::DefaultFolder()));
     return text;
 }
 

@@ -11,32 +11,32 @@ namespace vrs::ctl {
 
 namespace {
 
-QString shown(const QString &path)
+QString Shown(const QString &path)
 {
-    return path == QLatin1String("-") ? displayName(path) : QDir::toNativeSeparators(path);
+    return path == QLatin1String("-") ? DisplayName(path) : QDir::toNativeSeparators(path);
 }
 
-QString typeName(const TDeviceDescriptor &type)
+QString TypeName(const TDeviceDescriptor &type)
 {
     return type.Id.toLower();
 }
 
 // The command-line names of the types that have documents, joined.
-QString typeNames(const QString &separator, const QString &last)
+QString TypeNames(const QString &separator, const QString &last)
 {
-    return ListDocumentTypes(typeName, separator, last);
+    return ListDocumentTypes(TypeName, separator, last);
 }
 
 } // namespace
 
-bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile, QByteArray *read)
+bool ReadConfigInput(const QString &path, TJsonValue *root, bool *isConfigFile, QByteArray *read)
 {
     QByteArray bytes;
-    if (!readInput(path, &bytes))
+    if (!ReadInput(path, &bytes))
         return false;
     if (read)
         *read = bytes;
-    if (std::optional<JsonValue> decoded = DecodeConfigText(bytes)) {
+    if (std::optional<TJsonValue> decoded = DecodeConfigText(bytes)) {
         *root = std::move(*decoded);
         if (isConfigFile)
             *isConfigFile = true;
@@ -44,46 +44,46 @@ bool readConfigInput(const QString &path, JsonValue *root, bool *isConfigFile, Q
     }
     if (isConfigFile)
         *isConfigFile = false;
-    std::optional<JsonValue> parsed = Parse(bytes);
+    std::optional<TJsonValue> parsed = Parse(bytes);
     if (!parsed) {
-        fail(QStringLiteral("Файл «%1» не является файлом конфигурации или текстом JSON").arg(shown(path)));
+        Fail(QStringLiteral("Файл «%1» не является файлом конфигурации или текстом JSON").arg(Shown(path)));
         return false;
     }
     if (!parsed->isObject()) {
-        fail(QStringLiteral("Файл «%1» не является файлом конфигурации: текст JSON не является объектом")
-                 .arg(shown(path)));
+        Fail(QStringLiteral("Файл «%1» не является файлом конфигурации: текст JSON не является объектом")
+                 .arg(Shown(path)));
         return false;
     }
     *root = std::move(*parsed);
     return true;
 }
 
-bool rebuildDocument(const QString &path, const JsonValue &root, DeviceType start, DeviceType *type,
-                     JsonValue *rebuilt)
+bool RebuildDocument(const QString &path, const TJsonValue &root, TDeviceType start, TDeviceType *type,
+                     TJsonValue *rebuilt)
 {
-    const DeviceType found = RecognizeDeviceType(root, start);
+    const TDeviceType found = RecognizeDeviceType(root, start);
     if (found == dtNone) {
-        fail(QStringLiteral("Файл «%1» не является файлом конфигурации: в нём нет настроек %2.")
-                 .arg(shown(path), DocumentTypeTitles()));
+        Fail(QStringLiteral("Файл «%1» не является файлом конфигурации: в нём нет настроек %2.")
+                 .arg(Shown(path), DocumentTypeTitles()));
         return false;
     }
     QString message;
-    if (!loadDocument(found, root, rebuilt, &message)) {
-        fail(QStringLiteral("Файл «%1» (%2): %3").arg(shown(path), deviceTypeTitle(found), message));
+    if (!LoadDocument(found, root, rebuilt, &message)) {
+        Fail(QStringLiteral("Файл «%1» (%2): %3").arg(Shown(path), DeviceTypeTitle(found), message));
         return false;
     }
     *type = found;
     return true;
 }
 
-bool readDocument(const QString &path, JsonValue *root, DeviceType *type, JsonValue *rebuilt, QByteArray *bytes)
+bool ReadDocument(const QString &path, TJsonValue *root, TDeviceType *type, TJsonValue *rebuilt, QByteArray *bytes)
 {
-    return readConfigInput(path, root, nullptr, bytes) && rebuildDocument(path, *root, dtNone, type, rebuilt);
+    return ReadConfigInput(path, root, nullptr, bytes) && RebuildDocument(path, *root, dtNone, type, rebuilt);
 }
 
-bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QString *message)
+bool LoadDocument(TDeviceType type, const TJsonValue &root, TJsonValue *rebuilt, QString *message)
 {
-    std::unique_ptr<DeviceModel> model = CreateDeviceModel(type, siteDefaults());
+    std::unique_ptr<TDeviceModel> model = CreateDeviceModel(type, SiteDefaults());
     if (!model) {
         *message = QStringLiteral("тип устройства не поддерживается");
         return false;
@@ -97,28 +97,28 @@ bool loadDocument(DeviceType type, const JsonValue &root, JsonValue *rebuilt, QS
     return true;
 }
 
-DeviceType deviceTypeFromName(const QString &name)
+TDeviceType DeviceTypeFromName(const QString &name)
 {
     for (const TDeviceDescriptor &type : DeviceTypes())
-        if (type.HasDocuments() && typeName(type) == name)
+        if (type.HasDocuments() && TypeName(type) == name)
             return type.Code;
     return dtNone;
 }
 
-QString withTypeNames(const char *text)
+QString WithTypeNames(const char *text)
 {
     return QString::fromUtf8(text)
-        .replace(QLatin1String("{types|}"), typeNames(QStringLiteral("|"), QStringLiteral("|")))
-        .replace(QLatin1String("{types or}"), typeNames(QStringLiteral(", "), QStringLiteral(" or ")));
+        .replace(QLatin1String("{types|}"), TypeNames(QStringLiteral("|"), QStringLiteral("|")))
+        .replace(QLatin1String("{types or}"), TypeNames(QStringLiteral(", "), QStringLiteral(" or ")));
 }
 
-QString unknownTypeText(const QString &name)
+QString UnknownTypeText(const QString &name)
 {
     return QStringLiteral("unknown type \"%1\": %2")
-        .arg(name, typeNames(QStringLiteral(", "), QStringLiteral(" or ")));
+        .arg(name, TypeNames(QStringLiteral(", "), QStringLiteral(" or ")));
 }
 
-QString deviceTypeTitle(DeviceType type)
+QString DeviceTypeTitle(TDeviceType type)
 {
     const TDeviceDescriptor *found = FindDeviceType(type);
     return found ? found->Title : QString();

@@ -11,13 +11,13 @@ namespace {
 constexpr qint64 kRedrawMs = 250;
 }
 
-void putStderr(const QByteArray &bytes)
+void PutStderr(const QByteArray &bytes)
 {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
 
-int progressPercent(int minimum, int position, int maximum)
+int ProgressPercent(int minimum, int position, int maximum)
 {
     if (maximum <= minimum)
         return -1;
@@ -25,51 +25,51 @@ int progressPercent(int minimum, int position, int maximum)
     return int(qBound(qint64(0), (qint64(position) - minimum) * 100 / span, qint64(100)));
 }
 
-StderrConsole::StderrConsole()
-    : m_showProgress(isatty(STDERR_FILENO) == 1)
+TStderrConsole::TStderrConsole()
+    : FShowProgress(isatty(STDERR_FILENO) == 1)
 {
-    m_clock.start();
+    FClock.start();
 }
 
-StderrConsole::~StderrConsole()
+TStderrConsole::~TStderrConsole()
 {
     ClearProgress();
 }
 
-void StderrConsole::Line(const QString &text)
+void TStderrConsole::Line(const QString &text)
 {
     ClearProgress();
-    putStderr(text.toLocal8Bit() + '\n');
+    PutStderr(text.toLocal8Bit() + '\n');
 }
 
-void StderrConsole::Progress(int minimum, int position, int maximum)
+void TStderrConsole::Progress(int minimum, int position, int maximum)
 {
-    if (!m_showProgress)
+    if (!FShowProgress)
         return;
     if (maximum <= minimum) {
-        m_figures.Clear();
+        FFigures.Clear();
         ClearProgress();
         return;
     }
-    const qint64 now = m_clock.elapsed();
-    m_figures.Update(qint64(position) - minimum, qint64(maximum) - minimum, now);
-    const int percent = progressPercent(minimum, position, maximum);
-    if (m_progressShown && percent == m_lastPercent && now - m_lastDrawMs < kRedrawMs)
+    const qint64 now = FClock.elapsed();
+    FFigures.Update(qint64(position) - minimum, qint64(maximum) - minimum, now);
+    const int percent = ProgressPercent(minimum, position, maximum);
+    if (FProgressShown && percent == FLastPercent && now - FLastDrawMs < kRedrawMs)
         return;
-    m_lastPercent = percent;
-    m_lastDrawMs = now;
-    m_progressShown = true;
-    putStderr(QByteArray("\r") + QByteArray::number(percent).rightJustified(3) + "% " + m_figures.Text().toLocal8Bit()
+    FLastPercent = percent;
+    FLastDrawMs = now;
+    FProgressShown = true;
+    PutStderr(QByteArray("\r") + QByteArray::number(percent).rightJustified(3) + "% " + FFigures.Text().toLocal8Bit()
         + "\x1b[K");
 }
 
-void StderrConsole::ClearProgress()
+void TStderrConsole::ClearProgress()
 {
-    if (!m_progressShown)
+    if (!FProgressShown)
         return;
-    m_progressShown = false;
-    m_lastPercent = -1;
-    putStderr("\r\x1b[K");
+    FProgressShown = false;
+    FLastPercent = -1;
+    PutStderr("\r\x1b[K");
 }
 
 } // namespace vrs::ctl

@@ -24,29 +24,29 @@ public:
 // Standard error of a run against one device: the lines as they are, and on
 // a terminal the progress (percentage, bytes, rate, time left) redrawn in
 // place.
-class StderrConsole : public Console {
+class TStderrConsole : public Console {
 public:
-    StderrConsole();
-    explicit StderrConsole(bool showProgress) : m_showProgress(showProgress) { m_clock.start(); }
-    ~StderrConsole() override;
+    TStderrConsole();
+    explicit TStderrConsole(bool showProgress) : FShowProgress(showProgress) { FClock.start(); }
+    ~TStderrConsole() override;
 
     void Line(const QString &text) override;
     void Progress(int minimum, int position, int maximum) override;
     void ClearProgress() override;
 
 private:
-    bool m_showProgress = false;
-    bool m_progressShown = false;
-    int m_lastPercent = -1;
-    qint64 m_lastDrawMs = 0;
-    QElapsedTimer m_clock;
-    TransferProgress m_figures;
+    bool FShowProgress = false;
+    bool FProgressShown = false;
+    int FLastPercent = -1;
+    qint64 FLastDrawMs = 0;
+    QElapsedTimer FClock;
+    TTransferProgress FFigures;
 };
 
 // Writes the bytes to standard error at once.
-void putStderr(const QByteArray &bytes);
+void PutStderr(const QByteArray &bytes);
 
 // The percentage of a progress report, 0 to 100; -1 for a zero range.
-int progressPercent(int minimum, int position, int maximum);
+int ProgressPercent(int minimum, int position, int maximum);
 
 } // namespace vrs::ctl

@@ -25,15 +25,15 @@ constexpr int kFinalSyncMs = 8000;
 std::unique_ptr<TJournal> g_journal;
 std::vector<Console *> g_consoles;
 
-void say(const QString &text)
+void Say(const QString &text)
 {
     if (!g_consoles.empty())
         g_consoles.back()->Line(text);
     else
-        note(text);
+        Note(text);
 }
 
-TJournalServer settingsServer()
+TJournalServer SettingsServer()
 {
     try {
         return TSettings(AppSettingsFileName(AppSettingsFolder())).JournalServer();
@@ -45,7 +45,7 @@ TJournalServer settingsServer()
 
 } // namespace
 
-bool journalServerArg(const CommandArgs &args, std::optional<TJournalServer> *server)
+bool JournalServerArg(const TCommandArgs &args, std::optional<TJournalServer> *server)
 {
     server->reset();
     if (!args.isSet(QStringLiteral("journal-db")))
@@ -53,42 +53,42 @@ bool journalServerArg(const CommandArgs &args, std::optional<TJournalServer> *se
     QString error;
     *server = TJournalServer::FromUrl(args.value(QStringLiteral("journal-db")), &error);
     if (!*server) {
-        usageError(QStringLiteral("--journal-db: ") + error);
+        UsageError(QStringLiteral("--journal-db: ") + error);
         return false;
     }
     return true;
 }
 
-TJournal &processJournal(const std::optional<TJournalServer> &server)
+TJournal &ProcessJournal(const std::optional<TJournalServer> &server)
 {
     if (!g_journal) {
         g_journal = std::make_unique<TJournal>(TJournal::DefaultFile(), QStringLiteral("vrs5ctl"),
                                                QString::fromLatin1(kProgramVersion));
-        for (auto signal : {&TJournal::warning, &TJournal::serverProblem, &TJournal::serverBack})
-            QObject::connect(g_journal.get(), signal, say);
-        g_journal->SetServer(server ? *server : settingsServer());
+        for (auto signal : {&TJournal::Warning, &TJournal::ServerAway, &TJournal::ServerBack})
+            QObject::connect(g_journal.get(), signal, Say);
+        g_journal->SetServer(server ? *server : SettingsServer());
         g_journal->Open();
     }
     return *g_journal;
 }
 
-void closeProcessJournal()
+void CloseProcessJournal()
 {
     if (!g_journal)
         return;
     g_journal->Sync();
     g_journal->WaitForSync(kFinalSyncMs);
     if (const int lost = g_journal->Unwritten())
-        note(QStringLiteral("Журнал работ «%1»: не записано записей: %2.").arg(g_journal->File()).arg(lost));
+        Note(QStringLiteral("Журнал работ «%1»: не записано записей: %2.").arg(g_journal->File()).arg(lost));
     g_journal.reset();
 }
 
-JournalConsole::JournalConsole(Console &console) : FConsole(console)
+TJournalConsole::TJournalConsole(Console &console) : FConsole(console)
 {
     g_consoles.push_back(&console);
 }
 
-JournalConsole::~JournalConsole()
+TJournalConsole::~TJournalConsole()
 {
     g_consoles.erase(std::find(g_consoles.begin(), g_consoles.end(), &FConsole));
 }

@@ -12,13 +12,13 @@
 namespace vrs::ctl {
 
 // The command line of a device command.
-struct DeviceArgs {
+struct TDeviceArgs {
     QStringList ports;            // --port, repeated for a batch: names from the port list or device paths
     bool allPorts = false;        // --all-ports: every port the programmer offers
     bool json = false;            // --json: the batch summary as JSON on standard output
     std::optional<int> tries;     // --tries: connection attempts for this run
     std::optional<int> delayMs;   // --delay: pause between attempts for this run
-    TerminalPrompt::Preset answer = TerminalPrompt::Preset::None;
+    TTerminalPrompt::Preset answer = TTerminalPrompt::Preset::None;
     QString type;                 // --type
     QString output;               // -o
     bool force = false;           // --force: -o may replace an existing file
@@ -26,15 +26,15 @@ struct DeviceArgs {
     std::optional<TJournalServer> journalServer;  // --journal-db: the team server of this run
 };
 
-class CommandArgs;
+class TCommandArgs;
 
 // The device options of a parsed command line, checked: numbers in range,
 // a port named, not --yes with --no.  A wrong one is reported in one line
 // and gives false; the caller then exits with kExitUsage.
-bool readDeviceArgs(const CommandArgs &args, DeviceArgs *out);
+bool ReadDeviceArgs(const TCommandArgs &args, TDeviceArgs *out);
 
 // Whether the -o file may be written: a file already there is refused
 // without --force, saying so (it may be the only copy of an edited set).
-bool outputAllowed(const DeviceArgs &args);
+bool OutputAllowed(const TDeviceArgs &args);
 
 } // namespace vrs::ctl

@@ -26,7 +26,7 @@ constexpr int kCancelWaitMs = 10000;
 
 // Lines of the flows that say what went wrong, for the summary of a run
 // that failed without a reason of its own.
-bool isErrorLine(const QString &text)
+bool IsErrorLine(const QString &text)
 {
     return text.contains(QStringLiteral("Ошибка")) || text.startsWith(QStringLiteral("Не удалось"))
         || text.startsWith(QStringLiteral("Нет "));
@@ -34,214 +34,214 @@ bool isErrorLine(const QString &text)
 
 } // namespace
 
-DeviceSession::DeviceSession(const DeviceArgs &args, const QString &port, DeviceType type,
-                             ProgrammerMode mode, const QByteArray &document, std::unique_ptr<Console> console)
-    : m_alone(!console)
-    , m_console(console ? std::move(console) : std::make_unique<StderrConsole>())
-    , m_prompt(args.answer, *m_console, m_alone)
-    , m_ctl(std::make_unique<ProgrammerController>(type, mode, document, &m_prompt))
-    , m_recorder(std::make_unique<TJobRecorder>(*m_ctl, processJournal(args.journalServer)))
-    , m_journalConsole(std::make_unique<JournalConsole>(*m_console))
-    , m_port(port)
+TDeviceSession::TDeviceSession(const TDeviceArgs &args, const QString &port, TDeviceType type,
+                             TProgrammerMode mode, const QByteArray &document, std::unique_ptr<Console> console)
+    : FAlone(!console)
+    , FConsole(console ? std::move(console) : std::make_unique<TStderrConsole>())
+    , FPrompt(args.answer, *FConsole, FAlone)
+    , FCtl(std::make_unique<TProgrammerController>(type, mode, document, &FPrompt))
+    , FRecorder(std::make_unique<TJobRecorder>(*FCtl, ProcessJournal(args.journalServer)))
+    , FJournalConsole(std::make_unique<TJournalConsole>(*FConsole))
+    , FPort(port)
 {
     int delayMs = 0;
-    connectionSettings(args, &m_tries, &delayMs);
-    ProgrammerController::Timing timing;
-    timing.connectTries = m_tries;
+    ConnectionSettings(args, &FTries, &delayMs);
+    TProgrammerController::TTiming timing;
+    timing.connectTries = FTries;
     timing.connectDelayMs = delayMs;
-    m_ctl->SetTiming(timing);
-    m_ctl->SetPortName(port);
+    FCtl->SetTiming(timing);
+    FCtl->SetPortName(port);
 
-    m_silence.setSingleShot(true);
-    m_silence.setInterval(qMax(kConnectSilenceMs, m_tries * delayMs + kConnectSilenceMs));
-    connect(&m_silence, &QTimer::timeout, this, [this] {
-        Finish(false, QStringLiteral("Устройство на порту «%1» не отвечает.").arg(m_port));
+    FSilence.setSingleShot(true);
+    FSilence.setInterval(qMax(kConnectSilenceMs, FTries * delayMs + kConnectSilenceMs));
+    connect(&FSilence, &QTimer::timeout, this, [this] {
+        Finish(false, QStringLiteral("Устройство на порту «%1» не отвечает.").arg(FPort));
     });
 
-    connect(m_ctl.get(), &ProgrammerController::statusChanged, this, &DeviceSession::OnStatus);
-    connect(m_ctl.get(), &ProgrammerController::progressChanged, this,
-            [this](int mn, int pos, int mx) { m_console->Progress(mn, pos, mx); });
-    connect(m_ctl.get(), &ProgrammerController::serialNumberChanged, this, [this](const QString &serial) {
+    connect(FCtl.get(), &TProgrammerController::StatusChanged, this, &TDeviceSession::OnStatus);
+    connect(FCtl.get(), &TProgrammerController::ProgressChanged, this,
+            [this](int mn, int pos, int mx) { FConsole->Progress(mn, pos, mx); });
+    connect(FCtl.get(), &TProgrammerController::SerialNumberChanged, this, [this](const QString &serial) {
         if (!serial.isEmpty())
-            m_serial = serial;
+            FSerial = serial;
     });
-    connect(m_ctl.get(), &ProgrammerController::controlsChanged, this, &DeviceSession::OnControls);
-    connect(m_ctl.get(), &ProgrammerController::connectFailed, this, [this] {
+    connect(FCtl.get(), &TProgrammerController::ControlsChanged, this, &TDeviceSession::OnControls);
+    connect(FCtl.get(), &TProgrammerController::ConnectFailed, this, [this] {
         // The link's own line says why the port did not open.
-        m_detail = m_lastError;
-        Finish(false, QStringLiteral("Не удалось подключиться к порту «%1».").arg(m_port));
+        FDetail = FLastError;
+        Finish(false, QStringLiteral("Не удалось подключиться к порту «%1».").arg(FPort));
     });
-    connect(m_ctl.get(), &ProgrammerController::loaderRetryStarted, this, [this] {
-        if (++m_loaderRetries > m_tries)
+    connect(FCtl.get(), &TProgrammerController::LoaderRetryStarted, this, [this] {
+        if (++FLoaderRetries > FTries)
             Finish(false, QStringLiteral("Устройство не ответило на запрос размера пакета (попыток: %1): "
                                          "возможно, оно не в режиме загрузчика.")
-                              .arg(m_tries));
+                              .arg(FTries));
     });
-    connect(m_ctl.get(), &ProgrammerController::jobEnded, this,
-            [this](JobKind, JobResult result, const QString &last) {
-                if (result == JobResult::Failed)
-                    m_jobLast = last;
+    connect(FCtl.get(), &TProgrammerController::JobEndedWith, this,
+            [this](TJobKind, TJobResult result, const QString &last) {
+                if (result == TJobResult::Failed)
+                    FJobLast = last;
             });
-    connect(m_ctl.get(), &ProgrammerController::jobFinished, this, [this](bool success) {
+    connect(FCtl.get(), &TProgrammerController::JobFinished, this, [this](bool success) {
         // The collector prints its line for the task after the handler that
         // ended the job has returned, and a failed job's error box (what was
         // not written) follows from the event loop; the run ends after both.
-        if (m_phase != Phase::Job)
+        if (FPhase != Phase::Job)
             return;
         QTimer::singleShot(0, this, [this, success] {
             QTimer::singleShot(0, this, [this, success] {
-                Finish(success && !m_interrupted, m_interrupted ? QStringLiteral("Прервано.") : QString());
+                Finish(success && !FInterrupted, FInterrupted ? QStringLiteral("Прервано.") : QString());
             });
         });
     });
     // A line of its own that scripts can pick out.
-    connect(m_ctl.get(), &ProgrammerController::backupSaved, this,
-            [this](const QString &path) { m_console->Line(QStringLiteral("backup: ") + path); });
+    connect(FCtl.get(), &TProgrammerController::BackupSaved, this,
+            [this](const QString &path) { FConsole->Line(QStringLiteral("backup: ") + path); });
 }
 
-DeviceSession::~DeviceSession()
+TDeviceSession::~TDeviceSession()
 {
     // The recorder hears a job broken off by the disconnection.
-    m_ctl.reset();
-    m_console->ClearProgress();
+    FCtl.reset();
+    FConsole->ClearProgress();
 }
 
-void DeviceSession::Start(const Job &job)
+void TDeviceSession::Start(const Job &job)
 {
-    m_job = job;
-    m_phase = Phase::Connecting;
+    FJob = job;
+    FPhase = Phase::Connecting;
     QTimer::singleShot(0, this, [this] {
-        if (m_phase != Phase::Connecting)
+        if (FPhase != Phase::Connecting)
             return;
-        m_silence.start();
-        m_ctl->Connect();
+        FSilence.start();
+        FCtl->Connect();
     });
 }
 
-bool DeviceSession::Run(const Job &job)
+bool TDeviceSession::Run(const Job &job)
 {
     QEventLoop loop;
-    connect(this, &DeviceSession::finished, &loop, &QEventLoop::quit);
-    InterruptGuard interrupt([this] { Interrupted(); });
+    connect(this, &TDeviceSession::Finished, &loop, &QEventLoop::quit);
+    TInterruptGuard interrupt([this] { Interrupted(); });
     Start(job);
-    if (m_phase != Phase::Done)
+    if (FPhase != Phase::Done)
         loop.exec();
-    m_console->ClearProgress();
-    if (!m_reason.isEmpty())
-        fail(m_reason);
-    return m_success;
+    FConsole->ClearProgress();
+    if (!FReason.isEmpty())
+        Fail(FReason);
+    return FSuccess;
 }
 
-void DeviceSession::Finish(bool success, const QString &reason)
+void TDeviceSession::Finish(bool success, const QString &reason)
 {
-    if (m_phase == Phase::Done)
+    if (FPhase == Phase::Done)
         return;
-    m_phase = Phase::Done;
-    m_silence.stop();
-    m_success = success;
-    m_reason = reason;
-    m_ctl->Disconnect();
-    m_console->ClearProgress();
+    FPhase = Phase::Done;
+    FSilence.stop();
+    FSuccess = success;
+    FReason = reason;
+    FCtl->Disconnect();
+    FConsole->ClearProgress();
     // A run on its own prints its reason as the program's last word; among
     // several the reason belongs with the port's other lines.
-    if (!m_alone && !m_reason.isEmpty())
-        m_console->Line(m_reason);
-    emit finished(m_success);
+    if (!FAlone && !FReason.isEmpty())
+        FConsole->Line(FReason);
+    emit Finished(FSuccess);
 }
 
-QString DeviceSession::FailureReason() const
+QString TDeviceSession::FailureReason() const
 {
-    if (!m_reason.isEmpty())
-        return m_detail.isEmpty() ? m_reason : m_reason + QLatin1Char(' ') + m_detail;
-    if (!m_prompt.LastError().isEmpty())
-        return m_prompt.LastError();
-    if (!m_lastError.isEmpty())
-        return m_lastError;
-    if (!m_jobLast.isEmpty())
-        return m_jobLast;
+    if (!FReason.isEmpty())
+        return FDetail.isEmpty() ? FReason : FReason + QLatin1Char(' ') + FDetail;
+    if (!FPrompt.LastError().isEmpty())
+        return FPrompt.LastError();
+    if (!FLastError.isEmpty())
+        return FLastError;
+    if (!FJobLast.isEmpty())
+        return FJobLast;
     return QStringLiteral("задание не выполнено");
 }
 
-void DeviceSession::OnStatus(const QString &text)
+void TDeviceSession::OnStatus(const QString &text)
 {
-    m_console->Line(text);
-    if (m_phase != Phase::Done && isErrorLine(text))
-        m_lastError = text;
-    if (m_phase == Phase::Connecting)
-        m_silence.start();
+    FConsole->Line(text);
+    if (FPhase != Phase::Done && IsErrorLine(text))
+        FLastError = text;
+    if (FPhase == Phase::Connecting)
+        FSilence.start();
 }
 
-void DeviceSession::OnControls()
+void TDeviceSession::OnControls()
 {
-    if (m_phase == Phase::Connecting && m_ctl->CommandEnabled()) {
-        m_phase = Phase::Job;
-        m_silence.stop();
+    if (FPhase == Phase::Connecting && FCtl->CommandEnabled()) {
+        FPhase = Phase::Job;
+        FSilence.stop();
         // Not from inside the controller's signal: the job queues tasks.
-        QTimer::singleShot(0, this, &DeviceSession::StartJob);
-    } else if (m_phase == Phase::Job && m_ctl->LinkState() == lsDisconnected) {
+        QTimer::singleShot(0, this, &TDeviceSession::StartJob);
+    } else if (FPhase == Phase::Job && FCtl->LinkState() == lsDisconnected) {
         // The link went down on its own: the queue is gone with it and the
         // job would never report its end.
-        Finish(false, QStringLiteral("Связь с устройством на порту «%1» потеряна.").arg(m_port));
+        Finish(false, QStringLiteral("Связь с устройством на порту «%1» потеряна.").arg(FPort));
     }
 }
 
-void DeviceSession::StartJob()
+void TDeviceSession::StartJob()
 {
-    if (m_phase != Phase::Job)
+    if (FPhase != Phase::Job)
         return;
-    if (!m_job) {
+    if (!FJob) {
         Finish(true);
         return;
     }
-    if (!m_job())
+    if (!FJob())
         Finish(false);
 }
 
-void DeviceSession::Interrupted()
+void TDeviceSession::Interrupted()
 {
-    m_interrupted = true;
-    m_prompt.Cancel();
+    FInterrupted = true;
+    FPrompt.Cancel();
     // A running job stops at its next chunk boundary, so the device is left
     // in a state the last line can name; a job that does not come to an end
     // is left behind, as is everything after a second interrupt.
-    if (m_phase == Phase::Job && m_ctl->JobRunning()) {
-        m_ctl->Cancel();
+    if (FPhase == Phase::Job && FCtl->JobRunning()) {
+        FCtl->Cancel();
         QTimer::singleShot(kCancelWaitMs, this, [this] { Finish(false, QStringLiteral("Прервано.")); });
         return;
     }
     Finish(false, QStringLiteral("Прервано."));
 }
 
-bool resolvePort(const QString &given, QString *port)
+bool ResolvePort(const QString &given, QString *port)
 {
     if (given.startsWith(QLatin1Char('/'))) {
         *port = given;
         return true;
     }
-    const PortList list = RefreshPortList(true, QString());
-    const PortNaming naming = PortNaming::Native();
+    const TPortList list = RefreshPortList(true, QString());
+    const TPortNaming naming = TPortNaming::Native();
     const Qt::CaseSensitivity cs = naming.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (const PortRecord &record : list.ports) {
+    for (const TPortRecord &record : list.ports) {
         if (record.name.compare(given, cs) == 0) {
             *port = record.name;
             return true;
         }
     }
-    fail(QStringLiteral("Порт «%1» не найден (список портов: vrs5ctl ports --all).").arg(given));
+    Fail(QStringLiteral("Порт «%1» не найден (список портов: vrs5ctl ports --all).").arg(given));
     return false;
 }
 
-void connectionSettings(const DeviceArgs &args, int *tries, int *delayMs)
+void ConnectionSettings(const TDeviceArgs &args, int *tries, int *delayMs)
 {
     *tries = TSettings::kDefaultComConnectTryCount;
     *delayMs = TSettings::kDefaultComIntervalDelay;
     try {
-        const TSettings settings = readSettings();
+        const TSettings settings = ReadSettings();
         *tries = settings.ComConnectTryCount();
         *delayMs = settings.ComIntervalDelay();
     } catch (const ESettingsError &e) {
         if (!args.tries || !args.delayMs)
-            note(e.Message() + QStringLiteral(" Используются значения по умолчанию."));
+            Note(e.Message() + QStringLiteral(" Используются значения по умолчанию."));
     }
     if (args.tries)
         *tries = *args.tries;
@@ -254,12 +254,12 @@ void connectionSettings(const DeviceArgs &args, int *tries, int *delayMs)
 
 namespace vrs::ctl {
 
-bool readDeviceText(const DeviceArgs &args, DeviceType type, QByteArray *text, std::optional<TJournalRecord> *record)
+bool ReadDeviceText(const TDeviceArgs &args, TDeviceType type, QByteArray *text, std::optional<TJournalRecord> *record)
 {
     QString port;
-    if (!resolvePort(args.ports.first(), &port))
+    if (!ResolvePort(args.ports.first(), &port))
         return false;
-    DeviceSession session(args, port, type, pmReadConfig);
+    TDeviceSession session(args, port, type, pmReadConfig);
     const bool ok = session.Run([&] {
         session.Controller().RunTransfer();
         return true;
@@ -272,16 +272,16 @@ bool readDeviceText(const DeviceArgs &args, DeviceType type, QByteArray *text, s
     return true;
 }
 
-QString journalFileName(const QString &path)
+QString JournalFileName(const QString &path)
 {
     return path == QLatin1String("-") ? path : QFileInfo(path).absoluteFilePath();
 }
 
-bool parseDeviceSet(const QByteArray &text, JsonValue *set)
+bool ParseDeviceSet(const QByteArray &text, TJsonValue *set)
 {
-    std::optional<JsonValue> parsed = Parse(text);
+    std::optional<TJsonValue> parsed = Parse(text);
     if (!parsed || !parsed->isObject()) {
-        fail(QStringLiteral("Конфигурация, прочитанная из устройства, повреждена: она не является объектом JSON."));
+        Fail(QStringLiteral("Конфигурация, прочитанная из устройства, повреждена: она не является объектом JSON."));
         return false;
     }
     *set = std::move(*parsed);

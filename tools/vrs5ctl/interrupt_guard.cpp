@@ -13,7 +13,7 @@ namespace {
 int g_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_signalled = 0;
 
-extern "C" void onSignal(int signo)
+extern "C" void OnSignal(int signo)
 {
     if (g_signalled) {
         std::signal(signo, SIG_DFL);
@@ -25,7 +25,7 @@ extern "C" void onSignal(int signo)
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
 }
 
-void install(void (*handler)(int))
+void Install(void (*handler)(int))
 {
     struct sigaction action = {};
     action.sa_handler = handler;
@@ -37,28 +37,28 @@ void install(void (*handler)(int))
 
 } // namespace
 
-InterruptGuard::InterruptGuard(std::function<void()> handler)
-    : m_handler(std::move(handler))
+TInterruptGuard::TInterruptGuard(std::function<void()> handler)
+    : FHandler(std::move(handler))
 {
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     g_signalled = 0;
-    m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
+    FNotifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
+    connect(FNotifier.get(), &QSocketNotifier::activated, this, [this] {
         char byte;
         while (::read(g_pipe[0], &byte, 1) > 0) {
         }
-        if (m_handler)
-            m_handler();
+        if (FHandler)
+            FHandler();
     });
-    install(onSignal);
-    m_armed = true;
+    Install(OnSignal);
+    FArmed = true;
 }
 
-InterruptGuard::~InterruptGuard()
+TInterruptGuard::~TInterruptGuard()
 {
-    if (m_armed)
-        install(SIG_DFL);
+    if (FArmed)
+        Install(SIG_DFL);
 }
 
 } // namespace vrs::ctl

@@ -13,16 +13,16 @@ namespace vrs::ctl {
 // instead of killing the process, so an interrupted run still disconnects
 // and puts the port back at its idle rate.  A second signal ends the
 // process at once.
-class InterruptGuard : public QObject {
+class TInterruptGuard : public QObject {
     Q_OBJECT
 public:
-    explicit InterruptGuard(std::function<void()> handler);
-    ~InterruptGuard() override;
+    explicit TInterruptGuard(std::function<void()> handler);
+    ~TInterruptGuard() override;
 
 private:
-    std::function<void()> m_handler;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    bool m_armed = false;
+    std::function<void()> FHandler;
+    std::unique_ptr<QSocketNotifier> FNotifier;
+    bool FArmed = false;
 };
 
 } // namespace vrs::ctl

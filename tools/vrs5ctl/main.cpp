@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
     // the offscreen platform lets it run without a display, over ssh and in
     // scripts.  Every other command stays a plain console program.
     std::unique_ptr<QCoreApplication> app;
-    if (vrs::ctl::commandPaints(arguments)) {
+    if (vrs::ctl::CommandPaints(arguments)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     // both are found in one place.
     QCoreApplication::setOrganizationName(QStringLiteral("Veltrona Ltd"));
     QCoreApplication::setApplicationName(QString::fromLatin1(vrs::kProgramName));
-    const int status = vrs::ctl::runCommandLine(QCoreApplication::arguments().mid(1));
-    vrs::ctl::closeProcessJournal();
+    const int status = vrs::ctl::RunCommandLine(QCoreApplication::arguments().mid(1));
+    vrs::ctl::CloseProcessJournal();
     return status;
 }

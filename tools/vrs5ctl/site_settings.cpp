@@ -15,7 +15,7 @@ namespace vrs::ctl {
 namespace {
 
 // Set once, from the command line, before any command runs.
-QString &chosenSettingsFile()
+QString &ChosenSettingsFile()
 {
     static QString file;
     return file;
@@ -23,31 +23,31 @@ QString &chosenSettingsFile()
 
 } // namespace
 
-void setSettingsFile(const QString &path)
+void SetSettingsFile(const QString &path)
 {
-    chosenSettingsFile() = path;
+    ChosenSettingsFile() = path;
 }
 
-QString userSettingsFile()
+QString UserSettingsFile()
 {
     // Only read here: the folder is the configurator's to make.
     return AppSettingsFileName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                                + QStringLiteral("/Veltrona Ltd/") + QString::fromLatin1(kProgramName));
 }
 
-TSettings readSettings()
+TSettings ReadSettings()
 {
-    const QString &chosen = chosenSettingsFile();
-    return TSettings(chosen.isEmpty() ? userSettingsFile() : chosen);
+    const QString &chosen = ChosenSettingsFile();
+    return TSettings(chosen.isEmpty() ? UserSettingsFile() : chosen);
 }
 
-TSiteDefaults siteDefaults()
+TSiteDefaults SiteDefaults()
 {
     try {
-        return TSiteDefaults{readSettings().RegServers()};
+        return TSiteDefaults{ReadSettings().RegServers()};
     } catch (const ESettingsError &e) {
         // The program does the same with a settings file it cannot read.
-        note(e.Message() + QStringLiteral(" Используются значения по умолчанию."));
+        Note(e.Message() + QStringLiteral(" Используются значения по умолчанию."));
         return TSiteDefaults();
     }
 }

@@ -13,7 +13,7 @@ namespace vrs::ctl {
 namespace {
 
 // Message boxes break lines with CR LF; a terminal wants LF alone.
-QString forTerminal(const QString &caption, const QString &text)
+QString ForTerminal(const QString &caption, const QString &text)
 {
     QString body = text;
     body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -21,7 +21,7 @@ QString forTerminal(const QString &caption, const QString &text)
 }
 
 // Yes and no in the languages an engineer may type them in.
-std::optional<bool> parseAnswer(const QString &line)
+std::optional<bool> ParseAnswer(const QString &line)
 {
     const QString word = line.trimmed().toLower();
     static const QStringList yes = {"y", "yes", "д", "да"};
@@ -33,7 +33,7 @@ std::optional<bool> parseAnswer(const QString &line)
     return std::nullopt;
 }
 
-void writeAll(int fd, const QByteArray &bytes)
+void WriteAll(int fd, const QByteArray &bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -46,59 +46,59 @@ void writeAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
-TerminalPrompt::TerminalPrompt(Preset preset, Console &console, bool onTerminal)
-    : m_preset(preset)
-    , m_console(console)
-    , m_onTerminal(onTerminal)
+TTerminalPrompt::TTerminalPrompt(Preset preset, Console &console, bool onTerminal)
+    : FPreset(preset)
+    , FConsole(console)
+    , FOnTerminal(onTerminal)
 {
 }
 
-bool TerminalPrompt::HaveTerminal()
+bool TTerminalPrompt::HaveTerminal()
 {
     return isatty(STDIN_FILENO) == 1;
 }
 
-void TerminalPrompt::Cancel()
+void TTerminalPrompt::Cancel()
 {
-    m_cancelled = true;
-    if (m_waiting)
-        m_waiting->quit();
+    FCancelled = true;
+    if (FWaiting)
+        FWaiting->quit();
 }
 
-bool TerminalPrompt::Ask(const QString &caption, const QString &text)
+bool TTerminalPrompt::Ask(const QString &caption, const QString &text)
 {
-    const QString question = forTerminal(caption, text);
-    if (m_cancelled) {
-        m_console.Line(question + QStringLiteral(" → нет (прервано)"));
+    const QString question = ForTerminal(caption, text);
+    if (FCancelled) {
+        FConsole.Line(question + QStringLiteral(" → нет (прервано)"));
         return false;
     }
-    if (m_preset != Preset::None) {
-        const bool yes = m_preset == Preset::Yes;
-        m_console.Line(question + (yes ? QStringLiteral(" → да (--yes)") : QStringLiteral(" → нет (--no)")));
+    if (FPreset != Preset::None) {
+        const bool yes = FPreset == Preset::Yes;
+        FConsole.Line(question + (yes ? QStringLiteral(" → да (--yes)") : QStringLiteral(" → нет (--no)")));
         return yes;
     }
     bool answer = false;
-    if (!m_onTerminal) {
-        m_console.Line(question + QStringLiteral(" → нет (вопросы нескольких устройств сразу не задаются; "
+    if (!FOnTerminal) {
+        FConsole.Line(question + QStringLiteral(" → нет (вопросы нескольких устройств сразу не задаются; "
                                                  "--yes или --no отвечают заранее)"));
         return false;
     }
     if (!HaveTerminal() || !AskTerminal(question, &answer)) {
-        m_console.Line(question + QStringLiteral(" → нет (ответить некому: нет терминала; "
+        FConsole.Line(question + QStringLiteral(" → нет (ответить некому: нет терминала; "
                                                  "--yes или --no отвечают заранее)"));
         return false;
     }
     return answer;
 }
 
-void TerminalPrompt::Show(Kind kind, const QString &caption, const QString &text)
+void TTerminalPrompt::Show(Kind kind, const QString &caption, const QString &text)
 {
     if (kind == Kind::Error)
-        m_lastError = forTerminal(QString(), text);
-    m_console.Line(forTerminal(caption, text));
+        FLastError = ForTerminal(QString(), text);
+    FConsole.Line(ForTerminal(caption, text));
 }
 
-bool TerminalPrompt::AskTerminal(const QString &question, bool *answer)
+bool TTerminalPrompt::AskTerminal(const QString &question, bool *answer)
 {
     int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     const bool ownFd = fd >= 0;
@@ -109,8 +109,8 @@ bool TerminalPrompt::AskTerminal(const QString &question, bool *answer)
     // its own record of it.
     const bool logSeparately = ownFd && isatty(STDERR_FILENO) != 1;
 
-    m_console.ClearProgress();
-    writeAll(out, (question + QStringLiteral(" [y/N] ")).toLocal8Bit());
+    FConsole.ClearProgress();
+    WriteAll(out, (question + QStringLiteral(" [y/N] ")).toLocal8Bit());
 
     // A nested loop, as a modal message box has: the collector goes on
     // answering ready frames while the engineer thinks.
@@ -130,32 +130,32 @@ bool TerminalPrompt::AskTerminal(const QString &question, bool *answer)
         line.append(buffer, int(n));
         int end;
         while (!result && (end = line.indexOf('\n')) >= 0) {
-            result = parseAnswer(QString::fromLocal8Bit(line.left(end)));
+            result = ParseAnswer(QString::fromLocal8Bit(line.left(end)));
             line.remove(0, end + 1);
             if (!result)
-                writeAll(out, QStringLiteral("Ответьте y (да) или n (нет): ").toLocal8Bit());
+                WriteAll(out, QStringLiteral("Ответьте y (да) или n (нет): ").toLocal8Bit());
         }
         if (result)
             loop.quit();
     });
-    m_waiting = &loop;
+    FWaiting = &loop;
     loop.exec();
-    m_waiting = nullptr;
+    FWaiting = nullptr;
     notifier.setEnabled(false);
     if (ownFd)
         ::close(fd);
-    if ((closed || m_cancelled) && !result)
-        writeAll(out, "\n");
-    if (m_cancelled && !result) {
+    if ((closed || FCancelled) && !result)
+        WriteAll(out, "\n");
+    if (FCancelled && !result) {
         *answer = false;
-        m_console.Line(question + QStringLiteral(" → нет (прервано)"));
+        FConsole.Line(question + QStringLiteral(" → нет (прервано)"));
         return true;
     }
     if (!result)
         return false;
     *answer = *result;
     if (logSeparately)
-        m_console.Line(question + (*answer ? QStringLiteral(" → да") : QStringLiteral(" → нет")));
+        FConsole.Line(question + (*answer ? QStringLiteral(" → да") : QStringLiteral(" → нет")));
     return true;
 }
 

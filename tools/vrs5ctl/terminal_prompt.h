@@ -13,20 +13,20 @@ class Console;
 // Without a terminal nobody can answer, and no is the answer that leaves the
 // device as it is.  Every question and its answer also go to standard error,
 // so a log of the run shows what was decided.
-class TerminalPrompt : public Prompt {
+class TTerminalPrompt : public Prompt {
 public:
     enum class Preset { None, Yes, No };
 
     // onTerminal false: nobody is asked even on a terminal (a run against
     // several devices, whose questions one terminal cannot take).
-    TerminalPrompt(Preset preset, Console &console, bool onTerminal = true);
+    TTerminalPrompt(Preset preset, Console &console, bool onTerminal = true);
 
     bool Ask(const QString &caption, const QString &text) override;
     void Show(Kind kind, const QString &caption, const QString &text) override;
 
     // The text of the last error box, without its caption; empty when there
     // was none.
-    const QString &LastError() const { return m_lastError; }
+    const QString &LastError() const { return FLastError; }
 
     // Whether standard input is a terminal that could answer a question.
     static bool HaveTerminal();
@@ -40,12 +40,12 @@ private:
     // link serviced; nothing when the terminal closes.
     bool AskTerminal(const QString &question, bool *answer);
 
-    Preset m_preset;
-    Console &m_console;
-    bool m_onTerminal = true;
-    bool m_cancelled = false;
-    QString m_lastError;
-    QEventLoop *m_waiting = nullptr;
+    Preset FPreset;
+    Console &FConsole;
+    bool FOnTerminal = true;
+    bool FCancelled = false;
+    QString FLastError;
+    QEventLoop *FWaiting = nullptr;
 };
 
 } // namespace vrs::ctl

@@ -15,15 +15,15 @@ const TRule kServerPortZero{"ntrv.server.port-zero", TFindingLevel::Error};
 
 const QString kBase = QStringLiteral("ntrv");
 
-void CheckWiring(const JsonValue &ntrv, TFindings &out)
+void CheckWiring(const TJsonValue &ntrv, TFindings &out)
 {
     const qint64 controllers = Integer(ntrv, "vrs_count").value_or(1);
     const QString tablePath = PathOf(kBase, "table");
-    const std::vector<JsonValue> &table = ListMember(ntrv, "table");
+    const std::vector<TJsonValue> &table = ListMember(ntrv, "table");
     // The first port of each output, by (controller, output).
     std::map<std::pair<qint64, qint64>, qint64> firstPort;
     for (size_t i = 0; i < table.size(); ++i) {
-        const JsonValue &entry = table[i];
+        const TJsonValue &entry = table[i];
         const std::optional<qint64> block = Integer(entry, "block");
         const std::optional<qint64> output = Integer(entry, "k_out");
         const std::optional<qint64> port = Integer(entry, "d_out");
@@ -53,10 +53,10 @@ void CheckWiring(const JsonValue &ntrv, TFindings &out)
 
 } // namespace
 
-void CheckNtrv(const JsonValue &ntrv, TFindings &out)
+void CheckNtrv(const TJsonValue &ntrv, TFindings &out)
 {
     CheckWiring(ntrv, out);
-    if (const JsonValue *eth = ObjectMember(ntrv, "eth")) {
+    if (const TJsonValue *eth = ObjectMember(ntrv, "eth")) {
         const TEthernetPlaces places{"ntrv",
                                      PathOf(kBase, "eth"),
                                      QStringLiteral("Ethernet"),
@@ -67,7 +67,7 @@ void CheckNtrv(const JsonValue &ntrv, TFindings &out)
         CheckMacAddress(*eth, places, out);
         CheckStaticAddress(*eth, places, out);
     }
-    if (const JsonValue *server = ObjectMember(ntrv, "server")) {
+    if (const TJsonValue *server = ObjectMember(ntrv, "server")) {
         const std::optional<qint64> port = Integer(*server, "port");
         if (port && (*port & 0xFFFF) == 0)
             Report(out, kServerPortZero, PathOf(PathOf(kBase, "server"), "port"),

@@ -8,6 +8,6 @@ namespace vrs::check {
 // of its ports, and the Ethernet and server settings it has ("eth" and
 // "server" present, as the device takes them; a window whose switch is off
 // leaves the object out of what it checks).
-void CheckNtrv(const JsonValue &ntrv, TFindings &out);
+void CheckNtrv(const TJsonValue &ntrv, TFindings &out);
 
 } // namespace vrs::check

@@ -18,21 +18,21 @@ const TRule kRegAddressZero{"plm.reg.address-zero", TFindingLevel::Error};
 const TRule kRegPortZero{"plm.reg.port-zero", TFindingLevel::Error};
 
 struct TChannel {
-    const JsonValue &Object;
+    const TJsonValue &Object;
     QString Path;   // "asudd.gprs"
     QString Name;   // "GPRS", also its page
 };
 
 // The channel's object when the channel is used.
-const JsonValue *UsedChannel(const JsonValue &asudd, const char *key)
+const TJsonValue *UsedChannel(const TJsonValue &asudd, const char *key)
 {
-    const JsonValue *channel = ObjectMember(asudd, key);
+    const TJsonValue *channel = ObjectMember(asudd, key);
     return channel && Flag(*channel, "en") ? channel : nullptr;
 }
 
 // "address:port", split at the first colon; without one the whole text is
 // the port, as the device reads it.
-void CheckServer(const TChannel &c, const JsonValue &server, TFindings &out)
+void CheckServer(const TChannel &c, const TJsonValue &server, TFindings &out)
 {
     const QString url = Text(server, "url");
     const qsizetype colon = url.indexOf(QLatin1Char(':'));
@@ -56,10 +56,10 @@ void CheckServer(const TChannel &c, const JsonValue &server, TFindings &out)
 void CheckRegServers(const TChannel &c, TFindings &out)
 {
     // A document without the list leaves the device's own list as it is.
-    const JsonValue *list = Member(c.Object, "regs");
+    const TJsonValue *list = Member(c.Object, "regs");
     if (!list || !list->isArray())
         return;
-    const std::vector<JsonValue> &regs = list->items();
+    const std::vector<TJsonValue> &regs = list->items();
     const QString listPath = PathOf(c.Path, "regs");
     if (regs.empty()) {
         Report(out, kNoRegServers, listPath, {c.Name, QStringLiteral("Серверы регистрации")},
@@ -69,7 +69,7 @@ void CheckRegServers(const TChannel &c, TFindings &out)
         return;
     }
     for (size_t i = 0; i < regs.size(); ++i) {
-        const JsonValue &reg = regs[i];
+        const TJsonValue &reg = regs[i];
         const QString row = QStringLiteral("Серверы регистрации → строка %1").arg(i + 1);
         // An address that is no address is read by the device as 0.0.0.0.
         const std::optional<quint32> address = ParseIPv4Text(Text(reg, "ip"));
@@ -89,7 +89,7 @@ void CheckRegServers(const TChannel &c, TFindings &out)
 // The server and, when its address is not fixed, the registration servers.
 void CheckReachingServer(const TChannel &c, TFindings &out)
 {
-    const JsonValue *server = ObjectMember(c.Object, "server");
+    const TJsonValue *server = ObjectMember(c.Object, "server");
     if (server && Flag(*server, "fix"))
         CheckServer(c, *server, out);
     else
@@ -98,9 +98,9 @@ void CheckReachingServer(const TChannel &c, TFindings &out)
 
 } // namespace
 
-void CheckPlmGprs(const JsonValue &asudd, TFindings &out)
+void CheckPlmGprs(const TJsonValue &asudd, TFindings &out)
 {
-    const JsonValue *gprs = UsedChannel(asudd, "gprs");
+    const TJsonValue *gprs = UsedChannel(asudd, "gprs");
     if (!gprs)
         return;
     const TChannel c{*gprs, PathOf(QStringLiteral("asudd"), "gprs"), QStringLiteral("GPRS")};
@@ -115,9 +115,9 @@ void CheckPlmGprs(const JsonValue &asudd, TFindings &out)
     CheckReachingServer(c, out);
 }
 
-void CheckPlmEthernet(const JsonValue &asudd, TFindings &out)
+void CheckPlmEthernet(const TJsonValue &asudd, TFindings &out)
 {
-    const JsonValue *eth = UsedChannel(asudd, "eth");
+    const TJsonValue *eth = UsedChannel(asudd, "eth");
     if (!eth)
         return;
     const TChannel c{*eth, PathOf(QStringLiteral("asudd"), "eth"), QStringLiteral("Ethernet")};

@@ -31,7 +31,7 @@ QString NumberText(const std::optional<qint64> &number)
 }
 
 // "БОД 5 «Север»", as the list shows the row.
-QString BodTitle(const JsonValue &bod)
+QString BodTitle(const TJsonValue &bod)
 {
     const QString name = Text(bod, "name");
     const QString title = QStringLiteral("БОД %1").arg(NumberText(Integer(bod, "num")));
@@ -39,22 +39,22 @@ QString BodTitle(const JsonValue &bod)
 }
 
 // A BOD by its name alone, for a message that gives the number already.
-QString BodName(const JsonValue &bod)
+QString BodName(const TJsonValue &bod)
 {
     const QString name = Text(bod, "name");
     return name.isEmpty() ? QStringLiteral("БОД без названия") : Quoted(name);
 }
 
 // The sensors of one BOD; the directions they use are marked in `used`.
-void CheckSensors(const JsonValue &bod, const QString &bodPath, size_t directions, std::vector<bool> &used,
+void CheckSensors(const TJsonValue &bod, const QString &bodPath, size_t directions, std::vector<bool> &used,
                   TFindings &out)
 {
     const QString title = BodTitle(bod);
     const QString lanesPath = PathOf(bodPath, "lanes");
-    const std::vector<JsonValue> &lanes = ListMember(bod, "lanes");
+    const std::vector<TJsonValue> &lanes = ListMember(bod, "lanes");
     std::set<qint64> seen;
     for (size_t j = 0; j < lanes.size(); ++j) {
-        const JsonValue &lane = lanes[j];
+        const TJsonValue &lane = lanes[j];
         if (!lane.isObject())
             continue;
         const QString lanePath = PathOf(lanesPath, j);
@@ -83,15 +83,15 @@ void CheckSensors(const JsonValue &bod, const QString &bodPath, size_t direction
 
 } // namespace
 
-void CheckPlmDetector(const JsonValue &asudd, TFindings &out)
+void CheckPlmDetector(const TJsonValue &asudd, TFindings &out)
 {
-    const JsonValue *det = ObjectMember(asudd, "det");
+    const TJsonValue *det = ObjectMember(asudd, "det");
     if (!det || !Flag(*det, "en"))
         return;
     const QString detPath = PathOf(QStringLiteral("asudd"), "det");
     const QString bodsPath = PathOf(detPath, "bods");
-    const std::vector<JsonValue> &dirs = ListMember(*det, "dirs");
-    const std::vector<JsonValue> &bods = ListMember(*det, "bods");
+    const std::vector<TJsonValue> &dirs = ListMember(*det, "dirs");
+    const std::vector<TJsonValue> &bods = ListMember(*det, "bods");
     std::vector<bool> used(dirs.size(), false);
 
     if (bods.empty())
@@ -101,7 +101,7 @@ void CheckPlmDetector(const JsonValue &asudd, TFindings &out)
     // The first BOD with a number keeps it; each later one is reported.
     std::map<qint64, size_t> firstWith;
     for (size_t i = 0; i < bods.size(); ++i) {
-        const JsonValue &bod = bods[i];
+        const TJsonValue &bod = bods[i];
         if (!bod.isObject())
             continue;
         const QString bodPath = PathOf(bodsPath, i);

@@ -20,9 +20,9 @@ struct TChannelState {
     bool Priority;
 };
 
-TChannelState ChannelState(const JsonValue &asudd, const char *key, const QString &name)
+TChannelState ChannelState(const TJsonValue &asudd, const char *key, const QString &name)
 {
-    const JsonValue *channel = ObjectMember(asudd, key);
+    const TJsonValue *channel = ObjectMember(asudd, key);
     if (!channel)
         return {key, name, false, false};
     return {key, name, Flag(*channel, "en"), Integer(*channel, "prior").value_or(0) > 0};
@@ -30,7 +30,7 @@ TChannelState ChannelState(const JsonValue &asudd, const char *key, const QStrin
 
 // One identifier of the tree "Идентификаторы", by where the document keeps it.
 struct TIdentifierPlace {
-    const JsonValue *Object;
+    const TJsonValue *Object;
     QString ObjectPath;
     const char *Key;
     // The tree's group and row, and the identifier as a message names it.
@@ -51,7 +51,7 @@ void CheckIdentifier(const TIdentifierPlace &id, TFindings &out)
 
 } // namespace
 
-void CheckPlm(const JsonValue &asudd, TFindings &out)
+void CheckPlm(const TJsonValue &asudd, TFindings &out)
 {
     CheckPlmGeneral(asudd, out);
     CheckPlmIdentifiers(asudd, out);
@@ -60,7 +60,7 @@ void CheckPlm(const JsonValue &asudd, TFindings &out)
     CheckPlmEthernet(asudd, out);
 }
 
-void CheckPlmGeneral(const JsonValue &asudd, TFindings &out)
+void CheckPlmGeneral(const TJsonValue &asudd, TFindings &out)
 {
     const TChannelState gprs = ChannelState(asudd, "gprs", QStringLiteral("GPRS"));
     const TChannelState eth = ChannelState(asudd, "eth", QStringLiteral("Ethernet"));
@@ -82,14 +82,14 @@ void CheckPlmGeneral(const JsonValue &asudd, TFindings &out)
                QStringLiteral("Используются и GPRS, и Ethernet, но приоритетный протокол не выбран"));
 }
 
-void CheckPlmIdentifiers(const JsonValue &asudd, TFindings &out)
+void CheckPlmIdentifiers(const TJsonValue &asudd, TFindings &out)
 {
     // Every element of "so" is read in turn: the last one says whether the
     // module is on, the last one with an identifier gives it.
     bool soActive = false;
-    const JsonValue *so = nullptr;
+    const TJsonValue *so = nullptr;
     QString soPath;
-    const std::vector<JsonValue> &elements = ListMember(asudd, "so");
+    const std::vector<TJsonValue> &elements = ListMember(asudd, "so");
     for (size_t i = 0; i < elements.size(); ++i) {
         if (!elements[i].isObject())
             continue;
@@ -101,7 +101,7 @@ void CheckPlmIdentifiers(const JsonValue &asudd, TFindings &out)
     }
     if (!soActive)
         so = nullptr;
-    const JsonValue *det = ObjectMember(asudd, "det");
+    const TJsonValue *det = ObjectMember(asudd, "det");
     if (det && !Flag(*det, "en"))
         det = nullptr;
     const QString detPath = PathOf(kBase, "det");

@@ -11,7 +11,7 @@ const QString kBase = QStringLiteral("whmeter");
 
 } // namespace
 
-void CheckZmt(const JsonValue &whmeter, TFindings &out)
+void CheckZmt(const TJsonValue &whmeter, TFindings &out)
 {
     if (!Flag(whmeter, "en"))
         return;

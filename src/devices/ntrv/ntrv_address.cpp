@@ -8,12 +8,12 @@ namespace vrs {
 namespace {
 
 template <size_t N>
-AddressParse parseGroups(const QString &text, QChar separator, int base,
+TAddressParse ParseGroups(const QString &text, QChar separator, int base,
                          std::array<quint8, N> *out, QString *badGroup)
 {
     const QStringList groups = text.split(separator);
     if (groups.size() != int(N))
-        return AddressParse::WrongGroupCount;
+        return TAddressParse::WrongGroupCount;
     std::array<quint8, N> bytes{};
     for (size_t i = 0; i < N; ++i) {
         bool ok = false;
@@ -21,12 +21,12 @@ AddressParse parseGroups(const QString &text, QChar separator, int base,
         if (!ok) {
             if (badGroup)
                 *badGroup = groups[int(i)];
-            return AddressParse::BadNumber;
+            return TAddressParse::BadNumber;
         }
         bytes[i] = quint8(value & 0xFF);
     }
     *out = bytes;
-    return AddressParse::Parsed;
+    return TAddressParse::Parsed;
 }
 
 } // namespace
@@ -47,14 +47,14 @@ QString Ip4Text(const Ip4Address &ip)
     return groups.join(QLatin1Char('.'));
 }
 
-AddressParse ParseMac(const QString &text, MacAddress *out, QString *badGroup)
+TAddressParse ParseMac(const QString &text, MacAddress *out, QString *badGroup)
 {
-    return parseGroups(text, QLatin1Char(':'), 16, out, badGroup);
+    return ParseGroups(text, QLatin1Char(':'), 16, out, badGroup);
 }
 
-AddressParse ParseIp4(const QString &text, Ip4Address *out, QString *badGroup)
+TAddressParse ParseIp4(const QString &text, Ip4Address *out, QString *badGroup)
 {
-    return parseGroups(text, QLatin1Char('.'), 10, out, badGroup);
+    return ParseGroups(text, QLatin1Char('.'), 10, out, badGroup);
 }
 
 MacAddress RandomMac(QRandomGenerator &rng)

@@ -15,7 +15,7 @@ QString MacText(const MacAddress &mac);
 // "192.168.0.10".
 QString Ip4Text(const Ip4Address &ip);
 
-enum class AddressParse {
+enum class TAddressParse {
     Parsed,          // every group taken (its lowest 8 bits)
     WrongGroupCount, // not 6 (MAC) or 4 groups: the text is to be ignored
     BadNumber        // a group is not a number: nothing is to be taken
@@ -24,8 +24,8 @@ enum class AddressParse {
 // The groups are hexadecimal for a MAC and decimal for the others.  *out is
 // written only when the result is Parsed; *badGroup receives the group that
 // is not a number.
-AddressParse ParseMac(const QString &text, MacAddress *out, QString *badGroup = nullptr);
-AddressParse ParseIp4(const QString &text, Ip4Address *out, QString *badGroup = nullptr);
+TAddressParse ParseMac(const QString &text, MacAddress *out, QString *badGroup = nullptr);
+TAddressParse ParseIp4(const QString &text, Ip4Address *out, QString *badGroup = nullptr);
 
 // A locally administered unicast address; no byte is ever 255.
 MacAddress RandomMac(QRandomGenerator &rng);

@@ -6,105 +6,105 @@ namespace vrs {
 
 namespace {
 
-QString addressError(const QString &text, const QString &group)
+QString AddressError(const QString &text, const QString &group)
 {
     return QStringLiteral("Группа \"%1\" адреса \"%2\" не является числом").arg(group, text);
 }
 
 template <typename Address>
-bool setAddress(Address &field, const QString &text, QString *error,
-                AddressParse (*parse)(const QString &, Address *, QString *))
+bool SetAddress(Address &field, const QString &text, QString *error,
+                TAddressParse (*parse)(const QString &, Address *, QString *))
 {
     Address parsed{};
     QString badGroup;
     switch (parse(text, &parsed, &badGroup)) {
-    case AddressParse::Parsed:
+    case TAddressParse::Parsed:
         field = parsed;
         return true;
-    case AddressParse::WrongGroupCount:
+    case TAddressParse::WrongGroupCount:
         return true;
-    case AddressParse::BadNumber:
+    case TAddressParse::BadNumber:
         break;
     }
     if (error)
-        *error = addressError(text, badGroup);
+        *error = AddressError(text, badGroup);
     return false;
 }
 
 } // namespace
 
-NtrvDevice::NtrvDevice()
+TNtrvDevice::TNtrvDevice()
 {
     ClearTable();
     SetControllerCount(1);
     ResetNetwork();
 }
 
-void NtrvDevice::ClearTable()
+void TNtrvDevice::ClearTable()
 {
-    m_table.fill(kUnwired);
+    FTable.fill(kUnwired);
 }
 
-void NtrvDevice::ResetNetwork()
+void TNtrvDevice::ResetNetwork()
 {
-    m_features = 0;
-    m_port = kDefaultServerPort;
-    m_networkFlags = 0;
-    m_mac.fill(0);
-    m_ip.fill(0);
-    m_gate.fill(0);
-    m_mask.fill(255);
+    FFeatures = 0;
+    FPort = kDefaultServerPort;
+    FNetworkFlags = 0;
+    FMac.fill(0);
+    FIp.fill(0);
+    FGate.fill(0);
+    FMask.fill(255);
 }
 
-void NtrvDevice::SetControllerCount(int n)
+void TNtrvDevice::SetControllerCount(int n)
 {
     const quint8 count = quint8(n & 0xFF);
-    if (count == 0 || count == m_controllerCount)
+    if (count == 0 || count == FControllerCount)
         return;
-    if (count < m_controllerCount) {
+    if (count < FControllerCount) {
         // Any port may watch any output, so every port is looked at, not
         // only those numbered like the removed outputs.
         const int firstRemoved = kOutputsPerController * count;
-        for (quint8 &c : m_table)
+        for (quint8 &c : FTable)
             if (c != kUnwired && c >= firstRemoved)
                 c = kUnwired;
     }
-    m_controllerCount = count;
+    FControllerCount = count;
 }
 
-void NtrvDevice::SetPortCount(int n)
+void TNtrvDevice::SetPortCount(int n)
 {
     const quint8 count = quint8(n & 0xFF);
-    if (count == 0 || count == m_portCount)
+    if (count == 0 || count == FPortCount)
         return;
-    for (int p = count; p < m_portCount; ++p)
+    for (int p = count; p < FPortCount; ++p)
         SetWire(p, kUnwired);
-    m_portCount = count;
+    FPortCount = count;
 }
 
-quint8 NtrvDevice::Wire(int p) const
+quint8 TNtrvDevice::Wire(int p) const
 {
-    return p >= 0 && p < kMaxPorts ? m_table[size_t(p)] : kUnwired;
+    return p >= 0 && p < kMaxPorts ? FTable[size_t(p)] : kUnwired;
 }
 
-void NtrvDevice::SetWire(int p, quint8 c)
+void TNtrvDevice::SetWire(int p, quint8 c)
 {
     if (p >= 0 && p < kMaxPorts)
-        m_table[size_t(p)] = c;
+        FTable[size_t(p)] = c;
 }
 
-int NtrvDevice::PortOfChannel(int c) const
+int TNtrvDevice::PortOfChannel(int c) const
 {
     if (c < 0)
         return -1;
-    const int ports = qMin(int(m_portCount), kMaxPorts);
+    const int ports = qMin(int(FPortCount), kMaxPorts);
     for (int p = 0; p < ports; ++p)
-        if (m_table[size_t(p)] == c)
+        if (FTable[size_t(p)] == c)
             return p;
     return -1;
 }
 
-const QStringList &NtrvDevice::OutputNames()
+const QStringList &TNtrvDevice::OutputNames()
 {
     static const QStringList names = [] {
         QStringList list = QStringLiteral(
@@ -117,70 +117,70 @@ const QStringList &NtrvDevice::OutputNames()
     return names;
 }
 
-QStringList NtrvDevice::ChannelNames(int controller) const
+QStringList TNtrvDevice::ChannelNames(int controller) const
 {
-    if (controller < 0 || controller >= m_controllerCount)
+    if (controller < 0 || controller >= FControllerCount)
         return {};
     return OutputNames();
 }
 
-NtrvLamp NtrvDevice::OutputLamp(int i)
+TNtrvLamp TNtrvDevice::OutputLamp(int i)
 {
     // Directions 1 … 10 have all three lamps; 11 and 12 only green.
     if (i >= 30)
-        return NtrvLamp::Green;
-    static const NtrvLamp cycle[] = {NtrvLamp::Red, NtrvLamp::Yellow, NtrvLamp::Green};
+        return TNtrvLamp::Green;
+    static const TNtrvLamp cycle[] = {TNtrvLamp::Red, TNtrvLamp::Yellow, TNtrvLamp::Green};
     return cycle[qMax(i, 0) % 3];
 }
 
-QString NtrvDevice::ChannelText(int c) const
+QString TNtrvDevice::ChannelText(int c) const
 {
     if (c < 0 || c >= ChannelCount())
         return QString();
     const QString &name = OutputNames()[c % kOutputsPerController];
-    if (m_controllerCount < 2)
+    if (FControllerCount < 2)
         return name;
     return QStringLiteral("(%1) %2").arg(c / kOutputsPerController + 1).arg(name);
 }
 
-void NtrvDevice::setBit(quint32 &flags, quint32 bit, bool on)
+void TNtrvDevice::SetBit(quint32 &flags, quint32 bit, bool on)
 {
     flags = on ? (flags | bit) : (flags & ~bit);
 }
 
-void NtrvDevice::SetEthernet(bool on) { setBit(m_features, nfEthernet, on); }
-void NtrvDevice::SetServer(bool on) { setBit(m_features, nfServer, on); }
-void NtrvDevice::SetDhcp(bool on) { setBit(m_networkFlags, nnfDhcp, on); }
-void NtrvDevice::SetPing(bool on) { setBit(m_networkFlags, nnfPing, on); }
+void TNtrvDevice::SetEthernet(bool on) { SetBit(FFeatures, nfEthernet, on); }
+void TNtrvDevice::SetServer(bool on) { SetBit(FFeatures, nfServer, on); }
+void TNtrvDevice::SetDhcp(bool on) { SetBit(FNetworkFlags, nnfDhcp, on); }
+void TNtrvDevice::SetPing(bool on) { SetBit(FNetworkFlags, nnfPing, on); }
 
-bool NtrvDevice::SetMacText(const QString &text, QString *error)
+bool TNtrvDevice::SetMacText(const QString &text, QString *error)
 {
-    return setAddress(m_mac, text, error, &ParseMac);
+    return SetAddress(FMac, text, error, &ParseMac);
 }
 
-bool NtrvDevice::SetIpText(const QString &text, QString *error)
+bool TNtrvDevice::SetIpText(const QString &text, QString *error)
 {
-    return setAddress(m_ip, text, error, &ParseIp4);
+    return SetAddress(FIp, text, error, &ParseIp4);
 }
 
-bool NtrvDevice::SetMaskText(const QString &text, QString *error)
+bool TNtrvDevice::SetMaskText(const QString &text, QString *error)
 {
-    return setAddress(m_mask, text, error, &ParseIp4);
+    return SetAddress(FMask, text, error, &ParseIp4);
 }
 
-bool NtrvDevice::SetGateText(const QString &text, QString *error)
+bool TNtrvDevice::SetGateText(const QString &text, QString *error)
 {
-    return setAddress(m_gate, text, error, &ParseIp4);
+    return SetAddress(FGate, text, error, &ParseIp4);
 }
 
-void NtrvDevice::NewRandomMac()
+void TNtrvDevice::NewRandomMac()
 {
     NewRandomMac(*QRandomGenerator::global());
 }
 
-void NtrvDevice::NewRandomMac(QRandomGenerator &rng)
+void TNtrvDevice::NewRandomMac(QRandomGenerator &rng)
 {
-    m_mac = RandomMac(rng);
+    FMac = RandomMac(rng);
 }
 
 } // namespace vrs

@@ -10,11 +10,11 @@ class QRandomGenerator;
 
 namespace vrs {
 
-enum NtrvFeature : quint32 { nfEthernet = 0x1, nfServer = 0x2 };
-enum NtrvNetworkFlag : quint32 { nnfDhcp = 0x1, nnfPing = 0x2 };
+enum TNtrvFeature : quint32 { nfEthernet = 0x1, nfServer = 0x2 };
+enum TNtrvNetworkFlag : quint32 { nnfDhcp = 0x1, nnfPing = 0x2 };
 
 // The lamp of a controller output, for its picture in the output menu.
-enum class NtrvLamp { Red, Yellow, Green };
+enum class TNtrvLamp { Red, Yellow, Green };
 
 // A video-recording controller: which traffic-light controller output each of
 // its ports watches, and its network settings.
@@ -22,7 +22,7 @@ enum class NtrvLamp { Red, Yellow, Green };
 // Outputs are numbered across all controllers: output c is output
 // (c mod 32) + 1 of controller (c div 32) + 1.  A port's wiring entry is its
 // output, or kUnwired.
-class NtrvDevice {
+class TNtrvDevice {
 public:
     static constexpr int kMaxPorts = 64;
     static constexpr int kOutputsPerController = 32;
@@ -30,7 +30,7 @@ public:
     static constexpr quint16 kDefaultServerPort = 1024;
 
     // One controller, no ports in use, nothing wired, network reset.
-    NtrvDevice();
+    TNtrvDevice();
 
     void ClearTable();
     // Features, server port, flags and addresses back to their defaults; the
@@ -41,11 +41,11 @@ public:
     // current count change nothing.  Lowering the controller count unwires
     // every port that watched an output of a removed controller.
     void SetControllerCount(int n);
-    int ControllerCount() const { return m_controllerCount; }
-    int ChannelCount() const { return kOutputsPerController * m_controllerCount; }
+    int ControllerCount() const { return FControllerCount; }
+    int ChannelCount() const { return kOutputsPerController * FControllerCount; }
     // Lowering the port count unwires the ports no longer in use.
     void SetPortCount(int n);
-    int PortCount() const { return m_portCount; }
+    int PortCount() const { return FPortCount; }
 
     // Port index p is 0 … 63; others read as unwired and are not stored.
     quint8 Wire(int p) const;
@@ -59,7 +59,7 @@ public:
     // The 32 output names every controller has.
     static const QStringList &OutputNames();
     // The lamp of output i (0 … 31) of a controller.
-    static NtrvLamp OutputLamp(int i);
+    static TNtrvLamp OutputLamp(int i);
     // Output c as the port grid shows it: its name, preceded by "(k) " when
     // there are two or more controllers; empty when c is not an output of a
     // present controller.
@@ -67,33 +67,33 @@ public:
     // The grid text of port p.
     QString PortText(int p) const { return ChannelText(Wire(p)); }
 
-    quint32 Features() const { return m_features; }
-    bool Ethernet() const { return m_features & nfEthernet; }
+    quint32 Features() const { return FFeatures; }
+    bool Ethernet() const { return FFeatures & nfEthernet; }
     void SetEthernet(bool on);
-    bool Server() const { return m_features & nfServer; }
+    bool Server() const { return FFeatures & nfServer; }
     void SetServer(bool on);
-    quint32 NetworkFlags() const { return m_networkFlags; }
-    bool Dhcp() const { return m_networkFlags & nnfDhcp; }
+    quint32 NetworkFlags() const { return FNetworkFlags; }
+    bool Dhcp() const { return FNetworkFlags & nnfDhcp; }
     void SetDhcp(bool on);
-    bool Ping() const { return m_networkFlags & nnfPing; }
+    bool Ping() const { return FNetworkFlags & nnfPing; }
     void SetPing(bool on);
 
-    quint16 Port() const { return m_port; }
-    void SetPort(quint16 port) { m_port = port; }
+    quint16 Port() const { return FPort; }
+    void SetPort(quint16 port) { FPort = port; }
 
-    const MacAddress &Mac() const { return m_mac; }
-    void SetMac(const MacAddress &mac) { m_mac = mac; }
-    const Ip4Address &Ip() const { return m_ip; }
-    void SetIp(const Ip4Address &ip) { m_ip = ip; }
-    const Ip4Address &Mask() const { return m_mask; }
-    void SetMask(const Ip4Address &mask) { m_mask = mask; }
-    const Ip4Address &Gate() const { return m_gate; }
-    void SetGate(const Ip4Address &gate) { m_gate = gate; }
+    const MacAddress &Mac() const { return FMac; }
+    void SetMac(const MacAddress &mac) { FMac = mac; }
+    const Ip4Address &Ip() const { return FIp; }
+    void SetIp(const Ip4Address &ip) { FIp = ip; }
+    const Ip4Address &Mask() const { return FMask; }
+    void SetMask(const Ip4Address &mask) { FMask = mask; }
+    const Ip4Address &Gate() const { return FGate; }
+    void SetGate(const Ip4Address &gate) { FGate = gate; }
 
-    QString MacText() const { return vrs::MacText(m_mac); }
-    QString IpText() const { return Ip4Text(m_ip); }
-    QString MaskText() const { return Ip4Text(m_mask); }
-    QString GateText() const { return Ip4Text(m_gate); }
+    QString MacText() const { return vrs::MacText(FMac); }
+    QString IpText() const { return Ip4Text(FIp); }
+    QString MaskText() const { return Ip4Text(FMask); }
+    QString GateText() const { return Ip4Text(FGate); }
     // A text with the wrong number of groups is ignored and counts as
     // success.  A group that is not a number leaves the field as it was,
     // returns false and puts the reason into *error.
@@ -107,18 +107,18 @@ public:
     void NewRandomMac(QRandomGenerator &rng);
 
 private:
-    static void setBit(quint32 &flags, quint32 bit, bool on);
+    static void SetBit(quint32 &flags, quint32 bit, bool on);
 
-    quint32 m_features = 0;
-    quint16 m_port = kDefaultServerPort;
-    quint32 m_networkFlags = 0;
-    MacAddress m_mac{};
-    Ip4Address m_ip{};
-    Ip4Address m_mask{255, 255, 255, 255};
-    Ip4Address m_gate{};
-    quint8 m_controllerCount = 0;
-    quint8 m_portCount = 0;
-    std::array<quint8, kMaxPorts> m_table{};
+    quint32 FFeatures = 0;
+    quint16 FPort = kDefaultServerPort;
+    quint32 FNetworkFlags = 0;
+    MacAddress FMac{};
+    Ip4Address FIp{};
+    Ip4Address FMask{255, 255, 255, 255};
+    Ip4Address FGate{};
+    quint8 FControllerCount = 0;
+    quint8 FPortCount = 0;
+    std::array<quint8, kMaxPorts> FTable{};
 };
 
 } // namespace vrs

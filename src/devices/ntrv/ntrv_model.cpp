@@ -11,30 +11,30 @@ const QString kRootKey = QStringLiteral("ntrv");
 
 } // namespace
 
-NtrvModel::NtrvModel()
+TNtrvModel::TNtrvModel()
 {
     Reset();
 }
 
-QString NtrvModel::rootKey() const
+QString TNtrvModel::RootKey() const
 {
     return kRootKey;
 }
 
-void NtrvModel::Reset()
+void TNtrvModel::Reset()
 {
-    m_device = NtrvDevice();
-    m_device.SetPortCount(kDefaultPortCount);
+    FDevice = TNtrvDevice();
+    FDevice.SetPortCount(kDefaultPortCount);
 }
 
-JsonValue NtrvModel::BuildJSON() const
+TJsonValue TNtrvModel::BuildJSON() const
 {
-    JsonValue root = JsonValue::object();
-    root.add(kRootKey, BuildNtrvObject(m_device));
+    TJsonValue root = TJsonValue::object();
+    root.add(kRootKey, BuildNtrvObject(FDevice));
     return root;
 }
 
-bool NtrvModel::LoadJSON(const JsonValue &root, QString *message)
+bool TNtrvModel::LoadJSON(const TJsonValue &root, QString *message)
 {
     if (!root.find(kRootKey)) {
         if (message)
@@ -43,7 +43,7 @@ bool NtrvModel::LoadJSON(const JsonValue &root, QString *message)
     }
     // Members the file leaves out keep the document's values, so the copy
     // starts from the current device; it replaces it only when all is read.
-    NtrvDevice next = m_device;
+    TNtrvDevice next = FDevice;
     try {
         LoadNtrvObject(*ReadObject(root, kRootKey), next);
     } catch (const ELoadError &failure) {
@@ -51,7 +51,7 @@ bool NtrvModel::LoadJSON(const JsonValue &root, QString *message)
             *message = failure.Message();
         return false;
     }
-    m_device = next;
+    FDevice = next;
     return true;
 }
 

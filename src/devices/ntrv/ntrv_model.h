@@ -6,25 +6,25 @@
 namespace vrs {
 
 // An NTRV configuration document ("ntrv"): the device the window edits.
-class NtrvModel : public TValueModel<NtrvModel> {
+class TNtrvModel : public TValueModel<TNtrvModel> {
 public:
     static constexpr int kDefaultPortCount = 8;
 
     // A new document: a fresh device with 8 ports in use.
-    NtrvModel();
+    TNtrvModel();
 
-    DeviceType deviceType() const override { return dtNTRV; }
-    QString rootKey() const override;
-    JsonValue BuildJSON() const override;
-    bool LoadJSON(const JsonValue &root, QString *message) override;
+    TDeviceType DeviceType() const override { return dtNTRV; }
+    QString RootKey() const override;
+    TJsonValue BuildJSON() const override;
+    bool LoadJSON(const TJsonValue &root, QString *message) override;
 
     void Reset();
 
-    NtrvDevice &device() { return m_device; }
-    const NtrvDevice &device() const { return m_device; }
+    TNtrvDevice &Device() { return FDevice; }
+    const TNtrvDevice &Device() const { return FDevice; }
 
 private:
-    NtrvDevice m_device;
+    TNtrvDevice FDevice;
 };
 
 } // namespace vrs

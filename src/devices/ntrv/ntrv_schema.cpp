@@ -10,16 +10,16 @@ const QString kBlock = QStringLiteral("block");
 const QString kOutput = QStringLiteral("k_out");
 const QString kPort = QStringLiteral("d_out");
 
-JsonValue buildTable(const NtrvDevice &device)
+TJsonValue BuildTable(const TNtrvDevice &device)
 {
-    JsonValue table = JsonValue::array();
+    TJsonValue table = TJsonValue::array();
     for (int p = 0; p < device.PortCount(); ++p) {
         const int c = device.Wire(p);
-        if (c == NtrvDevice::kUnwired)
+        if (c == TNtrvDevice::kUnwired)
             continue;
         const int n = c + 1;
-        const int per = NtrvDevice::kOutputsPerController;
-        JsonValue entry = JsonValue::object();
+        const int per = TNtrvDevice::kOutputsPerController;
+        TJsonValue entry = TJsonValue::object();
         entry.add(kBlock, ((n + per - 1) / per) % 16);
         entry.add(kOutput, (n - 1) % per + 1);
         entry.add(kPort, p + 1);
@@ -28,27 +28,27 @@ JsonValue buildTable(const NtrvDevice &device)
     return table;
 }
 
-void loadTable(const JsonValue &table, NtrvDevice &device)
+void LoadTable(const TJsonValue &table, TNtrvDevice &device)
 {
     for (size_t i = 0; i < table.size(); ++i) {
-        const JsonValue &entry = table.items()[i];
+        const TJsonValue &entry = table.items()[i];
         if (!entry.isObject() || !entry.find(kBlock) || !entry.find(kOutput) || !entry.find(kPort))
             continue;
         const QString at = QStringLiteral("table[%1].").arg(i);
         const qint64 block = *ReadInteger(entry, kBlock, at + kBlock);
         const qint64 output = *ReadInteger(entry, kOutput, at + kOutput);
         const qint64 port = *ReadInteger(entry, kPort, at + kPort);
-        if (port < 1 || port > NtrvDevice::kMaxPorts)
+        if (port < 1 || port > TNtrvDevice::kMaxPorts)
             continue;
         // Unsigned, so that any stored numbers wrap instead of overflowing;
         // only the lowest byte is kept anyway.
-        const quint64 c = (quint64(output) - 1) + (quint64(block) - 1) * NtrvDevice::kOutputsPerController;
+        const quint64 c = (quint64(output) - 1) + (quint64(block) - 1) * TNtrvDevice::kOutputsPerController;
         device.SetWire(int(port - 1), quint8(c & 0xFF));
     }
 }
 
-void loadAddress(const JsonValue &eth, const QString &key, NtrvDevice &device,
-                 bool (NtrvDevice::*set)(const QString &, QString *))
+void LoadAddress(const TJsonValue &eth, const QString &key, TNtrvDevice &device,
+                 bool (TNtrvDevice::*set)(const QString &, QString *))
 {
     const std::optional<QString> text = ReadText(eth, key);
     if (!text)
@@ -61,9 +61,9 @@ void loadAddress(const JsonValue &eth, const QString &key, NtrvDevice &device,
 
 } // namespace
 
-JsonValue BuildNtrvObject(const NtrvDevice &device)
+TJsonValue BuildNtrvObject(const TNtrvDevice &device)
 {
-    JsonValue eth = JsonValue::object();
+    TJsonValue eth = TJsonValue::object();
     eth.add(QStringLiteral("ping"), device.Ping());
     eth.add(QStringLiteral("dhcp"), device.Dhcp());
     eth.add(QStringLiteral("mac"), device.MacText());
@@ -71,13 +71,13 @@ JsonValue BuildNtrvObject(const NtrvDevice &device)
     eth.add(QStringLiteral("gate"), device.GateText());
     eth.add(QStringLiteral("mask"), device.MaskText());
 
-    JsonValue server = JsonValue::object();
+    TJsonValue server = TJsonValue::object();
     server.add(QStringLiteral("port"), unsigned(device.Port()));
 
-    JsonValue object = JsonValue::object();
+    TJsonValue object = TJsonValue::object();
     object.add(QStringLiteral("vrs_count"), device.ControllerCount());
     object.add(QStringLiteral("output_count"), device.PortCount());
-    object.add(QStringLiteral("table"), buildTable(device));
+    object.add(QStringLiteral("table"), BuildTable(device));
     // Written with the features on or off; a load takes the presence of
     // each object as its feature switched on.
     object.add(QStringLiteral("eth"), std::move(eth));
@@ -85,29 +85,29 @@ JsonValue BuildNtrvObject(const NtrvDevice &device)
     return object;
 }
 
-void LoadNtrvObject(const JsonValue &object, NtrvDevice &device)
+void LoadNtrvObject(const TJsonValue &object, TNtrvDevice &device)
 {
     // Counts are bytes on the device.
     device.SetControllerCount(int(ReadInteger(object, QStringLiteral("vrs_count")).value_or(1) & 0xFF));
     device.SetPortCount(int(ReadInteger(object, QStringLiteral("output_count")).value_or(8) & 0xFF));
 
     device.ClearTable();
-    if (const JsonValue *table = ReadList(object, QStringLiteral("table")))
-        loadTable(*table, device);
+    if (const TJsonValue *table = ReadList(object, QStringLiteral("table")))
+        LoadTable(*table, device);
 
-    if (const JsonValue *eth = ReadObject(object, QStringLiteral("eth"))) {
+    if (const TJsonValue *eth = ReadObject(object, QStringLiteral("eth"))) {
         device.SetEthernet(true);
         device.SetPing(ReadBool(*eth, QStringLiteral("ping")).value_or(false));
         device.SetDhcp(ReadBool(*eth, QStringLiteral("dhcp")).value_or(false));
-        loadAddress(*eth, QStringLiteral("mac"), device, &NtrvDevice::SetMacText);
-        loadAddress(*eth, QStringLiteral("ip"), device, &NtrvDevice::SetIpText);
-        loadAddress(*eth, QStringLiteral("gate"), device, &NtrvDevice::SetGateText);
-        loadAddress(*eth, QStringLiteral("mask"), device, &NtrvDevice::SetMaskText);
+        LoadAddress(*eth, QStringLiteral("mac"), device, &TNtrvDevice::SetMacText);
+        LoadAddress(*eth, QStringLiteral("ip"), device, &TNtrvDevice::SetIpText);
+        LoadAddress(*eth, QStringLiteral("gate"), device, &TNtrvDevice::SetGateText);
+        LoadAddress(*eth, QStringLiteral("mask"), device, &TNtrvDevice::SetMaskText);
     } else {
         device.SetEthernet(false);
     }
 
-    if (const JsonValue *server = ReadObject(object, QStringLiteral("server"))) {
+    if (const TJsonValue *server = ReadObject(object, QStringLiteral("server"))) {
         device.SetServer(true);
         if (auto port = ReadInteger(*server, QStringLiteral("port")))
             device.SetPort(quint16(*port));

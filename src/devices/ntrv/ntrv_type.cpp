@@ -12,8 +12,8 @@ TDeviceDescriptor NtrvDeviceType()
     type.Title = QStringLiteral("НТРВ-3");
     type.NewEntry = QStringLiteral("&НТРВ-3");
     type.DeviceMenu = QStringLiteral("&НТРВ-3");
-    type.RootKey = NtrvModel().rootKey();
-    type.MakeModel = [](const TSiteDefaults &) { return std::make_unique<NtrvModel>(); };
+    type.RootKey = TNtrvModel().RootKey();
+    type.MakeModel = [](const TSiteDefaults &) { return std::make_unique<TNtrvModel>(); };
     return type;
 }
 

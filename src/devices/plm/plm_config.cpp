@@ -23,46 +23,46 @@ TPLMConfig::TPLMConfig(const TRegServerList &siteRegServers)
 }
 
 TPLMConfig::TPLMConfig(const TRegServerList &siteRegServers, QRandomGenerator &generator)
-    : m_siteRegServers(siteRegServers)
+    : FSiteRegServers(siteRegServers)
 {
-    m_values.Gprs.RegServers = siteRegServers;
-    m_values.Ethernet.RegServers = siteRegServers;
-    m_values.Ethernet.Mac = RandomMacText(generator);
+    FValues.Gprs.RegServers = siteRegServers;
+    FValues.Ethernet.RegServers = siteRegServers;
+    FValues.Ethernet.Mac = RandomMacText(generator);
 }
 
 TPLMConfig::~TPLMConfig() = default;
 
 TPLMConfig::TPLMConfig(const TPLMConfig &other)
-    : TValueModel<TPLMConfig>(), m_siteRegServers(other.m_siteRegServers), m_values(other.m_values)
+    : TValueModel<TPLMConfig>(), FSiteRegServers(other.FSiteRegServers), FValues(other.FValues)
 {
-    m_sensors.CopyFrom(other.m_sensors);
+    FSensors.CopyFrom(other.FSensors);
 }
 
 TPLMConfig &TPLMConfig::operator=(const TPLMConfig &other)
 {
     if (this != &other) {
-        m_siteRegServers = other.m_siteRegServers;
-        m_values = other.m_values;
-        m_sensors.CopyFrom(other.m_sensors);
+        FSiteRegServers = other.FSiteRegServers;
+        FValues = other.FValues;
+        FSensors.CopyFrom(other.FSensors);
     }
     return *this;
 }
 
-QString TPLMConfig::rootKey() const
+QString TPLMConfig::RootKey() const
 {
     return kRootKey;
 }
 
-JsonValue TPLMConfig::BuildJSON() const
+TJsonValue TPLMConfig::BuildJSON() const
 {
-    JsonValue root = JsonValue::object();
-    root.add(kRootKey, plmdoc::Build(m_values, m_sensors));
+    TJsonValue root = TJsonValue::object();
+    root.add(kRootKey, plmdoc::Build(FValues, FSensors));
     return root;
 }
 
-bool TPLMConfig::LoadJSON(const JsonValue &root, QString *message)
+bool TPLMConfig::LoadJSON(const TJsonValue &root, QString *message)
 {
-    const JsonValue *asudd = root.find(kRootKey);
+    const TJsonValue *asudd = root.find(kRootKey);
     if (!asudd) {
         if (message)
             *message = kBadConfig;
@@ -70,7 +70,7 @@ bool TPLMConfig::LoadJSON(const JsonValue &root, QString *message)
     }
     // Read into copies and take them over only when the whole document went
     // through, so a bad value never leaves a half-loaded configuration.
-    TPLMValues values = m_values;
+    TPLMValues values = FValues;
     TSensorsSettings sensors;
     bool sensorsRead = false;
     try {
@@ -80,9 +80,9 @@ bool TPLMConfig::LoadJSON(const JsonValue &root, QString *message)
             *message = e.Message();
         return false;
     }
-    m_values = std::move(values);
+    FValues = std::move(values);
     if (sensorsRead)
-        m_sensors.TakeContentsFrom(sensors);
+        FSensors.TakeContentsFrom(sensors);
     return true;
 }
 

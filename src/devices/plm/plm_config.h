@@ -28,40 +28,40 @@ public:
     TPLMConfig(const TPLMConfig &other);
     TPLMConfig &operator=(const TPLMConfig &other);
 
-    DeviceType deviceType() const override { return dtPLM; }
-    QString rootKey() const override;
-    JsonValue BuildJSON() const override;
+    TDeviceType DeviceType() const override { return dtPLM; }
+    QString RootKey() const override;
+    TJsonValue BuildJSON() const override;
     // On failure nothing changes and *message says why, naming the key and
     // value that stopped the load.  A successful load sends no change notice
     // through the sensors model.
-    bool LoadJSON(const JsonValue &root, QString *message) override;
+    bool LoadJSON(const TJsonValue &root, QString *message) override;
 
-    const TPLMValues &Values() const { return m_values; }
-    const TRegServerList &SiteRegServers() const { return m_siteRegServers; }
+    const TPLMValues &Values() const { return FValues; }
+    const TRegServerList &SiteRegServers() const { return FSiteRegServers; }
 
-    TGeneralSettings &General() { return m_values.General; }
-    const TGeneralSettings &General() const { return m_values.General; }
-    TIdentifiers &Identifiers() { return m_values.Ids; }
-    const TIdentifiers &Identifiers() const { return m_values.Ids; }
-    TPriorityProtocol &Priority() { return m_values.Priority; }
-    const TPriorityProtocol &Priority() const { return m_values.Priority; }
-    TGprsSettings &Gprs() { return m_values.Gprs; }
-    const TGprsSettings &Gprs() const { return m_values.Gprs; }
-    TEthernetSettings &Ethernet() { return m_values.Ethernet; }
-    const TEthernetSettings &Ethernet() const { return m_values.Ethernet; }
-    TSOSettings &SO() { return m_values.SO; }
-    const TSOSettings &SO() const { return m_values.SO; }
-    TDetectorSettings &Detector() { return m_values.Detector; }
-    const TDetectorSettings &Detector() const { return m_values.Detector; }
+    TGeneralSettings &General() { return FValues.General; }
+    const TGeneralSettings &General() const { return FValues.General; }
+    TIdentifiers &Identifiers() { return FValues.Ids; }
+    const TIdentifiers &Identifiers() const { return FValues.Ids; }
+    TPriorityProtocol &Priority() { return FValues.Priority; }
+    const TPriorityProtocol &Priority() const { return FValues.Priority; }
+    TGprsSettings &Gprs() { return FValues.Gprs; }
+    const TGprsSettings &Gprs() const { return FValues.Gprs; }
+    TEthernetSettings &Ethernet() { return FValues.Ethernet; }
+    const TEthernetSettings &Ethernet() const { return FValues.Ethernet; }
+    TSOSettings &SO() { return FValues.SO; }
+    const TSOSettings &SO() const { return FValues.SO; }
+    TDetectorSettings &Detector() { return FValues.Detector; }
+    const TDetectorSettings &Detector() const { return FValues.Detector; }
     // The same object for the configuration's whole life, so a handler bound
     // to its OnChange stays bound across loads.
-    TSensorsSettings &Sensors() { return m_sensors; }
-    const TSensorsSettings &Sensors() const { return m_sensors; }
+    TSensorsSettings &Sensors() { return FSensors; }
+    const TSensorsSettings &Sensors() const { return FSensors; }
 
 private:
-    TRegServerList m_siteRegServers;
-    TPLMValues m_values;
-    TSensorsSettings m_sensors;
+    TRegServerList FSiteRegServers;
+    TPLMValues FValues;
+    TSensorsSettings FSensors;
 };
 
 } // namespace vrs

@@ -8,7 +8,7 @@ namespace vrs::plmdoc {
 
 // The "asudd" object of these values, every key in the order devices and
 // stored files know.
-JsonValue Build(const TPLMValues &values, const TSensorsSettings &sensors);
+TJsonValue Build(const TPLMValues &values, const TSensorsSettings &sensors);
 
 // Reads an "asudd" object over `values`: what the document leaves out keeps
 // its value, apart from the switches a missing channel or module turns off.
@@ -16,6 +16,6 @@ JsonValue Build(const TPLMValues &values, const TSensorsSettings &sensors);
 // `sensors`, which must come in empty, and *sensorsRead is set; otherwise the
 // current ones stay and *sensorsRead is cleared.  Throws ELoadError, leaving
 // `values` and `sensors` half-read: callers read into copies.
-void Read(const JsonValue &asudd, TPLMValues &values, TSensorsSettings &sensors, bool *sensorsRead);
+void Read(const TJsonValue &asudd, TPLMValues &values, TSensorsSettings &sensors, bool *sensorsRead);
 
 } // namespace vrs::plmdoc

@@ -4,19 +4,19 @@ namespace vrs::plmdoc {
 
 namespace {
 
-JsonValue server(const TServerEndpoint &endpoint)
+TJsonValue Server(const TServerEndpoint &endpoint)
 {
-    JsonValue o = JsonValue::object();
+    TJsonValue o = TJsonValue::object();
     o.add("fix", endpoint.Fixed);
     o.add("url", QStringLiteral("%1:%2").arg(endpoint.Address).arg(endpoint.Port));
     return o;
 }
 
-JsonValue regs(const TRegServerList &list)
+TJsonValue Regs(const TRegServerList &list)
 {
-    JsonValue a = JsonValue::array();
+    TJsonValue a = TJsonValue::array();
     for (const TRegServer &r : list) {
-        JsonValue o = JsonValue::object();
+        TJsonValue o = TJsonValue::object();
         o.add("ip", FormatIPv4(r.Address));
         o.add("port", int(r.Port));
         o.add("script", r.Url);
@@ -25,25 +25,25 @@ JsonValue regs(const TRegServerList &list)
     return a;
 }
 
-JsonValue gprs(const TPLMValues &v)
+TJsonValue Gprs(const TPLMValues &v)
 {
     const TGprsSettings &g = v.Gprs;
-    JsonValue o = JsonValue::object();
+    TJsonValue o = TJsonValue::object();
     o.add("en", g.Enabled);
     o.add("prior", v.Priority.Gprs() ? 1 : 0);
     o.add("apn", g.Apn);
     o.add("pin", g.Pin);
     o.add("user", g.Login);
     o.add("psw", g.Password);
-    o.add("server", server(g.Server));
-    o.add("regs", regs(g.RegServers));
+    o.add("server", Server(g.Server));
+    o.add("regs", Regs(g.RegServers));
     return o;
 }
 
-JsonValue eth(const TPLMValues &v)
+TJsonValue Eth(const TPLMValues &v)
 {
     const TEthernetSettings &e = v.Ethernet;
-    JsonValue o = JsonValue::object();
+    TJsonValue o = TJsonValue::object();
     o.add("en", e.Enabled);
     o.add("prior", v.Priority.Ethernet() ? 1 : 0);
     o.add("ping", e.Ping);
@@ -52,39 +52,39 @@ JsonValue eth(const TPLMValues &v)
     o.add("ip", e.Ip);
     o.add("gate", e.Gateway);
     o.add("mask", e.Mask);
-    o.add("server", server(e.Server));
-    o.add("regs", regs(e.RegServers));
+    o.add("server", Server(e.Server));
+    o.add("regs", Regs(e.RegServers));
     return o;
 }
 
-JsonValue so(const TPLMValues &v)
+TJsonValue So(const TPLMValues &v)
 {
-    JsonValue o = JsonValue::object();
+    TJsonValue o = TJsonValue::object();
     o.add("en", v.SO.Enabled);
     o.add("name", v.SO.Name);
-    o.add("id", int(v.Ids.Value(IdKind::Own, IdModule::SO)));
+    o.add("id", int(v.Ids.Value(TIdKind::Own, TIdModule::SO)));
     o.add("du_time", int(v.SO.RetentionTime));
     o.add("phase_change_messages", v.SO.SendPhaseChanges);
-    JsonValue a = JsonValue::array();
+    TJsonValue a = TJsonValue::array();
     a.append(std::move(o));
     return a;
 }
 
-JsonValue bods(const TSensorsSettings &sensors)
+TJsonValue Bods(const TSensorsSettings &sensors)
 {
-    JsonValue a = JsonValue::array();
+    TJsonValue a = TJsonValue::array();
     for (int i = 0; i < sensors.BODCount(); ++i) {
         const TBOD *bod = sensors.BOD(i);
-        JsonValue lanes = JsonValue::array();
+        TJsonValue lanes = TJsonValue::array();
         for (int j = 0; j < bod->SensorCount(); ++j) {
             const TSensor *s = bod->Sensor(j);
-            JsonValue lane = JsonValue::object();
+            TJsonValue lane = TJsonValue::object();
             lane.add("num", qint64(s->Number()) + 1);
             // Position in "dirs" from 1; 0 for none.
             lane.add("dir", sensors.IndexOfDirection(s->Direction()) + 1);
             lanes.append(std::move(lane));
         }
-        JsonValue o = JsonValue::object();
+        TJsonValue o = TJsonValue::object();
         o.add("name", bod->Name());
         o.add("num", bod->Number());
         o.add("lanes", std::move(lanes));
@@ -93,44 +93,44 @@ JsonValue bods(const TSensorsSettings &sensors)
     return a;
 }
 
-JsonValue det(const TPLMValues &v, const TSensorsSettings &sensors)
+TJsonValue Det(const TPLMValues &v, const TSensorsSettings &sensors)
 {
-    JsonValue dirs = JsonValue::array();
+    TJsonValue dirs = TJsonValue::array();
     for (int i = 0; i < sensors.DirectionCount(); ++i) {
-        JsonValue d = JsonValue::object();
+        TJsonValue d = TJsonValue::object();
         d.add("name", sensors.Direction(i)->Name());
         dirs.append(std::move(d));
     }
-    JsonValue o = JsonValue::object();
+    TJsonValue o = TJsonValue::object();
     o.add("en", v.Detector.Enabled);
     o.add("name", v.Detector.Name);
-    o.add("id", int(v.Ids.Value(IdKind::Own, IdModule::KD)));
-    o.add("app_id", int(v.Ids.Value(IdKind::Application, IdModule::KD)));
+    o.add("id", int(v.Ids.Value(TIdKind::Own, TIdModule::KD)));
+    o.add("app_id", int(v.Ids.Value(TIdKind::Application, TIdModule::KD)));
     o.add("dirs", std::move(dirs));
-    o.add("bods", bods(sensors));
+    o.add("bods", Bods(sensors));
     return o;
 }
 
 } // namespace
 
-JsonValue Build(const TPLMValues &v, const TSensorsSettings &sensors)
+TJsonValue Build(const TPLMValues &v, const TSensorsSettings &sensors)
 {
     const TGeneralSettings &g = v.General;
-    JsonValue a = JsonValue::object();
+    TJsonValue a = TJsonValue::object();
     a.add("en", true);
     a.add("name", g.ObjectTitle);
     a.add("sid", g.SID);
     a.add("oid", g.OID);
-    a.add("id", int(v.Ids.Value(IdKind::Own, IdModule::PLM)));
-    a.add("utcs_id", int(v.Ids.Value(IdKind::Application, IdModule::SO)));
+    a.add("id", int(v.Ids.Value(TIdKind::Own, TIdModule::PLM)));
+    a.add("utcs_id", int(v.Ids.Value(TIdKind::Application, TIdModule::SO)));
     a.add("time_interval", int(g.TimeCorrectionInterval));
     a.add("time_source", int(g.ClockSource));
     a.add("tmax", int(g.MaxConnectionTime));
     a.add("door", g.DoorSensor);
-    a.add("gprs", gprs(v));
-    a.add("eth", eth(v));
-    a.add("so", so(v));
-    a.add("det", det(v, sensors));
+    a.add("gprs", Gprs(v));
+    a.add("eth", Eth(v));
+    a.add("so", So(v));
+    a.add("det", Det(v, sensors));
     return a;
 }
 

@@ -4,37 +4,37 @@
 
 namespace vrs::plmdoc {
 
-void Fields::failConversion(const QString &key, const JsonValue &value, const QString &what) const
+void TFields::FailConversion(const QString &key, const TJsonValue &value, const QString &what) const
 {
     FailLoad(QStringLiteral("значение %1 ключа \"%2\" не является %3")
              .arg(DescribeValue(value), PathOf(key), what));
 }
 
 template <typename T>
-std::optional<T> Fields::converted(const QString &key,
-                                   std::optional<T> (*convert)(const JsonValue &),
+std::optional<T> TFields::Converted(const QString &key,
+                                   std::optional<T> (*convert)(const TJsonValue &),
                                    const QString &what) const
 {
-    const JsonValue *v = Find(key);
+    const TJsonValue *v = Find(key);
     if (!v)
         return std::nullopt;
     std::optional<T> value = convert(*v);
     if (!value)
-        failConversion(key, *v, what);
+        FailConversion(key, *v, what);
     return value;
 }
 
-std::optional<bool> Fields::Bool(const QString &key) const
+std::optional<bool> TFields::Bool(const QString &key) const
 {
-    return converted(key, ToBool, QStringLiteral("логическим значением"));
+    return Converted(key, ToBool, QStringLiteral("логическим значением"));
 }
 
-std::optional<qint64> Fields::Integer(const QString &key) const
+std::optional<qint64> TFields::Integer(const QString &key) const
 {
-    return converted(key, ToInteger, QStringLiteral("целым числом"));
+    return Converted(key, ToInteger, QStringLiteral("целым числом"));
 }
 
-std::optional<int> Fields::Int32(const QString &key, qint64 offset) const
+std::optional<int> TFields::Int32(const QString &key, qint64 offset) const
 {
     const std::optional<qint64> n = Integer(key);
     if (!n)
@@ -46,38 +46,38 @@ std::optional<int> Fields::Int32(const QString &key, qint64 offset) const
     return int(shifted);
 }
 
-std::optional<QString> Fields::Text(const QString &key) const
+std::optional<QString> TFields::Text(const QString &key) const
 {
-    return converted(key, ToText, QStringLiteral("текстом"));
+    return Converted(key, ToText, QStringLiteral("текстом"));
 }
 
-std::optional<Fields> Fields::Object(const QString &key) const
+std::optional<TFields> TFields::Object(const QString &key) const
 {
-    const JsonValue *v = Find(key);
+    const TJsonValue *v = Find(key);
     if (!v)
         return std::nullopt;
     if (!v->isObject())
         FailLoad(QStringLiteral("ключ \"%1\" должен содержать объект, а содержит %2")
                  .arg(PathOf(key), DescribeValue(*v)));
-    return Fields(*v, PathOf(key));
+    return TFields(*v, PathOf(key));
 }
 
-const JsonValue *Fields::Array(const QString &key) const
+const TJsonValue *TFields::Array(const QString &key) const
 {
-    const JsonValue *v = Find(key);
+    const TJsonValue *v = Find(key);
     if (v && !v->isArray())
         FailLoad(QStringLiteral("ключ \"%1\" должен содержать массив, а содержит %2")
                  .arg(PathOf(key), DescribeValue(*v)));
     return v;
 }
 
-std::optional<Fields> ElementObject(const Fields &owner, const QString &key,
-                                    const JsonValue &array, size_t index)
+std::optional<TFields> ElementObject(const TFields &owner, const QString &key,
+                                    const TJsonValue &array, size_t index)
 {
-    const JsonValue &element = array.items()[index];
+    const TJsonValue &element = array.items()[index];
     if (!element.isObject())
         return std::nullopt;
-    return Fields(element, QStringLiteral("%1[%2]").arg(owner.PathOf(key)).arg(index));
+    return TFields(element, QStringLiteral("%1[%2]").arg(owner.PathOf(key)).arg(index));
 }
 
 std::optional<qint64> ParseDecimal(const QString &text)

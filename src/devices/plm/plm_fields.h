@@ -13,13 +13,13 @@ namespace vrs::plmdoc {
 // name the member by its path from "asudd".
 // Nothing when the member is absent; ELoadError (FailLoad) when it cannot be
 // converted.
-class Fields {
+class TFields {
 public:
-    Fields(const JsonValue &object, QString path) : m_object(&object), m_path(std::move(path)) {}
+    TFields(const TJsonValue &object, QString path) : FObject(&object), FPath(std::move(path)) {}
 
-    const QString &Path() const { return m_path; }
-    QString PathOf(const QString &key) const { return m_path + QLatin1Char('.') + key; }
-    const JsonValue *Find(const QString &key) const { return m_object->find(key); }
+    const QString &Path() const { return FPath; }
+    QString PathOf(const QString &key) const { return FPath + QLatin1Char('.') + key; }
+    const TJsonValue *Find(const QString &key) const { return FObject->find(key); }
 
     std::optional<bool> Bool(const QString &key) const;
     std::optional<qint64> Integer(const QString &key) const;
@@ -28,25 +28,25 @@ public:
     std::optional<QString> Text(const QString &key) const;
 
     // A member that must hold an object (an array); nothing when absent.
-    std::optional<Fields> Object(const QString &key) const;
-    const JsonValue *Array(const QString &key) const;
+    std::optional<TFields> Object(const QString &key) const;
+    const TJsonValue *Array(const QString &key) const;
 
 private:
     // Only this class's own readers instantiate it, all in its source file.
     template <typename T>
-    std::optional<T> converted(const QString &key, std::optional<T> (*convert)(const JsonValue &),
+    std::optional<T> Converted(const QString &key, std::optional<T> (*convert)(const TJsonValue &),
                                const QString &what) const;
-    [[noreturn]] void failConversion(const QString &key, const JsonValue &value,
+    [[noreturn]] void FailConversion(const QString &key, const TJsonValue &value,
                                      const QString &what) const;
 
-    const JsonValue *m_object;
-    QString m_path;
+    const TJsonValue *FObject;
+    QString FPath;
 };
 
 // The i-th element of an array member, for reading when it is an object;
 // nothing for elements of any other type, which loading skips.
-std::optional<Fields> ElementObject(const Fields &owner, const QString &key,
-                                    const JsonValue &array, size_t index);
+std::optional<TFields> ElementObject(const TFields &owner, const QString &key,
+                                    const TJsonValue &array, size_t index);
 
 // A decimal integer written as text: an optional sign and digits only.
 std::optional<qint64> ParseDecimal(const QString &text);

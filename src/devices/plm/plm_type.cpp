@@ -13,7 +13,7 @@ TDeviceDescriptor PlmDeviceType()
     type.NewEntry = QStringLiteral("&ПЛМ-3");
     type.NewHint = QStringLiteral("Новая конфигурация ПЛМ-3");
     type.DeviceMenu = QStringLiteral("&ПЛМ-3");
-    type.RootKey = TPLMConfig().rootKey();
+    type.RootKey = TPLMConfig().RootKey();
     type.MakeModel = [](const TSiteDefaults &site) {
         return std::make_unique<TPLMConfig>(site.RegServers);
     };

@@ -4,26 +4,26 @@ namespace vrs {
 
 void TIdentifiers::Reset()
 {
-    m_items = {{
-        {IdKind::Own, IdModule::PLM, 2001},
-        {IdKind::Own, IdModule::SO, 1},
-        {IdKind::Own, IdModule::KD, 4001},
-        {IdKind::Application, IdModule::SO, 65023},
-        {IdKind::Application, IdModule::KD, 65009},
+    FItems = {{
+        {TIdKind::Own, TIdModule::PLM, 2001},
+        {TIdKind::Own, TIdModule::SO, 1},
+        {TIdKind::Own, TIdModule::KD, 4001},
+        {TIdKind::Application, TIdModule::SO, 65023},
+        {TIdKind::Application, TIdModule::KD, 65009},
     }};
 }
 
-quint16 TIdentifiers::Value(IdKind kind, IdModule module) const
+quint16 TIdentifiers::Value(TIdKind kind, TIdModule module) const
 {
-    for (const TIdentifier &id : m_items)
+    for (const TIdentifier &id : FItems)
         if (id.Kind == kind && id.Module == module)
             return id.Value;
     return 0;
 }
 
-bool TIdentifiers::SetValue(IdKind kind, IdModule module, quint16 value)
+bool TIdentifiers::SetValue(TIdKind kind, TIdModule module, quint16 value)
 {
-    for (TIdentifier &id : m_items) {
+    for (TIdentifier &id : FItems) {
         if (id.Kind == kind && id.Module == module) {
             id.Value = value;
             return true;
@@ -35,8 +35,8 @@ bool TIdentifiers::SetValue(IdKind kind, IdModule module, quint16 value)
 bool TIdentifiers::operator==(const TIdentifiers &other) const
 {
     for (int i = 0; i < kCount; ++i) {
-        const TIdentifier &a = m_items[size_t(i)];
-        const TIdentifier &b = other.m_items[size_t(i)];
+        const TIdentifier &a = FItems[size_t(i)];
+        const TIdentifier &b = other.FItems[size_t(i)];
         if (a.Kind != b.Kind || a.Module != b.Module || a.Value != b.Value)
             return false;
     }
@@ -45,16 +45,16 @@ bool TIdentifiers::operator==(const TIdentifiers &other) const
 
 void TPriorityProtocol::SetGprs(bool on)
 {
-    m_gprs = on;
+    FGprs = on;
     if (on)
-        m_ethernet = false;
+        FEthernet = false;
 }
 
 void TPriorityProtocol::SetEthernet(bool on)
 {
-    m_ethernet = on;
+    FEthernet = on;
     if (on)
-        m_gprs = false;
+        FGprs = false;
 }
 
 bool TGeneralSettings::operator==(const TGeneralSettings &o) const

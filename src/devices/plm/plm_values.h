@@ -16,10 +16,10 @@ constexpr int kMaxMacLength = 17;
 constexpr int kMaxIPv4TextLength = 15;
 
 // Where the device corrects its clock from; the numbers are the document's.
-enum class TimeSource : qint8 { None = -1, Node = 0, SOApplication = 1 };
+enum class TTimeSource : qint8 { None = -1, Node = 0, SOApplication = 1 };
 
-enum class IdKind : quint8 { Own = 0, Application = 1 };
-enum class IdModule : quint8 { PLM = 0, SO = 1, KD = 2 };
+enum class TIdKind : quint8 { Own = 0, Application = 1 };
+enum class TIdModule : quint8 { PLM = 0, SO = 1, KD = 2 };
 
 // The five identifiers, in the order the window's tree lists them.
 class TIdentifiers {
@@ -29,8 +29,8 @@ public:
     // One identifier of the configuration.  Nested, as the shared
     // identifier table of the windows has a row type of the same name.
     struct TIdentifier {
-        IdKind Kind;
-        IdModule Module;
+        TIdKind Kind;
+        TIdModule Module;
         quint16 Value;
     };
 
@@ -38,38 +38,38 @@ public:
     // 2001, 1, 4001 (own PLM, СО, КД), 65023, 65009 (application СО, КД).
     void Reset();
 
-    const std::array<TIdentifier, kCount> &Items() const { return m_items; }
+    const std::array<TIdentifier, kCount> &Items() const { return FItems; }
     // 0 for a kind and module that have no identifier (own PLM is the only
     // PLM identifier).
-    quint16 Value(IdKind kind, IdModule module) const;
+    quint16 Value(TIdKind kind, TIdModule module) const;
     // False, and nothing changes, for such a pair.
-    bool SetValue(IdKind kind, IdModule module, quint16 value);
+    bool SetValue(TIdKind kind, TIdModule module, quint16 value);
 
     bool operator==(const TIdentifiers &other) const;
     bool operator!=(const TIdentifiers &other) const { return !(*this == other); }
 
 private:
-    std::array<TIdentifier, kCount> m_items;
+    std::array<TIdentifier, kCount> FItems;
 };
 
 // One flag per channel, at most one of them set: setting one clears the
 // other, clearing one leaves the other, so both may be clear.
 class TPriorityProtocol {
 public:
-    bool Gprs() const { return m_gprs; }
-    bool Ethernet() const { return m_ethernet; }
+    bool Gprs() const { return FGprs; }
+    bool Ethernet() const { return FEthernet; }
     void SetGprs(bool on);
     void SetEthernet(bool on);
 
     bool operator==(const TPriorityProtocol &o) const
     {
-        return m_gprs == o.m_gprs && m_ethernet == o.m_ethernet;
+        return FGprs == o.FGprs && FEthernet == o.FEthernet;
     }
     bool operator!=(const TPriorityProtocol &o) const { return !(*this == o); }
 
 private:
-    bool m_gprs = false;
-    bool m_ethernet = true;
+    bool FGprs = false;
+    bool FEthernet = true;
 };
 
 // The control centre's server as a channel reaches it.
@@ -94,7 +94,7 @@ struct TGeneralSettings {
     quint16 MaxConnectionTime = 0;      // s
     quint16 TimeCorrectionInterval = 0; // min
     quint16 MaxPackageSize = 0;         // bytes; the document has no key for it
-    TimeSource ClockSource = TimeSource::Node;
+    TTimeSource ClockSource = TTimeSource::Node;
     bool DoorSensor = false;
 
     bool operator==(const TGeneralSettings &o) const;

@@ -7,31 +7,31 @@ namespace vrs {
 
 void TSensorTrend::SetName(const QString &name)
 {
-    if (m_name == name)
+    if (FName == name)
         return;
-    m_name = name;
+    FName = name;
     Changed();
 }
 
 void TSensor::Reset()
 {
-    m_number = 0;
-    m_direction = nullptr;
+    FNumber = 0;
+    FDirection = nullptr;
 }
 
 void TSensor::SetNumber(int number)
 {
-    if (m_number == number)
+    if (FNumber == number)
         return;
-    m_number = number;
+    FNumber = number;
     Changed();
 }
 
 void TSensor::SetDirection(TSensorTrend *direction)
 {
-    if (m_direction == direction)
+    if (FDirection == direction)
         return;
-    m_direction = direction;
+    FDirection = direction;
     Changed();
 }
 
@@ -39,33 +39,33 @@ TBOD::~TBOD() = default;
 
 void TBOD::Reset()
 {
-    m_number = 0;
-    m_name.clear();
-    m_distance = 0;
-    m_sensors.clear();
+    FNumber = 0;
+    FName.clear();
+    FDistance = 0;
+    FSensors.clear();
 }
 
 void TBOD::SetNumber(int number)
 {
-    if (m_number == number)
+    if (FNumber == number)
         return;
-    m_number = number;
+    FNumber = number;
     Changed();
 }
 
 void TBOD::SetName(const QString &name)
 {
-    if (m_name == name)
+    if (FName == name)
         return;
-    m_name = name;
+    FName = name;
     Changed();
 }
 
 void TBOD::SetDistance(qint16 distance)
 {
-    if (m_distance == distance)
+    if (FDistance == distance)
         return;
-    m_distance = distance;
+    FDistance = distance;
     Changed();
 }
 
@@ -73,13 +73,13 @@ TSensor *TBOD::Sensor(int index) const
 {
     if (index < 0 || index >= SensorCount())
         return nullptr;
-    return m_sensors[size_t(index)].get();
+    return FSensors[size_t(index)].get();
 }
 
 int TBOD::IndexOfSensor(const TSensor *sensor) const
 {
-    for (size_t i = 0; i < m_sensors.size(); ++i)
-        if (m_sensors[i].get() == sensor)
+    for (size_t i = 0; i < FSensors.size(); ++i)
+        if (FSensors[i].get() == sensor)
             return int(i);
     return -1;
 }
@@ -88,9 +88,9 @@ TSensor *TBOD::AddSensor()
 {
     auto sensor = std::make_unique<TSensor>(NextFreeSensorNumber());
     sensor->SetOnChange([this](TSettingsObject *child) { ChildChanged(child); });
-    m_sensors.push_back(std::move(sensor));
+    FSensors.push_back(std::move(sensor));
     Changed();
-    return m_sensors.back().get();
+    return FSensors.back().get();
 }
 
 bool TBOD::RemoveSensor(TSensor *sensor)
@@ -98,7 +98,7 @@ bool TBOD::RemoveSensor(TSensor *sensor)
     const int index = IndexOfSensor(sensor);
     if (index < 0)
         return false;
-    m_sensors.erase(m_sensors.begin() + index);
+    FSensors.erase(FSensors.begin() + index);
     Changed();
     return true;
 }
@@ -106,7 +106,7 @@ bool TBOD::RemoveSensor(TSensor *sensor)
 int TBOD::NextFreeSensorNumber() const
 {
     std::bitset<kMaxSensorsPerBOD> taken;
-    for (const auto &s : m_sensors)
+    for (const auto &s : FSensors)
         if (s->Number() >= 0 && s->Number() < kMaxSensorsPerBOD)
             taken.set(size_t(s->Number()));
     for (int n = 0; n < kMaxSensorsPerBOD; ++n)
@@ -117,23 +117,23 @@ int TBOD::NextFreeSensorNumber() const
 
 bool TBOD::IsSensorNumberUnique(const TSensor *sensor) const
 {
-    return std::none_of(m_sensors.begin(), m_sensors.end(), [sensor](const auto &s) {
+    return std::none_of(FSensors.begin(), FSensors.end(), [sensor](const auto &s) {
         return s.get() != sensor && s->Number() == sensor->Number();
     });
 }
 
 bool TBOD::UsesDirection(const TSensorTrend *direction) const
 {
-    return std::any_of(m_sensors.begin(), m_sensors.end(),
+    return std::any_of(FSensors.begin(), FSensors.end(),
                        [direction](const auto &s) { return s->Direction() == direction; });
 }
 
 bool TBOD::SortSensorsByNumber()
 {
     const auto byNumber = [](const auto &a, const auto &b) { return a->Number() < b->Number(); };
-    if (std::is_sorted(m_sensors.begin(), m_sensors.end(), byNumber))
+    if (std::is_sorted(FSensors.begin(), FSensors.end(), byNumber))
         return false;
-    std::stable_sort(m_sensors.begin(), m_sensors.end(), byNumber);
+    std::stable_sort(FSensors.begin(), FSensors.end(), byNumber);
     Changed();
     return true;
 }

@@ -21,53 +21,53 @@ class TSensorTrend : public TSettingsObject {
 public:
     TSensorTrend() { TSensorTrend::Reset(); }
 
-    void Reset() override { m_name.clear(); }
+    void Reset() override { FName.clear(); }
 
-    const QString &Name() const { return m_name; }
+    const QString &Name() const { return FName; }
     void SetName(const QString &name);
 
 private:
-    QString m_name;
+    QString FName;
 };
 
 // A detector of a BOD, one per lane.  Number is 0-based; users and documents
 // see Number + 1.
 class TSensor : public TSettingsObject {
 public:
-    explicit TSensor(int number) : m_number(number) {}
+    explicit TSensor(int number) : FNumber(number) {}
 
     void Reset() override;
 
-    int Number() const { return m_number; }
+    int Number() const { return FNumber; }
     void SetNumber(int number);
     // A direction of the same root, not owned; nullptr for none.
-    TSensorTrend *Direction() const { return m_direction; }
+    TSensorTrend *Direction() const { return FDirection; }
     void SetDirection(TSensorTrend *direction);
 
 private:
-    int m_number = 0;
-    TSensorTrend *m_direction = nullptr;
+    int FNumber = 0;
+    TSensorTrend *FDirection = nullptr;
 };
 
 // A detector processing block with its sensors, in the order the user sees
 // them.  Number is shown as it is (0..31).
 class TBOD : public TSettingsObject {
 public:
-    TBOD(int number, const QString &name) : m_number(number), m_name(name) {}
+    TBOD(int number, const QString &name) : FNumber(number), FName(name) {}
     ~TBOD() override;
 
     // Number 0, no name, distance 0 and no sensors; sends no notice.
     void Reset() override;
 
-    int Number() const { return m_number; }
+    int Number() const { return FNumber; }
     void SetNumber(int number);
-    const QString &Name() const { return m_name; }
+    const QString &Name() const { return FName; }
     void SetName(const QString &name);
     // Metres from the intersection; not part of the document.
-    qint16 Distance() const { return m_distance; }
+    qint16 Distance() const { return FDistance; }
     void SetDistance(qint16 distance);
 
-    int SensorCount() const { return int(m_sensors.size()); }
+    int SensorCount() const { return int(FSensors.size()); }
     // nullptr outside 0..SensorCount()-1.
     TSensor *Sensor(int index) const;
     int IndexOfSensor(const TSensor *sensor) const;
@@ -92,10 +92,10 @@ public:
     void ChildChanged(TSettingsObject *child);
 
 private:
-    int m_number = 0;
-    QString m_name;
-    qint16 m_distance = 0;
-    std::vector<std::unique_ptr<TSensor>> m_sensors;
+    int FNumber = 0;
+    QString FName;
+    qint16 FDistance = 0;
+    std::vector<std::unique_ptr<TSensor>> FSensors;
 };
 
 // The detector controller: its directions and its BODs.  Lists keep the order
@@ -108,10 +108,10 @@ public:
     // Empties both lists; sends no notice.
     void Reset() override { Clear(); }
 
-    int BODCount() const { return int(m_bods.size()); }
+    int BODCount() const { return int(FBods.size()); }
     TBOD *BOD(int index) const;  // nullptr outside the list
     int IndexOfBOD(const TBOD *bod) const;
-    int DirectionCount() const { return int(m_directions.size()); }
+    int DirectionCount() const { return int(FDirections.size()); }
     TSensorTrend *Direction(int index) const;  // nullptr outside the list
     // 0-based position; -1 for nullptr or a direction not in the list.
     int IndexOfDirection(const TSensorTrend *direction) const;
@@ -150,11 +150,11 @@ public:
     void ChildChanged(TSettingsObject *child);
 
 private:
-    void bind(TSettingsObject *child);
+    void Bind(TSettingsObject *child);
 
-    std::vector<std::unique_ptr<TSensorTrend>> m_directions;
+    std::vector<std::unique_ptr<TSensorTrend>> FDirections;
     // Declared last so BODs, whose sensors point at directions, go first.
-    std::vector<std::unique_ptr<TBOD>> m_bods;
+    std::vector<std::unique_ptr<TBOD>> FBods;
 };
 
 } // namespace vrs

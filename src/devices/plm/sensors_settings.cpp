@@ -11,13 +11,13 @@ TBOD *TSensorsSettings::BOD(int index) const
 {
     if (index < 0 || index >= BODCount())
         return nullptr;
-    return m_bods[size_t(index)].get();
+    return FBods[size_t(index)].get();
 }
 
 int TSensorsSettings::IndexOfBOD(const TBOD *bod) const
 {
-    for (size_t i = 0; i < m_bods.size(); ++i)
-        if (m_bods[i].get() == bod)
+    for (size_t i = 0; i < FBods.size(); ++i)
+        if (FBods[i].get() == bod)
             return int(i);
     return -1;
 }
@@ -26,20 +26,20 @@ TSensorTrend *TSensorsSettings::Direction(int index) const
 {
     if (index < 0 || index >= DirectionCount())
         return nullptr;
-    return m_directions[size_t(index)].get();
+    return FDirections[size_t(index)].get();
 }
 
 int TSensorsSettings::IndexOfDirection(const TSensorTrend *direction) const
 {
     if (!direction)
         return -1;
-    for (size_t i = 0; i < m_directions.size(); ++i)
-        if (m_directions[i].get() == direction)
+    for (size_t i = 0; i < FDirections.size(); ++i)
+        if (FDirections[i].get() == direction)
             return int(i);
     return -1;
 }
 
-void TSensorsSettings::bind(TSettingsObject *child)
+void TSensorsSettings::Bind(TSettingsObject *child)
 {
     child->SetOnChange([this](TSettingsObject *sender) { ChildChanged(sender); });
 }
@@ -47,10 +47,10 @@ void TSensorsSettings::bind(TSettingsObject *child)
 TBOD *TSensorsSettings::AddBOD()
 {
     auto bod = std::make_unique<TBOD>(NextFreeBODNumber(), QStringLiteral("БОД"));
-    bind(bod.get());
-    m_bods.push_back(std::move(bod));
+    Bind(bod.get());
+    FBods.push_back(std::move(bod));
     Changed();
-    return m_bods.back().get();
+    return FBods.back().get();
 }
 
 TSensorTrend *TSensorsSettings::AddDirection()
@@ -58,10 +58,10 @@ TSensorTrend *TSensorsSettings::AddDirection()
     auto direction = std::make_unique<TSensorTrend>();
     // Named before it is bound: a new direction is one change, not two.
     direction->SetName(QStringLiteral("Новое направление"));
-    bind(direction.get());
-    m_directions.push_back(std::move(direction));
+    Bind(direction.get());
+    FDirections.push_back(std::move(direction));
     Changed();
-    return m_directions.back().get();
+    return FDirections.back().get();
 }
 
 bool TSensorsSettings::RemoveBOD(TBOD *bod)
@@ -69,7 +69,7 @@ bool TSensorsSettings::RemoveBOD(TBOD *bod)
     const int index = IndexOfBOD(bod);
     if (index < 0)
         return false;
-    m_bods.erase(m_bods.begin() + index);
+    FBods.erase(FBods.begin() + index);
     Changed();
     return true;
 }
@@ -79,7 +79,7 @@ bool TSensorsSettings::RemoveDirection(TSensorTrend *direction)
     const int index = IndexOfDirection(direction);
     if (index < 0 || !IsDirectionUnused(direction))
         return false;
-    m_directions.erase(m_directions.begin() + index);
+    FDirections.erase(FDirections.begin() + index);
     Changed();
     return true;
 }
@@ -87,7 +87,7 @@ bool TSensorsSettings::RemoveDirection(TSensorTrend *direction)
 int TSensorsSettings::NextFreeBODNumber() const
 {
     std::bitset<kMaxBODs> taken;
-    for (const auto &b : m_bods)
+    for (const auto &b : FBods)
         if (b->Number() >= 0 && b->Number() < kMaxBODs)
             taken.set(size_t(b->Number()));
     for (int n = 0; n < kMaxBODs; ++n)
@@ -98,31 +98,31 @@ int TSensorsSettings::NextFreeBODNumber() const
 
 bool TSensorsSettings::IsBODNumberUnique(const TBOD *bod) const
 {
-    return std::none_of(m_bods.begin(), m_bods.end(), [bod](const auto &b) {
+    return std::none_of(FBods.begin(), FBods.end(), [bod](const auto &b) {
         return b.get() != bod && b->Number() == bod->Number();
     });
 }
 
 bool TSensorsSettings::IsDirectionUnused(const TSensorTrend *direction) const
 {
-    return std::none_of(m_bods.begin(), m_bods.end(),
+    return std::none_of(FBods.begin(), FBods.end(),
                         [direction](const auto &b) { return b->UsesDirection(direction); });
 }
 
 bool TSensorsSettings::SortBODsByNumber()
 {
     const auto byNumber = [](const auto &a, const auto &b) { return a->Number() < b->Number(); };
-    if (std::is_sorted(m_bods.begin(), m_bods.end(), byNumber))
+    if (std::is_sorted(FBods.begin(), FBods.end(), byNumber))
         return false;
-    std::stable_sort(m_bods.begin(), m_bods.end(), byNumber);
+    std::stable_sort(FBods.begin(), FBods.end(), byNumber);
     Changed();
     return true;
 }
 
 void TSensorsSettings::Clear()
 {
-    m_bods.clear();
-    m_directions.clear();
+    FBods.clear();
+    FDirections.clear();
 }
 
 void TSensorsSettings::TakeContentsFrom(TSensorsSettings &other)
@@ -130,14 +130,14 @@ void TSensorsSettings::TakeContentsFrom(TSensorsSettings &other)
     if (&other == this)
         return;
     Clear();
-    m_directions = std::move(other.m_directions);
-    m_bods = std::move(other.m_bods);
-    other.m_directions.clear();
-    other.m_bods.clear();
-    for (const auto &d : m_directions)
-        bind(d.get());
-    for (const auto &b : m_bods)
-        bind(b.get());
+    FDirections = std::move(other.FDirections);
+    FBods = std::move(other.FBods);
+    other.FDirections.clear();
+    other.FBods.clear();
+    for (const auto &d : FDirections)
+        Bind(d.get());
+    for (const auto &b : FBods)
+        Bind(b.get());
 }
 
 void TSensorsSettings::CopyFrom(const TSensorsSettings &other)
@@ -145,13 +145,13 @@ void TSensorsSettings::CopyFrom(const TSensorsSettings &other)
     if (&other == this)
         return;
     Clear();
-    for (const auto &d : other.m_directions) {
+    for (const auto &d : other.FDirections) {
         auto copy = std::make_unique<TSensorTrend>();
         copy->SetName(d->Name());
-        bind(copy.get());
-        m_directions.push_back(std::move(copy));
+        Bind(copy.get());
+        FDirections.push_back(std::move(copy));
     }
-    for (const auto &b : other.m_bods) {
+    for (const auto &b : other.FBods) {
         auto copy = std::make_unique<TBOD>(b->Number(), b->Name());
         copy->SetDistance(b->Distance());
         for (int i = 0; i < b->SensorCount(); ++i) {
@@ -161,8 +161,8 @@ void TSensorsSettings::CopyFrom(const TSensorsSettings &other)
             added->SetDirection(Direction(other.IndexOfDirection(sensor->Direction())));
         }
         // Bound once filled: building the copy is no change of ours.
-        bind(copy.get());
-        m_bods.push_back(std::move(copy));
+        Bind(copy.get());
+        FBods.push_back(std::move(copy));
     }
 }
 

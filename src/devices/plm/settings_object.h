@@ -21,18 +21,18 @@ public:
     // Restores the class's defaults without sending a notice.
     virtual void Reset() {}
 
-    const ChangeHandler &OnChange() const { return m_onChange; }
-    void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+    const ChangeHandler &OnChange() const { return FOnChange; }
+    void SetOnChange(ChangeHandler handler) { FOnChange = std::move(handler); }
 
 protected:
     void Changed()
     {
-        if (m_onChange)
-            m_onChange(this);
+        if (FOnChange)
+            FOnChange(this);
     }
 
 private:
-    ChangeHandler m_onChange;
+    ChangeHandler FOnChange;
 };
 
 } // namespace vrs

@@ -10,54 +10,54 @@ const QString kRootKey = QStringLiteral("whmeter");
 
 } // namespace
 
-ZmtModel::ZmtModel()
+TZmtModel::TZmtModel()
 {
     Reset();
 }
 
-QString ZmtModel::rootKey() const
+QString TZmtModel::RootKey() const
 {
     return kRootKey;
 }
 
-QString ZmtModel::identifierLabel()
+QString TZmtModel::IdentifierLabel()
 {
     return QStringLiteral("ЗМТ");
 }
 
-QString ZmtModel::hexText(quint16 value)
+QString TZmtModel::HexText(quint16 value)
 {
     return QString::number(value, 16).toUpper();
 }
 
-void ZmtModel::Reset()
+void TZmtModel::Reset()
 {
-    m_enabled = true;
-    m_name.clear();
-    m_password.clear();
-    m_defaultPassword = false;
-    m_ids.clear();
-    m_ids.push_back(ZmtIdentifier{1, 0, zikOwnId, identifierLabel()});
-    m_ids.push_back(ZmtIdentifier{1, 0, zikAppId, identifierLabel()});
+    FEnabled = true;
+    FName.clear();
+    FPassword.clear();
+    FDefaultPassword = false;
+    FIds.clear();
+    FIds.push_back(TZmtIdentifier{1, 0, zikOwnId, IdentifierLabel()});
+    FIds.push_back(TZmtIdentifier{1, 0, zikAppId, IdentifierLabel()});
 }
 
-void ZmtModel::setIdentifierValue(size_t index, quint16 value)
+void TZmtModel::SetIdentifierValue(size_t index, quint16 value)
 {
-    if (index < m_ids.size())
-        m_ids[index].value = value;
+    if (index < FIds.size())
+        FIds[index].value = value;
 }
 
-quint16 ZmtModel::identifier(ZmtIdKind kind) const
+quint16 TZmtModel::Identifier(TZmtIdKind kind) const
 {
-    for (const ZmtIdentifier &id : m_ids)
+    for (const TZmtIdentifier &id : FIds)
         if (id.kind == kind)
             return id.value;
     return 1;
 }
 
-void ZmtModel::setIdentifier(ZmtIdKind kind, quint16 value)
+void TZmtModel::SetIdentifier(TZmtIdKind kind, quint16 value)
 {
-    for (ZmtIdentifier &id : m_ids) {
+    for (TZmtIdentifier &id : FIds) {
         if (id.kind == kind) {
             id.value = value;
             return;
@@ -65,21 +65,21 @@ void ZmtModel::setIdentifier(ZmtIdKind kind, quint16 value)
     }
 }
 
-JsonValue ZmtModel::BuildJSON() const
+TJsonValue TZmtModel::BuildJSON() const
 {
-    JsonValue conf = JsonValue::object();
-    conf.add(QStringLiteral("en"), m_enabled);
-    conf.add(QStringLiteral("name"), m_name);
-    conf.add(QStringLiteral("id"), unsigned(ownId()));
-    conf.add(QStringLiteral("app_id"), unsigned(appId()));
-    conf.add(QStringLiteral("psw"), m_password);
-    conf.add(QStringLiteral("psw_def"), m_defaultPassword);
-    JsonValue root = JsonValue::object();
+    TJsonValue conf = TJsonValue::object();
+    conf.add(QStringLiteral("en"), FEnabled);
+    conf.add(QStringLiteral("name"), FName);
+    conf.add(QStringLiteral("id"), unsigned(OwnId()));
+    conf.add(QStringLiteral("app_id"), unsigned(AppId()));
+    conf.add(QStringLiteral("psw"), FPassword);
+    conf.add(QStringLiteral("psw_def"), FDefaultPassword);
+    TJsonValue root = TJsonValue::object();
     root.add(kRootKey, std::move(conf));
     return root;
 }
 
-bool ZmtModel::LoadJSON(const JsonValue &root, QString *message)
+bool TZmtModel::LoadJSON(const TJsonValue &root, QString *message)
 {
     if (!root.find(kRootKey)) {
         if (message)
@@ -88,18 +88,18 @@ bool ZmtModel::LoadJSON(const JsonValue &root, QString *message)
     }
     // Filled in a copy, so that a value that cannot be taken leaves the
     // document as the user had it.
-    ZmtModel next(*this);
+    TZmtModel next(*this);
     try {
-        const JsonValue *conf = ReadObject(root, kRootKey);
-        next.m_enabled = ReadBool(*conf, QStringLiteral("en")).value_or(false);
-        next.m_name = ReadText(*conf, QStringLiteral("name")).value_or(QString());
+        const TJsonValue *conf = ReadObject(root, kRootKey);
+        next.FEnabled = ReadBool(*conf, QStringLiteral("en")).value_or(false);
+        next.FName = ReadText(*conf, QStringLiteral("name")).value_or(QString());
         // Identifiers keep their lowest 16 bits, as the device stores them.
         if (auto id = ReadInteger(*conf, QStringLiteral("id")))
-            next.setOwnId(quint16(*id));
+            next.SetOwnId(quint16(*id));
         if (auto id = ReadInteger(*conf, QStringLiteral("app_id")))
-            next.setAppId(quint16(*id));
-        next.m_password = ReadText(*conf, QStringLiteral("psw")).value_or(QString());
-        next.m_defaultPassword = ReadBool(*conf, QStringLiteral("psw_def")).value_or(false);
+            next.SetAppId(quint16(*id));
+        next.FPassword = ReadText(*conf, QStringLiteral("psw")).value_or(QString());
+        next.FDefaultPassword = ReadBool(*conf, QStringLiteral("psw_def")).value_or(false);
     } catch (const ELoadError &failure) {
         if (message)
             *message = failure.Message();

@@ -13,8 +13,8 @@ TDeviceDescriptor ZmtDeviceType()
     type.NewEntry = QStringLiteral("&ЗМТ");
     type.NewHint = QStringLiteral("Новая конфигурация");
     type.DeviceMenu = QStringLiteral("&ЗМТ");
-    type.RootKey = ZmtModel().rootKey();
-    type.MakeModel = [](const TSiteDefaults &) { return std::make_unique<ZmtModel>(); };
+    type.RootKey = TZmtModel().RootKey();
+    type.MakeModel = [](const TSiteDefaults &) { return std::make_unique<TZmtModel>(); };
     return type;
 }
 

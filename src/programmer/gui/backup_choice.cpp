@@ -13,16 +13,16 @@
 
 namespace vrs {
 
-TfmBackupChoice::TfmBackupChoice(const QString &serial, const QList<BackupEntry> &backups, QWidget *parent)
-    : QDialog(parent), m_backups(backups)
+TfmBackupChoice::TfmBackupChoice(const QString &serial, const QList<TBackupEntry> &backups, QWidget *parent)
+    : QDialog(parent), FBackups(backups)
 {
     setObjectName(QStringLiteral("fmBackupChoice"));
     setWindowTitle(QStringLiteral("Восстановление конфигурации"));
 
-    m_model = new QStandardItemModel(0, colCount, this);
-    m_model->setHorizontalHeaderLabels(
+    FModel = new QStandardItemModel(0, colCount, this);
+    FModel->setHorizontalHeaderLabels(
         {QStringLiteral("Дата и время"), QStringLiteral("Файл"), QStringLiteral("Состояние")});
-    for (const BackupEntry &backup : backups) {
+    for (const TBackupEntry &backup : backups) {
         QList<QStandardItem *> row{
             new QStandardItem(backup.when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))),
             new QStandardItem(QFileInfo(backup.path).fileName()),
@@ -34,7 +34,7 @@ TfmBackupChoice::TfmBackupChoice(const QString &serial, const QList<BackupEntry>
             if (backup.damaged)
                 item->setFlags(Qt::NoItemFlags);
         }
-        m_model->appendRow(row);
+        FModel->appendRow(row);
     }
 
     lblDevice = new QLabel(this);
@@ -48,7 +48,7 @@ TfmBackupChoice::TfmBackupChoice(const QString &serial, const QList<BackupEntry>
     tvBackups = new QTableView(this);
     tvBackups->setObjectName(QStringLiteral("tvBackups"));
     tvBackups->setAccessibleName(QStringLiteral("Резервные копии устройства"));
-    tvBackups->setModel(m_model);
+    tvBackups->setModel(FModel);
     tvBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvBackups->setSelectionMode(QAbstractItemView::SingleSelection);
     tvBackups->verticalHeader()->hide();
@@ -95,7 +95,7 @@ QString TfmBackupChoice::ChosenPath() const
     const QModelIndexList rows = tvBackups->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return QString();
-    const BackupEntry &backup = m_backups.at(rows.first().row());
+    const TBackupEntry &backup = FBackups.at(rows.first().row());
     return backup.damaged ? QString() : backup.path;
 }
 

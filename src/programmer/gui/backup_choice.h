@@ -19,11 +19,11 @@ class TfmBackupChoice : public QDialog {
 public:
     enum Column { colWhen, colFile, colState, colCount };
 
-    TfmBackupChoice(const QString &serial, const QList<BackupEntry> &backups, QWidget *parent = nullptr);
+    TfmBackupChoice(const QString &serial, const QList<TBackupEntry> &backups, QWidget *parent = nullptr);
 
     // The backup chosen, empty when none is.
     QString ChosenPath() const;
-    QStandardItemModel *Model() const { return m_model; }
+    QStandardItemModel *Model() const { return FModel; }
 
     QLabel *lblDevice = nullptr;
     QTableView *tvBackups = nullptr;
@@ -33,8 +33,8 @@ public:
 private:
     void Refresh();
 
-    QList<BackupEntry> m_backups;
-    QStandardItemModel *m_model = nullptr;
+    QList<TBackupEntry> FBackups;
+    QStandardItemModel *FModel = nullptr;
 };
 
 } // namespace vrs

@@ -23,10 +23,10 @@ constexpr int kFlushMs = 40;
 TLogForm::TLogForm(TProgLog &log, TProgSettings *settings, ProgrammerFileDialogs *dialogs,
                    Prompt *prompt, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_log(log)
-    , m_settings(settings ? settings : TProgSettings::Instance())
-    , m_dialogs(dialogs)
-    , m_prompt(prompt)
+    , FLog(log)
+    , FSettings(settings ? settings : TProgSettings::Instance())
+    , FDialogs(dialogs)
+    , FPrompt(prompt)
 {
     setObjectName(QStringLiteral("LogForm"));
     setWindowTitle(QStringLiteral("Лог"));
@@ -34,29 +34,29 @@ TLogForm::TLogForm(TProgLog &log, TProgSettings *settings, ProgrammerFileDialogs
     resize(602, 343);
     PassHintsToOwner(this);
 
-    m_flushTimer.setSingleShot(true);
-    m_flushTimer.setInterval(kFlushMs);
-    connect(&m_flushTimer, &QTimer::timeout, this, &TLogForm::Flush);
+    FFlushTimer.setSingleShot(true);
+    FFlushTimer.setInterval(kFlushMs);
+    connect(&FFlushTimer, &QTimer::timeout, this, &TLogForm::Flush);
 
-    if (!m_log.Lines().isEmpty())
-        mmoLog->setPlainText(m_log.Lines().join(QLatin1Char('\n')));
-    connect(&m_log, &TProgLog::lineAdded, this, &TLogForm::OnLineAdded);
-    connect(&m_log, &TProgLog::cleared, this, &TLogForm::OnCleared);
+    if (!FLog.Lines().isEmpty())
+        mmoLog->setPlainText(FLog.Lines().join(QLatin1Char('\n')));
+    connect(&FLog, &TProgLog::LineAdded, this, &TLogForm::OnLineAdded);
+    connect(&FLog, &TProgLog::Cleared, this, &TLogForm::OnCleared);
 
-    if (m_settings) {
-        chkDoLoggong->setChecked(m_settings->MainForm().Log());
+    if (FSettings) {
+        chkDoLoggong->setChecked(FSettings->MainForm().Log());
         connect(chkDoLoggong, &QCheckBox::toggled, this,
-                [this](bool on) { m_settings->MainForm().SetLog(on); });
-        chkReadyFrames->setChecked(m_settings->MainForm().LogReadyFrames());
+                [this](bool on) { FSettings->MainForm().SetLog(on); });
+        chkReadyFrames->setChecked(FSettings->MainForm().LogReadyFrames());
         connect(chkReadyFrames, &QCheckBox::toggled, this,
-                [this](bool on) { m_settings->MainForm().SetLogReadyFrames(on); });
+                [this](bool on) { FSettings->MainForm().SetLogReadyFrames(on); });
     } else {
         // Without settings the log cannot be switched off.
         chkDoLoggong->setChecked(true);
         chkDoLoggong->setEnabled(false);
         chkReadyFrames->setEnabled(false);
     }
-    connect(btnClear, &QPushButton::clicked, &m_log, &TProgLog::Clear);
+    connect(btnClear, &QPushButton::clicked, &FLog, &TProgLog::Clear);
     connect(btnSave, &QPushButton::clicked, this, &TLogForm::Save);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -120,42 +120,42 @@ void TLogForm::closeEvent(QCloseEvent *event)
     // Closing hides: the lines stay for the next showing.
     QWidget::closeEvent(event);
     if (event->isAccepted())
-        emit closedByUser();
+        emit ClosedByUser();
 }
 
 void TLogForm::OnLineAdded(const QString &line)
 {
-    m_pending.append(line);
-    if (!m_flushTimer.isActive())
-        m_flushTimer.start();
+    FPending.append(line);
+    if (!FFlushTimer.isActive())
+        FFlushTimer.start();
 }
 
 void TLogForm::OnCleared()
 {
-    m_pending.clear();
-    m_flushTimer.stop();
+    FPending.clear();
+    FFlushTimer.stop();
     mmoLog->clear();
 }
 
 void TLogForm::Flush()
 {
-    m_flushTimer.stop();
-    if (m_pending.isEmpty())
+    FFlushTimer.stop();
+    if (FPending.isEmpty())
         return;
-    mmoLog->appendPlainText(m_pending.join(QLatin1Char('\n')));
-    m_pending.clear();
+    mmoLog->appendPlainText(FPending.join(QLatin1Char('\n')));
+    FPending.clear();
 }
 
 void TLogForm::Save()
 {
-    if (!m_dialogs)
+    if (!FDialogs)
         return;
-    const QString fileName = m_dialogs->SaveLogName(this);
+    const QString fileName = FDialogs->SaveLogName(this);
     if (fileName.isEmpty())
         return;
     QString error;
-    if (!m_log.SaveToFile(fileName, &error) && m_prompt)
-        m_prompt->Show(Prompt::Kind::Error, QStringLiteral("Ошибка"),
+    if (!FLog.SaveToFile(fileName, &error) && FPrompt)
+        FPrompt->Show(Prompt::Kind::Error, QStringLiteral("Ошибка"),
                        QStringLiteral("Не удалось сохранить лог в файл \"%1\": %2").arg(fileName, error));
 }
 

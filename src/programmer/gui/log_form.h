@@ -26,7 +26,7 @@ public:
     TLogForm(TProgLog &log, TProgSettings *settings, ProgrammerFileDialogs *dialogs,
              Prompt *prompt, QWidget *parent = nullptr);
 
-    void SetFileDialogs(ProgrammerFileDialogs *dialogs) { m_dialogs = dialogs; }
+    void SetFileDialogs(ProgrammerFileDialogs *dialogs) { FDialogs = dialogs; }
 
     // The lines shown, lines that arrived in the last moments included.
     QString Text();
@@ -42,7 +42,7 @@ public:
 
 signals:
     // The user closed the window; the programmer window releases its button.
-    void closedByUser();
+    void ClosedByUser();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -54,14 +54,14 @@ private:
     void Flush();
     void Save();
 
-    TProgLog &m_log;
-    TProgSettings *m_settings;
-    ProgrammerFileDialogs *m_dialogs;
-    Prompt *m_prompt;
+    TProgLog &FLog;
+    TProgSettings *FSettings;
+    ProgrammerFileDialogs *FDialogs;
+    Prompt *FPrompt;
     // Traffic comes a line per frame; drawing each one alone would make a
     // long transfer crawl, so lines are shown in small batches.
-    QStringList m_pending;
-    QTimer m_flushTimer;
+    QStringList FPending;
+    QTimer FFlushTimer;
 };
 
 } // namespace vrs

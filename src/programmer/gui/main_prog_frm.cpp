@@ -24,7 +24,7 @@
 
 namespace vrs {
 
-QString ProgrammerCaption(ProgrammerMode mode)
+QString ProgrammerCaption(TProgrammerMode mode)
 {
     switch (mode) {
     case pmReadConfig: return QStringLiteral("Считывание конфигурации");
@@ -34,7 +34,7 @@ QString ProgrammerCaption(ProgrammerMode mode)
     return QStringLiteral("Базовый программатор");
 }
 
-QString ProgrammerCommandText(ProgrammerMode mode)
+QString ProgrammerCommandText(TProgrammerMode mode)
 {
     // The underlined letters are those the window's other buttons and fields
     // leave free.
@@ -46,28 +46,28 @@ QString ProgrammerCommandText(ProgrammerMode mode)
     return QStringLiteral("О&бновить");
 }
 
-TMainProgFrm::TMainProgFrm(DeviceType type, ProgrammerMode mode, const QByteArray &document,
+TMainProgFrm::TMainProgFrm(TDeviceType type, TProgrammerMode mode, const QByteArray &document,
                            TProgSettings *settings, QWidget *parent)
     : QDialog(parent)
-    , m_mode(mode)
-    , m_settings(settings ? settings : TProgSettings::Instance())
-    , m_log(m_settings)
-    , m_ownPrompt(std::make_unique<MessageBoxPrompt>(this))
-    , m_ownDialogs(std::make_unique<StandardProgrammerFileDialogs>())
-    , m_dialogs(m_ownDialogs.get())
+    , FMode(mode)
+    , FSettings(settings ? settings : TProgSettings::Instance())
+    , FLog(FSettings)
+    , FOwnPrompt(std::make_unique<TMessageBoxPrompt>(this))
+    , FOwnDialogs(std::make_unique<TStandardProgrammerFileDialogs>())
+    , FDialogs(FOwnDialogs.get())
 {
     setObjectName(QStringLiteral("MainProgFrm"));
     setModal(true);
     setWindowTitle(ProgrammerCaption(mode));
-    m_prompt.SetTarget(m_ownPrompt.get());
+    FPrompt.SetTarget(FOwnPrompt.get());
 
     BuildControls();
-    m_logForm = new TLogForm(m_log, m_settings, m_dialogs, &m_prompt, this);
+    FLogForm = new TLogForm(FLog, FSettings, FDialogs, &FPrompt, this);
 
-    m_controller = std::make_unique<ProgrammerController>(type, mode, document, &m_prompt);
-    m_controller->SetLog(&m_log);
-    m_clock.start();
-    m_chooseBackup = [this](const QString &serial, const QList<BackupEntry> &backups) {
+    FController = std::make_unique<TProgrammerController>(type, mode, document, &FPrompt);
+    FController->SetLog(&FLog);
+    FClock.start();
+    FChooseBackup = [this](const QString &serial, const QList<TBackupEntry> &backups) {
         TfmBackupChoice choice(serial, backups, this);
         return choice.exec() == QDialog::Accepted ? choice.ChosenPath() : QString();
     };
@@ -79,31 +79,31 @@ TMainProgFrm::~TMainProgFrm()
 {
     // The controller reports its last disconnection to the log only: the
     // controls are on their way out.
-    m_controller->disconnect();
-    m_controller.reset();
-    delete m_logForm;
-    m_logForm = nullptr;
+    FController->disconnect();
+    FController.reset();
+    delete FLogForm;
+    FLogForm = nullptr;
 }
 
 void TMainProgFrm::BindController()
 {
-    ProgrammerController *c = m_controller.get();
-    connect(c, &ProgrammerController::statusChanged, this,
+    TProgrammerController *c = FController.get();
+    connect(c, &TProgrammerController::StatusChanged, this,
             [this](const QString &text) { statMain->showMessage(text); });
-    connect(c, &ProgrammerController::progressChanged, this, &TMainProgFrm::OnProgress);
-    connect(c, &ProgrammerController::serialNumberChanged, edtSerialNumber, &QLineEdit::setText);
-    connect(c, &ProgrammerController::controlsChanged, this, &TMainProgFrm::RefreshControlStates);
-    connect(c, &ProgrammerController::jobFinished, this, &TMainProgFrm::OnJobFinished);
+    connect(c, &TProgrammerController::ProgressChanged, this, &TMainProgFrm::OnProgress);
+    connect(c, &TProgrammerController::SerialNumberChanged, edtSerialNumber, &QLineEdit::setText);
+    connect(c, &TProgrammerController::ControlsChanged, this, &TMainProgFrm::RefreshControlStates);
+    connect(c, &TProgrammerController::JobFinished, this, &TMainProgFrm::OnJobFinished);
     // A device that went away may have taken its port with it.
-    connect(c, &ProgrammerController::linkLost, this, [this] {
+    connect(c, &TProgrammerController::LinkLost, this, [this] {
         RefreshComList();
         RefreshControlStates();
     });
 
-    connect(btnConnect, &QPushButton::clicked, c, &ProgrammerController::Connect);
-    connect(btnDisconnect, &QPushButton::clicked, c, &ProgrammerController::Disconnect);
+    connect(btnConnect, &QPushButton::clicked, c, &TProgrammerController::Connect);
+    connect(btnDisconnect, &QPushButton::clicked, c, &TProgrammerController::Disconnect);
     connect(btnCommand, &QPushButton::clicked, this, &TMainProgFrm::OnCommand);
-    connect(btnCancel, &QPushButton::clicked, c, &ProgrammerController::Cancel);
+    connect(btnCancel, &QPushButton::clicked, c, &TProgrammerController::Cancel);
     connect(cbbPort, &QComboBox::currentIndexChanged, this, &TMainProgFrm::OnPortChosen);
     connect(btnUpdateCom, &QToolButton::clicked, this, [this] {
         RefreshComList();
@@ -114,58 +114,58 @@ void TMainProgFrm::BindController()
         RefreshControlStates();
     });
     connect(btnLogView, &QToolButton::toggled, this, [this](bool on) {
-        m_logForm->setVisible(on);
+        FLogForm->setVisible(on);
         if (on)
-            m_logForm->raise();
+            FLogForm->raise();
     });
-    connect(m_logForm, &TLogForm::closedByUser, this, [this] { btnLogView->setChecked(false); });
+    connect(FLogForm, &TLogForm::ClosedByUser, this, [this] { btnLogView->setChecked(false); });
 }
 
 void TMainProgFrm::SetPrompt(Prompt *prompt)
 {
-    m_prompt.SetTarget(prompt ? prompt : m_ownPrompt.get());
+    FPrompt.SetTarget(prompt ? prompt : FOwnPrompt.get());
 }
 
 void TMainProgFrm::SetFileDialogs(ProgrammerFileDialogs *dialogs)
 {
-    m_dialogs = dialogs ? dialogs : m_ownDialogs.get();
-    m_logForm->SetFileDialogs(m_dialogs);
+    FDialogs = dialogs ? dialogs : FOwnDialogs.get();
+    FLogForm->SetFileDialogs(FDialogs);
 }
 
 void TMainProgFrm::ShowStatus(const QString &text)
 {
     statMain->showMessage(text);
-    m_log.WriteLog(text);
+    FLog.WriteLog(text);
 }
 
 void TMainProgFrm::RefreshComList()
 {
-    m_ports = RefreshPortList(cbShowAllPorts->isChecked());
+    FPorts = RefreshPortList(cbShowAllPorts->isChecked());
     {
         // The refresh picks the port itself; only the user's own choice is
         // remembered through the change handler.
         const QSignalBlocker blocker(cbbPort);
         cbbPort->clear();
-        cbbPort->addItems(m_ports.Labels());
-        cbbPort->setCurrentIndex(m_ports.selected);
+        cbbPort->addItems(FPorts.Labels());
+        cbbPort->setCurrentIndex(FPorts.selected);
     }
-    m_controller->SetPortName(m_ports.SelectedName());
-    if (m_ports.IsEmpty())
+    FController->SetPortName(FPorts.SelectedName());
+    if (FPorts.IsEmpty())
         ShowStatus(QString::fromUtf8(kNoPortsText));
 }
 
 QString TMainProgFrm::SelectedPortName() const
 {
     const int index = cbbPort->currentIndex();
-    if (index < 0 || size_t(index) >= m_ports.ports.size())
+    if (index < 0 || size_t(index) >= FPorts.ports.size())
         return QString();
-    return m_ports.ports[size_t(index)].name;
+    return FPorts.ports[size_t(index)].name;
 }
 
 void TMainProgFrm::OnPortChosen(int)
 {
     const QString name = SelectedPortName();
-    m_controller->SetPortName(name);
+    FController->SetPortName(name);
     // A port the user picked is the one to offer the next time the window opens.
     if (!name.isEmpty())
         SetRememberedPortName(name);
@@ -174,7 +174,7 @@ void TMainProgFrm::OnPortChosen(int)
 
 void TMainProgFrm::RefreshControlStates()
 {
-    const ProgrammerController &c = *m_controller;
+    const TProgrammerController &c = *FController;
     btnConnect->setEnabled(c.ConnectEnabled());
     btnDisconnect->setEnabled(c.DisconnectEnabled());
     btnCommand->setEnabled(c.CommandEnabled());
@@ -192,110 +192,110 @@ void TMainProgFrm::OnProgress(int minimum, int position, int maximum)
 {
     if (maximum <= minimum) {
         // An empty range would turn the bar into a busy indicator.
-        m_figures.Clear();
+        FFigures.Clear();
         pbMain->setRange(0, 100);
         pbMain->setValue(0);
         pbMain->setFormat(QStringLiteral("%p%"));
         return;
     }
-    m_figures.Update(qint64(position) - minimum, qint64(maximum) - minimum, m_clock.elapsed());
+    FFigures.Update(qint64(position) - minimum, qint64(maximum) - minimum, FClock.elapsed());
     pbMain->setRange(minimum, maximum);
     pbMain->setValue(qBound(minimum, position, maximum));
-    pbMain->setFormat(QStringLiteral("%p%  ") + m_figures.Text());
+    pbMain->setFormat(QStringLiteral("%p%  ") + FFigures.Text());
 }
 
 void TMainProgFrm::OnCommand()
 {
-    if (m_mode == pmFirmware)
+    if (FMode == pmFirmware)
         LoadFirmware();
-    else if (m_restore)
+    else if (FRestore)
         Restore();
-    else if (m_backup)
-        m_controller->RunBackup();
+    else if (FBackup)
+        FController->RunBackup();
     else
-        m_controller->RunTransfer();
+        FController->RunTransfer();
 }
 
-void TMainProgFrm::SetRestoreMode(const BackupStore &store)
+void TMainProgFrm::SetRestoreMode(const TBackupStore &store)
 {
-    m_restore = true;
-    m_backups = store;
-    m_controller->SetBackupStore(store);
-    m_controller->SetReplaceWholeSet(true);
+    FRestore = true;
+    FBackups = store;
+    FController->SetBackupStore(store);
+    FController->SetReplaceWholeSet(true);
     setWindowTitle(QStringLiteral("Восстановление конфигурации"));
     btnCommand->setText(QStringLiteral("Вос&становить"));
 }
 
-void TMainProgFrm::SetBackupMode(const BackupStore &store)
+void TMainProgFrm::SetBackupMode(const TBackupStore &store)
 {
-    m_backup = true;
-    m_controller->SetBackupStore(store);
+    FBackup = true;
+    FController->SetBackupStore(store);
     setWindowTitle(QStringLiteral("Резервная копия конфигурации"));
     btnCommand->setText(QStringLiteral("&Сохранить копию"));
 }
 
 void TMainProgFrm::Restore()
 {
-    const QString serial = m_controller->SerialNumber();
-    QList<BackupEntry> backups = m_backups.List(serial);
-    const QString path = m_chooseBackup(serial, backups);
+    const QString serial = FController->SerialNumber();
+    QList<TBackupEntry> backups = FBackups.List(serial);
+    const QString path = FChooseBackup(serial, backups);
     if (path.isEmpty())
         return;
-    JsonValue set;
+    TJsonValue set;
     QString error;
     if (!ReadConfigFile(path, &set, &error)) {
-        m_prompt.Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), error);
+        FPrompt.Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), error);
         return;
     }
     ShowStatus(QStringLiteral("Восстановление из резервной копии: ") + QDir::toNativeSeparators(path));
-    m_controller->SetDocument(PrintCompact(set), path);
-    m_controller->RunTransfer();
+    FController->SetDocument(PrintCompact(set), path);
+    FController->RunTransfer();
 }
 
 void TMainProgFrm::LoadFirmware()
 {
-    const QString folder = m_settings ? m_settings->MainForm().LastDir() : QString();
-    const QString fileName = m_dialogs->OpenFirmwareName(this, folder);
+    const QString folder = FSettings ? FSettings->MainForm().LastDir() : QString();
+    const QString fileName = FDialogs->OpenFirmwareName(this, folder);
     if (fileName.isEmpty())
         return;
-    if (m_settings)
-        m_settings->MainForm().SetLastDir(
+    if (FSettings)
+        FSettings->MainForm().SetLastDir(
             QDir::toNativeSeparators(QFileInfo(fileName).absolutePath()) + QDir::separator());
     QString error;
-    if (!m_controller->LoadFirmwareFile(fileName, &error))
-        m_prompt.Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), error);
+    if (!FController->LoadFirmwareFile(fileName, &error))
+        FPrompt.Show(Prompt::Kind::Error, QStringLiteral("Ошибка"), error);
 }
 
 void TMainProgFrm::OnJobFinished(bool success)
 {
     if (success) {
-        m_jobSucceeded = true;
-        m_jobDevice = {m_controller->PortName(), m_controller->SerialNumber()};
+        FJobSucceeded = true;
+        FJobDevice = {FController->PortName(), FController->SerialNumber()};
         // The bar stays full until the next job.
-        m_figures.Finish();
+        FFigures.Finish();
         pbMain->setRange(0, 1);
         pbMain->setValue(1);
-        pbMain->setFormat(m_figures.Text());
+        pbMain->setFormat(FFigures.Text());
     }
     // Closed from the event loop, not from inside the controller's job step.
     // A backup leaves the window open, its status line naming the file.
-    if (success && m_mode == pmReadConfig && !m_backup)
+    if (success && FMode == pmReadConfig && !FBackup)
         QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
 }
 
 QByteArray TMainProgFrm::Result() const
 {
     // Until the read has been checked the buffer holds the raw image.
-    if (m_mode != pmReadConfig || !m_jobSucceeded)
+    if (FMode != pmReadConfig || !FJobSucceeded)
         return QByteArray();
-    return m_controller->Result();
+    return FController->Result();
 }
 
 void TMainProgFrm::reject()
 {
     // Breaking off a write leaves the device with half an image.
-    if (m_controller->QueueBusy() && m_controller->IsReady() && m_mode != pmReadConfig
-        && !m_prompt.Ask(QStringLiteral("Предупреждение"),
+    if (FController->QueueBusy() && FController->IsReady() && FMode != pmReadConfig
+        && !FPrompt.Ask(QStringLiteral("Предупреждение"),
                          QStringLiteral("Операция с устройством не завершена.\r\n"
                                         "Прервать её и закрыть окно?")))
         return;
@@ -306,7 +306,7 @@ void TMainProgFrm::done(int result)
 {
     // The port is let go as soon as the window closes, not when the caller
     // gets round to freeing it.
-    m_controller->Disconnect();
+    FController->Disconnect();
     btnLogView->setChecked(false);
     QDialog::done(result);
 }
@@ -314,8 +314,8 @@ void TMainProgFrm::done(int result)
 void TMainProgFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
+    if (!FShown) {
+        FShown = true;
         NameControls(this);
         RefreshComList();
     }

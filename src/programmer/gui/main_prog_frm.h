@@ -28,14 +28,14 @@ class QToolButton;
 
 namespace vrs {
 
-class ProgrammerController;
+class TProgrammerController;
 class ProgrammerFileDialogs;
 class TLogForm;
 class TProgSettings;
 
 // The programmer window: one modal showing for one job (read configuration,
 // write configuration, firmware update).  It only shows and binds; the
-// connection and the job belong to its ProgrammerController.  The job's
+// connection and the job belong to its TProgrammerController.  The job's
 // 100 ms steps run on the controller's own timer.
 class TMainProgFrm : public QDialog {
     Q_OBJECT
@@ -43,14 +43,14 @@ public:
     // document: write mode only, the document's compact JSON (copied).
     // settings: for the log switch and the firmware folder; none means the
     // process-wide settings.
-    TMainProgFrm(DeviceType type, ProgrammerMode mode, const QByteArray &document,
+    TMainProgFrm(TDeviceType type, TProgrammerMode mode, const QByteArray &document,
                  TProgSettings *settings = nullptr, QWidget *parent = nullptr);
     // Disconnects first, as the Disconnect button does.
     ~TMainProgFrm() override;
 
-    ProgrammerController &Controller() { return *m_controller; }
-    TProgLog &Log() { return m_log; }
-    TLogForm *LogForm() const { return m_logForm; }
+    TProgrammerController &Controller() { return *FController; }
+    TProgLog &Log() { return FLog; }
+    TLogForm *LogForm() const { return FLogForm; }
 
     // Replaceable services; the defaults are message boxes over this window
     // and the toolkit's file dialogs.  The window does not own them.
@@ -60,15 +60,15 @@ public:
     // Write mode as a restore: the command button offers the connected
     // device's backups from the store, and the chosen set replaces the
     // device's whole set after a question naming both sets' members.
-    void SetRestoreMode(const BackupStore &store);
+    void SetRestoreMode(const TBackupStore &store);
     // Read mode as a backup on demand: the command button reads the device's
     // whole set, damaged or not, into the store; the window stays open and
     // says where the backup went.
-    void SetBackupMode(const BackupStore &store);
+    void SetBackupMode(const TBackupStore &store);
     // Picks one of a device's backups; the default is the choice dialog.
     // Empty: nothing chosen.
-    using BackupChooser = std::function<QString(const QString &serial, const QList<BackupEntry> &backups)>;
-    void SetBackupChooser(BackupChooser chooser) { m_chooseBackup = std::move(chooser); }
+    using BackupChooser = std::function<QString(const QString &serial, const QList<TBackupEntry> &backups)>;
+    void SetBackupChooser(BackupChooser chooser) { FChooseBackup = std::move(chooser); }
 
     // The status line, also written to the log.
     void ShowStatus(const QString &text);
@@ -79,11 +79,11 @@ public:
 
     // Whether the job of the mode has ended well; a read's text is then in
     // Result().
-    bool JobSucceeded() const { return m_jobSucceeded; }
+    bool JobSucceeded() const { return FJobSucceeded; }
     QByteArray Result() const;
     // The device the last job that ended well ran on, as it was when the job
     // ended: the serial number goes once the link is let go.
-    const TDeviceOrigin &JobDevice() const { return m_jobDevice; }
+    const TDeviceOrigin &JobDevice() const { return FJobDevice; }
 
     QTabWidget *pgcCon = nullptr;
     QWidget *tsCOM = nullptr;
@@ -119,30 +119,30 @@ private:
     void LoadFirmware();
     void Restore();
 
-    ProgrammerMode m_mode;
-    TProgSettings *m_settings;
+    TProgrammerMode FMode;
+    TProgSettings *FSettings;
     // Before the controller: it still logs while it disconnects on its way out.
-    TProgLog m_log;
-    PromptProxy m_prompt;
-    std::unique_ptr<Prompt> m_ownPrompt;
-    std::unique_ptr<ProgrammerFileDialogs> m_ownDialogs;
-    ProgrammerFileDialogs *m_dialogs = nullptr;
-    std::unique_ptr<ProgrammerController> m_controller;
-    TLogForm *m_logForm = nullptr;
-    PortList m_ports;
-    bool m_shown = false;
-    bool m_jobSucceeded = false;
-    TDeviceOrigin m_jobDevice;
-    bool m_restore = false;
-    bool m_backup = false;
-    BackupStore m_backups;
-    BackupChooser m_chooseBackup;
-    TransferProgress m_figures;
-    QElapsedTimer m_clock;
+    TProgLog FLog;
+    TPromptProxy FPrompt;
+    std::unique_ptr<Prompt> FOwnPrompt;
+    std::unique_ptr<ProgrammerFileDialogs> FOwnDialogs;
+    ProgrammerFileDialogs *FDialogs = nullptr;
+    std::unique_ptr<TProgrammerController> FController;
+    TLogForm *FLogForm = nullptr;
+    TPortList FPorts;
+    bool FShown = false;
+    bool FJobSucceeded = false;
+    TDeviceOrigin FJobDevice;
+    bool FRestore = false;
+    bool FBackup = false;
+    TBackupStore FBackups;
+    BackupChooser FChooseBackup;
+    TTransferProgress FFigures;
+    QElapsedTimer FClock;
 };
 
 // Caption and command button text (with its mnemonic mark) of a mode.
-QString ProgrammerCaption(ProgrammerMode mode);
-QString ProgrammerCommandText(ProgrammerMode mode);
+QString ProgrammerCaption(TProgrammerMode mode);
+QString ProgrammerCommandText(TProgrammerMode mode);
 
 } // namespace vrs

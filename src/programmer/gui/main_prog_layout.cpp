@@ -70,7 +70,7 @@ void TMainProgFrm::BuildControls()
     btnLogView->setCheckable(true);
     btnLogView->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     SetHint(btnLogView, QStringLiteral("Показать лог"));
-    btnCommand = Named(new QPushButton(ProgrammerCommandText(m_mode), gbDirect), "btnCommand");
+    btnCommand = Named(new QPushButton(ProgrammerCommandText(FMode), gbDirect), "btnCommand");
     btnCommand->setMinimumWidth(100);
     btnCancel = Named(new QPushButton(QStringLiteral("Отм&ена"), gbDirect), "btnCancel");
     SetHint(btnCancel, QStringLiteral("Остановить задание после текущего блока данных"));

@@ -30,7 +30,7 @@ QString RunDialog(QFileDialog &dialog)
 
 } // namespace
 
-QString StandardProgrammerFileDialogs::OpenFirmwareName(QWidget *parent, const QString &initialFolder)
+QString TStandardProgrammerFileDialogs::OpenFirmwareName(QWidget *parent, const QString &initialFolder)
 {
     QFileDialog dialog(parent, FirmwareDialogTitle(), initialFolder, FirmwareFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -39,7 +39,7 @@ QString StandardProgrammerFileDialogs::OpenFirmwareName(QWidget *parent, const Q
     return RunDialog(dialog);
 }
 
-QString StandardProgrammerFileDialogs::SaveLogName(QWidget *parent)
+QString TStandardProgrammerFileDialogs::SaveLogName(QWidget *parent)
 {
     QFileDialog dialog(parent, QString(), QString(), LogFileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);

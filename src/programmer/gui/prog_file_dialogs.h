@@ -18,7 +18,7 @@ public:
 };
 
 // The toolkit's own dialogs.
-class StandardProgrammerFileDialogs : public ProgrammerFileDialogs {
+class TStandardProgrammerFileDialogs : public ProgrammerFileDialogs {
 public:
     QString OpenFirmwareName(QWidget *parent, const QString &initialFolder) override;
     QString SaveLogName(QWidget *parent) override;

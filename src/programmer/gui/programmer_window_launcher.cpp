@@ -10,55 +10,55 @@
 
 namespace vrs {
 
-ProgrammerWindowLauncher::ProgrammerWindowLauncher(QWidget *owner, const TSettings *settings)
-    : m_owner(owner), m_settings(settings)
+TProgrammerWindowLauncher::TProgrammerWindowLauncher(QWidget *owner, const TSettings *settings)
+    : FOwner(owner), FSettings(settings)
 {
 }
 
-std::optional<QByteArray> ProgrammerWindowLauncher::Run(DeviceType type, ProgrammerMode mode,
+std::optional<QByteArray> TProgrammerWindowLauncher::Run(TDeviceType type, TProgrammerMode mode,
                                                         const QByteArray &compactJson)
 {
-    TMainProgFrm window(type, mode, compactJson, nullptr, m_owner);
+    TMainProgFrm window(type, mode, compactJson, nullptr, FOwner);
     Show(window);
     if (mode != pmReadConfig || !window.JobSucceeded() || window.Result().isEmpty())
         return std::nullopt;
-    m_lastRead = window.JobDevice();
+    FLastRead = window.JobDevice();
     return window.Result();
 }
 
-bool ProgrammerWindowLauncher::Backup()
+bool TProgrammerWindowLauncher::Backup()
 {
-    TMainProgFrm window(dtNone, pmReadConfig, QByteArray(), nullptr, m_owner);
-    window.SetBackupMode(BackupStore());
+    TMainProgFrm window(dtNone, pmReadConfig, QByteArray(), nullptr, FOwner);
+    window.SetBackupMode(TBackupStore());
     Show(window);
     return window.JobSucceeded();
 }
 
-bool ProgrammerWindowLauncher::Restore()
+bool TProgrammerWindowLauncher::Restore()
 {
-    TMainProgFrm window(dtNone, pmWriteConfig, QByteArray(), nullptr, m_owner);
-    window.SetRestoreMode(BackupStore());
+    TMainProgFrm window(dtNone, pmWriteConfig, QByteArray(), nullptr, FOwner);
+    window.SetRestoreMode(TBackupStore());
     Show(window);
     return window.JobSucceeded();
 }
 
-void ProgrammerWindowLauncher::Show(TMainProgFrm &window)
+void TProgrammerWindowLauncher::Show(TMainProgFrm &window)
 {
-    ProgrammerController::Timing timing = window.Controller().GetTiming();
-    if (m_settings) {
-        timing.connectTries = qMax(1, int(m_settings->ComConnectTryCount()));
-        timing.connectDelayMs = int(m_settings->ComIntervalDelay());
+    TProgrammerController::TTiming timing = window.Controller().GetTiming();
+    if (FSettings) {
+        timing.connectTries = qMax(1, int(FSettings->ComConnectTryCount()));
+        timing.connectDelayMs = int(FSettings->ComIntervalDelay());
     }
     window.Controller().SetTiming(timing);
     std::unique_ptr<TJobRecorder> recorder;
-    if (m_journal) {
-        recorder = std::make_unique<TJobRecorder>(window.Controller(), *m_journal);
-        QObject::connect(recorder.get(), &TJobRecorder::lastWork, &window, &TMainProgFrm::ShowStatus);
-        for (auto signal : {&TJournal::warning, &TJournal::serverProblem, &TJournal::serverBack})
-            QObject::connect(m_journal, signal, &window, &TMainProgFrm::ShowStatus);
+    if (FJournal) {
+        recorder = std::make_unique<TJobRecorder>(window.Controller(), *FJournal);
+        QObject::connect(recorder.get(), &TJobRecorder::LastWork, &window, &TMainProgFrm::ShowStatus);
+        for (auto signal : {&TJournal::Warning, &TJournal::ServerAway, &TJournal::ServerBack})
+            QObject::connect(FJournal, signal, &window, &TMainProgFrm::ShowStatus);
     }
-    if (m_hook)
-        m_hook(window);
+    if (FHook)
+        FHook(window);
     window.exec();
 }
 

@@ -18,16 +18,16 @@ constexpr int kMaxPortColumns = 4;
 
 // The document has no switch of its own for the two features: the device
 // takes each as on when its object is there.
-QString ShowPresent(const JsonValue *value)
+QString ShowPresent(const TJsonValue *value)
 {
     return value ? YesText() : NoText();
 }
 
-TTable Ports(const JsonValue &root)
+TTable Ports(const TJsonValue &root)
 {
     TTable table;
-    const JsonValue *ntrv = ValueAt(root, QStringLiteral("ntrv"));
-    const TNtrvWiring wiring = NtrvWiringOf(ntrv ? *ntrv : JsonValue());
+    const TJsonValue *ntrv = ValueAt(root, QStringLiteral("ntrv"));
+    const TNtrvWiring wiring = NtrvWiringOf(ntrv ? *ntrv : TJsonValue());
     const int columns = std::clamp((wiring.Ports + kPortsPerColumn - 1) / kPortsPerColumn, 1, kMaxPortColumns);
     for (int c = 0; c < columns; ++c) {
         table.Columns << QStringLiteral("Порт") << QStringLiteral("Выход");
@@ -90,12 +90,12 @@ const std::vector<TPageSpec> &Pages()
 
 } // namespace
 
-void AddNtrvValues(const JsonValue &root, TReportContent &out)
+void AddNtrvValues(const TJsonValue &root, TReportContent &out)
 {
     AddPages(root, Pages(), out);
 }
 
-void AddNtrvPictures(const JsonValue &root, TReportContent &out)
+void AddNtrvPictures(const TJsonValue &root, TReportContent &out)
 {
     AddWiringPicture(root, out);
 }

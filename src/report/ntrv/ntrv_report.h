@@ -8,7 +8,7 @@ class TReportContent;
 
 // An NTRV-3 configuration: the three pages of its window, then the wiring
 // diagram.
-void AddNtrvValues(const JsonValue &root, TReportContent &out);
-void AddNtrvPictures(const JsonValue &root, TReportContent &out);
+void AddNtrvValues(const TJsonValue &root, TReportContent &out);
+void AddNtrvPictures(const TJsonValue &root, TReportContent &out);
 
 } // namespace vrs::report

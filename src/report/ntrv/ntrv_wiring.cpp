@@ -13,13 +13,13 @@ constexpr quint64 kUnwired = 255;
 
 } // namespace
 
-TNtrvWiring NtrvWiringOf(const JsonValue &ntrv)
+TNtrvWiring NtrvWiringOf(const TJsonValue &ntrv)
 {
     TNtrvWiring wiring;
     // Counts are bytes on the device.
     wiring.Controllers = int(IntegerOf(Member(&ntrv, "vrs_count")).value_or(1) & 0xFF);
     wiring.Ports = int(IntegerOf(Member(&ntrv, "output_count")).value_or(8) & 0xFF);
-    for (const JsonValue &entry : ElementsOf(Member(&ntrv, "table"))) {
+    for (const TJsonValue &entry : ElementsOf(Member(&ntrv, "table"))) {
         const std::optional<qint64> block = IntegerOf(Member(&entry, "block"));
         const std::optional<qint64> output = IntegerOf(Member(&entry, "k_out"));
         const std::optional<qint64> port = IntegerOf(Member(&entry, "d_out"));

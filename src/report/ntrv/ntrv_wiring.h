@@ -18,7 +18,7 @@ struct TNtrvWiring {
     std::map<int, int> Wires;
 };
 
-TNtrvWiring NtrvWiringOf(const JsonValue &ntrv);
+TNtrvWiring NtrvWiringOf(const TJsonValue &ntrv);
 
 // Controller (1…) and output (1…32) of an output counted over all.
 inline int NtrvController(int channel)

@@ -254,9 +254,9 @@ private:
 
 } // namespace
 
-void AddWiringPicture(const JsonValue &root, TReportContent &out)
+void AddWiringPicture(const TJsonValue &root, TReportContent &out)
 {
-    const JsonValue *ntrv = ValueAt(root, QStringLiteral("ntrv"));
+    const TJsonValue *ntrv = ValueAt(root, QStringLiteral("ntrv"));
     if (!ntrv || !ntrv->isObject())
         return;
     out.SubHeading(QStringLiteral("Схема подключения портов"));

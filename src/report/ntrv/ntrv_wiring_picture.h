@@ -10,6 +10,6 @@ class TReportContent;
 // each controller's 32 outputs in columns of eight with their lamp colours
 // on the other, a line from every wired port to its output.  Ports and
 // outputs without a line are drawn as free.
-void AddWiringPicture(const JsonValue &root, TReportContent &out);
+void AddWiringPicture(const TJsonValue &root, TReportContent &out);
 
 } // namespace vrs::report

@@ -41,18 +41,18 @@ struct TChannel {
     std::vector<TRegistration> Servers;
 };
 
-TChannel ChannelOf(const JsonValue &asudd, const char *key, const QString &name)
+TChannel ChannelOf(const TJsonValue &asudd, const char *key, const QString &name)
 {
-    const JsonValue *channel = Member(&asudd, key);
-    const JsonValue *server = Member(channel, "server");
-    const JsonValue *url = Member(server, "url");
+    const TJsonValue *channel = Member(&asudd, key);
+    const TJsonValue *server = Member(channel, "server");
+    const TJsonValue *url = Member(server, "url");
     TChannel c;
     c.Name = name;
     c.Used = FlagOf(Member(channel, "en"));
     c.Priority = IntegerOf(Member(channel, "prior")).value_or(0) > 0;
     c.Server = QStringLiteral("%1:%2").arg(ShowServerAddress(url), ShowServerPort(url));
     c.Fixed = FlagOf(Member(server, "fix"));
-    for (const JsonValue &reg : ElementsOf(Member(channel, "regs")))
+    for (const TJsonValue &reg : ElementsOf(Member(channel, "regs")))
         c.Servers.push_back({QStringLiteral("%1:%2   %3")
                                  .arg(ShowText(Member(&reg, "ip")), ShowNumber(Member(&reg, "port")),
                                       ShowText(Member(&reg, "script")))});
@@ -192,9 +192,9 @@ private:
 
 } // namespace
 
-void AddChannelsPicture(const JsonValue &root, TReportContent &out)
+void AddChannelsPicture(const TJsonValue &root, TReportContent &out)
 {
-    const JsonValue *asudd = ValueAt(root, QStringLiteral("asudd"));
+    const TJsonValue *asudd = ValueAt(root, QStringLiteral("asudd"));
     if (!asudd || !asudd->isObject())
         return;
     out.SubHeading(QStringLiteral("Каналы связи"));

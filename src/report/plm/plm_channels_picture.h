@@ -9,6 +9,6 @@ class TReportContent;
 // The two channels of a PLM-3 configuration as a picture: the module, each
 // channel (used or not, the priority one marked), its server and the
 // registration servers it asks for the server's address.
-void AddChannelsPicture(const JsonValue &root, TReportContent &out);
+void AddChannelsPicture(const TJsonValue &root, TReportContent &out);
 
 } // namespace vrs::report

@@ -131,27 +131,27 @@ private:
     std::vector<TCard> FCards;
 };
 
-QString BodTitle(const JsonValue &bod)
+QString BodTitle(const TJsonValue &bod)
 {
     return QStringLiteral("БОД %1: %2")
         .arg(ShowNumber(Member(&bod, "num")), PlmNameText(TextOf(Member(&bod, "name"))));
 }
 
-std::vector<TCard> Cards(const JsonValue &det)
+std::vector<TCard> Cards(const TJsonValue &det)
 {
-    const std::vector<JsonValue> &dirs = ElementsOf(Member(&det, "dirs"));
-    const std::vector<JsonValue> &bods = ElementsOf(Member(&det, "bods"));
+    const std::vector<TJsonValue> &dirs = ElementsOf(Member(&det, "dirs"));
+    const std::vector<TJsonValue> &bods = ElementsOf(Member(&det, "bods"));
     std::vector<TCard> cards(dirs.size() + 1);
     for (size_t d = 0; d < dirs.size(); ++d)
         cards[d].Title = QStringLiteral("%1. %2").arg(d + 1).arg(PlmNameText(TextOf(Member(&dirs[d], "name"))));
     TCard &apart = cards.back();
     apart.Title = QStringLiteral("Без направления");
     apart.Apart = true;
-    for (const JsonValue &bod : bods) {
+    for (const TJsonValue &bod : bods) {
         // Each card gets the BOD once, with its sensors bound there.
         std::vector<TBodEntry> entries(cards.size());
-        const std::vector<JsonValue> &lanes = ElementsOf(Member(&bod, "lanes"));
-        for (const JsonValue &lane : lanes) {
+        const std::vector<TJsonValue> &lanes = ElementsOf(Member(&bod, "lanes"));
+        for (const TJsonValue &lane : lanes) {
             const qint64 dir = IntegerOf(Member(&lane, "dir")).value_or(0);
             const size_t card = dir >= 1 && dir <= qint64(dirs.size()) ? size_t(dir - 1) : cards.size() - 1;
             entries[card].Sensors.push_back(ShowNumber(Member(&lane, "num")));
@@ -173,9 +173,9 @@ std::vector<TCard> Cards(const JsonValue &det)
 
 } // namespace
 
-void AddDetectorPicture(const JsonValue &root, TReportContent &out)
+void AddDetectorPicture(const TJsonValue &root, TReportContent &out)
 {
-    const JsonValue *det = ValueAt(root, QStringLiteral("asudd.det"));
+    const TJsonValue *det = ValueAt(root, QStringLiteral("asudd.det"));
     if (!det || !det->isObject())
         return;
     out.SubHeading(QStringLiteral("Контроллер датчиков"),

@@ -10,6 +10,6 @@ class TReportContent;
 // each direction holding the BODs and sensors bound to it, the sensors bound
 // to none on a card apart.  One picture per row of cards, so that pages
 // break between rows.
-void AddDetectorPicture(const JsonValue &root, TReportContent &out);
+void AddDetectorPicture(const TJsonValue &root, TReportContent &out);
 
 } // namespace vrs::report

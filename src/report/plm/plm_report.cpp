@@ -10,7 +10,7 @@ namespace vrs::report {
 
 namespace {
 
-QString ShowTimeSource(const JsonValue *value)
+QString ShowTimeSource(const TJsonValue *value)
 {
     switch (IntegerOf(value).value_or(-1)) {
     case 0: return QStringLiteral("Узел связи");
@@ -20,7 +20,7 @@ QString ShowTimeSource(const JsonValue *value)
 }
 
 // The option pair of the two channels' priority flags.
-QString ShowPriority(const JsonValue *asudd)
+QString ShowPriority(const TJsonValue *asudd)
 {
     if (IntegerOf(Member(Member(asudd, "eth"), "prior")).value_or(0) > 0)
         return QStringLiteral("Ethernet");
@@ -29,29 +29,29 @@ QString ShowPriority(const JsonValue *asudd)
     return QStringLiteral("не выбран");
 }
 
-TTable RegServers(const JsonValue &root, const char *path)
+TTable RegServers(const TJsonValue &root, const char *path)
 {
     TTable table;
     table.Columns = QStringList{QStringLiteral("IP"), QStringLiteral("Порт"), QStringLiteral("URL запроса")};
     table.Widths = {0.24, 0.12, 0.64};
     table.EmptyText = QStringLiteral("Серверов регистрации нет");
-    for (const JsonValue &server : ElementsOf(ValueAt(root, QString::fromLatin1(path))))
+    for (const TJsonValue &server : ElementsOf(ValueAt(root, QString::fromLatin1(path))))
         table.Rows.push_back({{ShowText(Member(&server, "ip")), ShowNumber(Member(&server, "port")),
                                ShowText(Member(&server, "script"))}});
     return table;
 }
 
-TTable GprsServers(const JsonValue &root)
+TTable GprsServers(const TJsonValue &root)
 {
     return RegServers(root, "asudd.gprs.regs");
 }
 
-TTable EthernetServers(const JsonValue &root)
+TTable EthernetServers(const TJsonValue &root)
 {
     return RegServers(root, "asudd.eth.regs");
 }
 
-TTable Identifiers(const JsonValue &root)
+TTable Identifiers(const TJsonValue &root)
 {
     static const std::vector<TIdentifierRow> rows = {
         {"Собственный ID", "ПЛМ", "asudd.id"},
@@ -63,28 +63,28 @@ TTable Identifiers(const JsonValue &root)
     return IdentifierTable(root, rows, THexStyle::TwoDigits);
 }
 
-TTable Directions(const JsonValue &root)
+TTable Directions(const TJsonValue &root)
 {
     TTable table;
     table.Columns = QStringList{QStringLiteral("#"), QStringLiteral("Название")};
     table.Widths = {0.1, 0.9};
     table.EmptyText = QStringLiteral("Направлений нет");
-    const std::vector<JsonValue> &dirs = ElementsOf(ValueAt(root, QStringLiteral("asudd.det.dirs")));
+    const std::vector<TJsonValue> &dirs = ElementsOf(ValueAt(root, QStringLiteral("asudd.det.dirs")));
     for (size_t i = 0; i < dirs.size(); ++i)
         table.Rows.push_back({{QString::number(i + 1), PlmNameText(TextOf(Member(&dirs[i], "name")))}});
     return table;
 }
 
-TTable Blocks(const JsonValue &root)
+TTable Blocks(const TJsonValue &root)
 {
     TTable table;
     table.Columns = QStringList{QStringLiteral("Идентификатор"), QStringLiteral("Название / Направление")};
     table.Widths = {0.25, 0.75};
     table.EmptyText = QStringLiteral("БОД нет");
-    const std::vector<JsonValue> &dirs = ElementsOf(ValueAt(root, QStringLiteral("asudd.det.dirs")));
-    for (const JsonValue &bod : ElementsOf(ValueAt(root, QStringLiteral("asudd.det.bods")))) {
+    const std::vector<TJsonValue> &dirs = ElementsOf(ValueAt(root, QStringLiteral("asudd.det.dirs")));
+    for (const TJsonValue &bod : ElementsOf(ValueAt(root, QStringLiteral("asudd.det.bods")))) {
         table.Rows.push_back({{ShowNumber(Member(&bod, "num")), PlmNameText(TextOf(Member(&bod, "name")))}});
-        for (const JsonValue &lane : ElementsOf(Member(&bod, "lanes"))) {
+        for (const TJsonValue &lane : ElementsOf(Member(&bod, "lanes"))) {
             const qint64 dir = IntegerOf(Member(&lane, "dir")).value_or(0);
             const bool bound = dir >= 1 && dir <= qint64(dirs.size());
             const QString direction =
@@ -179,12 +179,12 @@ QString PlmNameText(const QString &name)
     return name.isEmpty() ? QStringLiteral("[нет]") : name;
 }
 
-void AddPlmValues(const JsonValue &root, TReportContent &out)
+void AddPlmValues(const TJsonValue &root, TReportContent &out)
 {
     AddPages(root, Pages(), out);
 }
 
-void AddPlmPictures(const JsonValue &root, TReportContent &out)
+void AddPlmPictures(const TJsonValue &root, TReportContent &out)
 {
     AddDetectorPicture(root, out);
     AddChannelsPicture(root, out);

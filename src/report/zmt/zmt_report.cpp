@@ -8,7 +8,7 @@ namespace vrs::report {
 
 namespace {
 
-TTable Identifiers(const JsonValue &root)
+TTable Identifiers(const TJsonValue &root)
 {
     static const std::vector<TIdentifierRow> rows = {
         {"Собственный ID", "ЗМТ", "whmeter.id"},
@@ -37,7 +37,7 @@ const std::vector<TPageSpec> &Pages()
 
 } // namespace
 
-void AddZmtValues(const JsonValue &root, TReportContent &out)
+void AddZmtValues(const TJsonValue &root, TReportContent &out)
 {
     AddPages(root, Pages(), out);
 }

@@ -8,6 +8,6 @@ class TReportContent;
 
 // A ZMT configuration: its window's fields and the identifier tree, which is
 // picture enough.
-void AddZmtValues(const JsonValue &root, TReportContent &out);
+void AddZmtValues(const TJsonValue &root, TReportContent &out);
 
 } // namespace vrs::report

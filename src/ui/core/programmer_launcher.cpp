@@ -4,27 +4,27 @@
 
 namespace vrs {
 
-void UnavailableProgrammerLauncher::SayUnavailable()
+void TUnavailableProgrammerLauncher::SayUnavailable()
 {
     FPrompt().Show(Prompt::Kind::Information, QStringLiteral("Программатор"),
                  QStringLiteral("Программатор в этой сборке недоступен: обмен с устройством "
                                 "не выполнялся."));
 }
 
-std::optional<QByteArray> UnavailableProgrammerLauncher::Run(DeviceType, ProgrammerMode,
+std::optional<QByteArray> TUnavailableProgrammerLauncher::Run(TDeviceType, TProgrammerMode,
                                                              const QByteArray &)
 {
     SayUnavailable();
     return std::nullopt;
 }
 
-bool UnavailableProgrammerLauncher::Backup()
+bool TUnavailableProgrammerLauncher::Backup()
 {
     SayUnavailable();
     return false;
 }
 
-bool UnavailableProgrammerLauncher::Restore()
+bool TUnavailableProgrammerLauncher::Restore()
 {
     SayUnavailable();
     return false;

@@ -26,7 +26,7 @@ struct TDeviceOrigin {
 class ProgrammerLauncher {
 public:
     virtual ~ProgrammerLauncher() = default;
-    virtual std::optional<QByteArray> Run(DeviceType type, ProgrammerMode mode,
+    virtual std::optional<QByteArray> Run(TDeviceType type, TProgrammerMode mode,
                                           const QByteArray &compactJson) = 0;
     // Keeps the connected device's whole set in its backups folder.
     // Returns whether it was kept.
@@ -40,13 +40,13 @@ public:
 };
 
 // Stands in while this build has no programmer: says so and transfers nothing.
-class UnavailableProgrammerLauncher : public ProgrammerLauncher {
+class TUnavailableProgrammerLauncher : public ProgrammerLauncher {
 public:
     // The prompt is asked for at each run: the window may replace it.
-    explicit UnavailableProgrammerLauncher(std::function<Prompt &()> prompt)
+    explicit TUnavailableProgrammerLauncher(std::function<Prompt &()> prompt)
         : FPrompt(std::move(prompt)) {}
 
-    std::optional<QByteArray> Run(DeviceType type, ProgrammerMode mode,
+    std::optional<QByteArray> Run(TDeviceType type, TProgrammerMode mode,
                                   const QByteArray &compactJson) override;
     bool Backup() override;
     bool Restore() override;

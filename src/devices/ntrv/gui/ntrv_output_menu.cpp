@@ -7,12 +7,12 @@ namespace {
 // Each controller's outputs are laid out eight to a column.
 constexpr int kOutputsPerColumn = 8;
 
-int PictureOf(NtrvLamp lamp)
+int PictureOf(TNtrvLamp lamp)
 {
     switch (lamp) {
-    case NtrvLamp::Red: return TNtrvMenuItem::RedLamp;
-    case NtrvLamp::Yellow: return TNtrvMenuItem::YellowLamp;
-    case NtrvLamp::Green: break;
+    case TNtrvLamp::Red: return TNtrvMenuItem::RedLamp;
+    case TNtrvLamp::Yellow: return TNtrvMenuItem::YellowLamp;
+    case TNtrvLamp::Green: break;
     }
     return TNtrvMenuItem::GreenLamp;
 }
@@ -24,7 +24,7 @@ QString TNtrvOutputMenu::NoneCaption()
     return QStringLiteral("[Нет]");
 }
 
-void TNtrvOutputMenu::Rebuild(const NtrvDevice &device)
+void TNtrvOutputMenu::Rebuild(const TNtrvDevice &device)
 {
     FItems.clear();
     FControllerCount = device.ControllerCount();
@@ -50,7 +50,7 @@ void TNtrvOutputMenu::Rebuild(const NtrvDevice &device)
             output.Kind = TNtrvMenuItem::ItemKind::Output;
             output.Caption = names[i];
             output.Tag = ++tag;
-            output.Picture = PictureOf(NtrvDevice::OutputLamp(i));
+            output.Picture = PictureOf(TNtrvDevice::OutputLamp(i));
             output.ColumnBreak = i % kOutputsPerColumn == 0;
             controller.Outputs.append(output);
         }
@@ -75,7 +75,7 @@ const TNtrvMenuItem *TNtrvOutputMenu::FindOutput(int tag, int *controller) const
 
 QString TNtrvOutputMenu::WiringText(int c) const
 {
-    if (c == NtrvDevice::kUnwired)
+    if (c == TNtrvDevice::kUnwired)
         return QString();
     int controller = 0;
     const TNtrvMenuItem *output = FindOutput(c + 1, &controller);

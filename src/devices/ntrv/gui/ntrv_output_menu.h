@@ -30,10 +30,10 @@ struct TNtrvMenuItem {
 class TNtrvOutputMenu {
 public:
     TNtrvOutputMenu() = default;
-    explicit TNtrvOutputMenu(const NtrvDevice &device) { Rebuild(device); }
+    explicit TNtrvOutputMenu(const TNtrvDevice &device) { Rebuild(device); }
 
     // Called whenever the controller count or the port count changes.
-    void Rebuild(const NtrvDevice &device);
+    void Rebuild(const TNtrvDevice &device);
 
     const QList<TNtrvMenuItem> &Items() const { return FItems; }
     // The output with the tag, or nothing.
@@ -45,7 +45,7 @@ public:
     QString WiringText(int c) const;
 
     // An output may be chosen for a port unless some port already watches it.
-    static bool OutputFree(const NtrvDevice &device, int tag)
+    static bool OutputFree(const TNtrvDevice &device, int tag)
     {
         return device.PortOfChannel(tag - 1) < 0;
     }

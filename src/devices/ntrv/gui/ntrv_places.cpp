@@ -24,12 +24,12 @@ const std::vector<TPlaceEntry> kPlaces = {
 
 } // namespace
 
-std::optional<JsonValue> TfmConfNTRV::CheckedContent() const
+std::optional<TJsonValue> TfmConfNTRV::CheckedContent() const
 {
-    std::optional<JsonValue> root = Content();
+    std::optional<TJsonValue> root = Content();
     // The file keeps the Ethernet and server settings with their switches
     // off; what is switched off is not the device's business.
-    if (JsonValue *ntrv = root ? root->find(QStringLiteral("ntrv")) : nullptr) {
+    if (TJsonValue *ntrv = root ? root->find(QStringLiteral("ntrv")) : nullptr) {
         if (!cbEthernet->isChecked())
             ntrv->remove(QStringLiteral("eth"));
         if (!cbServer->isChecked())
@@ -46,12 +46,12 @@ bool TfmConfNTRV::ShowPlace(const TFinding &finding)
         return false;
     if (!rows.isEmpty()) {
         // From the entry of the wiring table to its port's row.
-        const std::optional<JsonValue> root = Content();
-        const JsonValue *table = root ? root->find(QStringLiteral("ntrv")) : nullptr;
+        const std::optional<TJsonValue> root = Content();
+        const TJsonValue *table = root ? root->find(QStringLiteral("ntrv")) : nullptr;
         table = table ? table->find(QStringLiteral("table")) : nullptr;
         if (!table || !table->isArray() || size_t(rows.first()) >= table->size())
             return false;
-        const JsonValue *port = table->items()[size_t(rows.first())].find(QStringLiteral("d_out"));
+        const TJsonValue *port = table->items()[size_t(rows.first())].find(QStringLiteral("d_out"));
         if (!port || !port->isNumber())
             return false;
         rows = {int(port->number()) - 1};

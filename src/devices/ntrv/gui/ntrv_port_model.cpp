@@ -5,14 +5,14 @@
 
 namespace vrs {
 
-TNtrvPortModel::TNtrvPortModel(NtrvDevice &device, const TNtrvOutputMenu &menu, QObject *parent)
+TNtrvPortModel::TNtrvPortModel(TNtrvDevice &device, const TNtrvOutputMenu &menu, QObject *parent)
     : QAbstractTableModel(parent), FDevice(device), FMenu(menu)
 {
 }
 
 int TNtrvPortModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : qMin(FDevice.PortCount(), int(NtrvDevice::kMaxPorts));
+    return parent.isValid() ? 0 : qMin(FDevice.PortCount(), int(TNtrvDevice::kMaxPorts));
 }
 
 int TNtrvPortModel::columnCount(const QModelIndex &parent) const
@@ -68,10 +68,10 @@ bool TNtrvPortModel::setData(const QModelIndex &index, const QVariant &value, in
         return false;
     // Only channels of the controllers present are offered; anything else
     // would be written to the file as an output no menu can show.
-    const bool unwire = c < 0 || c == NtrvDevice::kUnwired;
+    const bool unwire = c < 0 || c == TNtrvDevice::kUnwired;
     if (!unwire && c >= FDevice.ChannelCount())
         return false;
-    FDevice.SetWire(index.row(), unwire ? NtrvDevice::kUnwired : quint8(c));
+    FDevice.SetWire(index.row(), unwire ? TNtrvDevice::kUnwired : quint8(c));
     const QModelIndex first = this->index(index.row(), PortColumn);
     const QModelIndex last = this->index(index.row(), OutputColumn);
     emit dataChanged(first, last, {Qt::DisplayRole, Qt::AccessibleTextRole, ChannelRole});

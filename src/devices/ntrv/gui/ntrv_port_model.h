@@ -4,7 +4,7 @@
 
 namespace vrs {
 
-class NtrvDevice;
+class TNtrvDevice;
 class TNtrvOutputMenu;
 
 // The port grid over a device: one row per port in use, the port number and
@@ -13,12 +13,12 @@ class TNtrvPortModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { PortColumn, OutputColumn, ColumnCount };
-    // The channel a port watches (NtrvDevice::kUnwired for none); also how
+    // The channel a port watches (TNtrvDevice::kUnwired for none); also how
     // setData wires a port.
     static constexpr int ChannelRole = Qt::UserRole + 1;
 
     // Both must outlive the model.
-    TNtrvPortModel(NtrvDevice &device, const TNtrvOutputMenu &menu, QObject *parent = nullptr);
+    TNtrvPortModel(TNtrvDevice &device, const TNtrvOutputMenu &menu, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -34,7 +34,7 @@ public:
     void Refresh();
 
 private:
-    NtrvDevice &FDevice;
+    TNtrvDevice &FDevice;
     const TNtrvOutputMenu &FMenu;
 };
 

@@ -28,9 +28,9 @@ Ip4Address FromAddress(quint32 address)
     return {quint8(address >> 24), quint8(address >> 16), quint8(address >> 8), quint8(address)};
 }
 
-NtrvDevice &DeviceOf(DeviceModel &model)
+TNtrvDevice &DeviceOf(TDeviceModel &model)
 {
-    return static_cast<NtrvModel &>(model).device();
+    return static_cast<TNtrvModel &>(model).Device();
 }
 
 bool OpensOutputMenu(const QKeyEvent *key)
@@ -55,7 +55,7 @@ TDocumentType NtrvDocumentType()
 
 TfmConfNTRV::TfmConfNTRV(ModelFactory factory, QWidget *parent)
     : TfmBaseMDI(dtNTRV, Caption(),
-                 factory ? std::move(factory) : [] { return std::make_unique<NtrvModel>(); }, parent)
+                 factory ? std::move(factory) : [] { return std::make_unique<TNtrvModel>(); }, parent)
 {
     setObjectName(QStringLiteral("TfmConfNTRV"));
     // The model object stays the same for the document's life; loads and
@@ -77,37 +77,37 @@ TfmConfNTRV::~TfmConfNTRV()
         child->disconnect(this);
 }
 
-const NtrvModel &TfmConfNTRV::Model() const
+const TNtrvModel &TfmConfNTRV::Model() const
 {
-    return static_cast<const NtrvModel &>(Document().Model());
+    return static_cast<const TNtrvModel &>(Document().Model());
 }
 
 void TfmConfNTRV::BindControls()
 {
     connect(btnApply, &QPushButton::clicked, this, &TfmConfNTRV::Apply);
-    auto fields = Fields().For<NtrvModel>();
-    fields.CheckVia(cbEthernet, [](const NtrvModel &m) { return m.device().Ethernet(); },
-                    [](NtrvModel &m, bool on) { m.device().SetEthernet(on); });
-    fields.CheckVia(cbServer, [](const NtrvModel &m) { return m.device().Server(); },
-                    [](NtrvModel &m, bool on) { m.device().SetServer(on); });
+    auto fields = Fields().For<TNtrvModel>();
+    fields.CheckVia(cbEthernet, [](const TNtrvModel &m) { return m.Device().Ethernet(); },
+                    [](TNtrvModel &m, bool on) { m.Device().SetEthernet(on); });
+    fields.CheckVia(cbServer, [](const TNtrvModel &m) { return m.Device().Server(); },
+                    [](TNtrvModel &m, bool on) { m.Device().SetServer(on); });
     // Switching a feature shows the first page, where its tab appears.
     for (QCheckBox *feature : {cbEthernet, cbServer})
         connect(feature, &QCheckBox::clicked, this, [this] { pgcConf->ShowPage(pgMain); });
-    fields.CheckVia(cbUseDHCP, [](const NtrvModel &m) { return m.device().Dhcp(); },
-                    [](NtrvModel &m, bool on) { m.device().SetDhcp(on); });
-    fields.CheckVia(cbPing, [](const NtrvModel &m) { return m.device().Ping(); },
-                    [](NtrvModel &m, bool on) { m.device().SetPing(on); });
+    fields.CheckVia(cbUseDHCP, [](const TNtrvModel &m) { return m.Device().Dhcp(); },
+                    [](TNtrvModel &m, bool on) { m.Device().SetDhcp(on); });
+    fields.CheckVia(cbPing, [](const TNtrvModel &m) { return m.Device().Ping(); },
+                    [](TNtrvModel &m, bool on) { m.Device().SetPing(on); });
     // Every group of the edit is filled, so its text always parses.
-    fields.MacVia(edMAC, [](const NtrvModel &m) { return m.device().MacText(); },
-                  [](NtrvModel &m, const QString &text) { m.device().SetMacText(text); });
-    fields.AddressVia(edIP, [](const NtrvModel &m) { return ToAddress(m.device().Ip()); },
-                      [](NtrvModel &m, quint32 a) { m.device().SetIp(FromAddress(a)); });
-    fields.AddressVia(edGate, [](const NtrvModel &m) { return ToAddress(m.device().Gate()); },
-                      [](NtrvModel &m, quint32 a) { m.device().SetGate(FromAddress(a)); });
-    fields.AddressVia(edMask, [](const NtrvModel &m) { return ToAddress(m.device().Mask()); },
-                      [](NtrvModel &m, quint32 a) { m.device().SetMask(FromAddress(a)); });
-    fields.NumberVia(sePort, [](const NtrvModel &m) { return int(m.device().Port()); },
-                     [](NtrvModel &m, int port) { m.device().SetPort(quint16(port)); });
+    fields.MacVia(edMAC, [](const TNtrvModel &m) { return m.Device().MacText(); },
+                  [](TNtrvModel &m, const QString &text) { m.Device().SetMacText(text); });
+    fields.AddressVia(edIP, [](const TNtrvModel &m) { return ToAddress(m.Device().Ip()); },
+                      [](TNtrvModel &m, quint32 a) { m.Device().SetIp(FromAddress(a)); });
+    fields.AddressVia(edGate, [](const TNtrvModel &m) { return ToAddress(m.Device().Gate()); },
+                      [](TNtrvModel &m, quint32 a) { m.Device().SetGate(FromAddress(a)); });
+    fields.AddressVia(edMask, [](const TNtrvModel &m) { return ToAddress(m.Device().Mask()); },
+                      [](TNtrvModel &m, quint32 a) { m.Device().SetMask(FromAddress(a)); });
+    fields.NumberVia(sePort, [](const TNtrvModel &m) { return int(m.Device().Port()); },
+                     [](TNtrvModel &m, int port) { m.Device().SetPort(quint16(port)); });
     connect(btnNewMAC, &QPushButton::clicked, this, &TfmConfNTRV::NewMac);
 
     sgPorts->installEventFilter(this);
@@ -128,7 +128,7 @@ void TfmConfNTRV::ShowModel()
 void TfmConfNTRV::UpdateView()
 {
     ShowFeatureTabs();
-    const bool manual = !Model().device().Dhcp();
+    const bool manual = !Model().Device().Dhcp();
     for (TIPAddressEdit *edit : {edIP, edGate, edMask})
         edit->setEnabled(manual);
 }
@@ -140,15 +140,15 @@ void TfmConfNTRV::Loaded()
 
 void TfmConfNTRV::ShowPorts()
 {
-    FMenu.Rebuild(Model().device());
+    FMenu.Rebuild(Model().Device());
     pmOutputs->Rebuild(FMenu);
     FPorts->Refresh();
 }
 
 void TfmConfNTRV::ShowCounts()
 {
-    seVrsCount->ShowValue(Model().device().ControllerCount());
-    seOutCount->ShowValue(Model().device().PortCount());
+    seVrsCount->ShowValue(Model().Device().ControllerCount());
+    seOutCount->ShowValue(Model().Device().PortCount());
 }
 
 void TfmConfNTRV::Apply()
@@ -157,12 +157,12 @@ void TfmConfNTRV::Apply()
     seOutCount->interpretText();
     const int controllers = seVrsCount->value();
     const int ports = seOutCount->value();
-    const NtrvDevice &shown = Model().device();
+    const TNtrvDevice &shown = Model().Device();
     // A count the user left alone is the model's own, also one the spin
     // edit could not have taken: applying it changes nothing.
     if (controllers != shown.ControllerCount() || ports != shown.PortCount()) {
-        Document().Change([controllers, ports](DeviceModel &m) {
-            NtrvDevice &d = DeviceOf(m);
+        Document().Change([controllers, ports](TDeviceModel &m) {
+            TNtrvDevice &d = DeviceOf(m);
             if (controllers != d.ControllerCount())
                 d.SetControllerCount(controllers);
             d.SetPortCount(ports);
@@ -190,7 +190,7 @@ void TfmConfNTRV::OpenOutputMenu(int port)
         cell = FPorts->index(port, TNtrvPortModel::OutputColumn);
         sgPorts->setCurrentIndex(cell);
     }
-    const NtrvDevice &d = Model().device();
+    const TNtrvDevice &d = Model().Device();
     pmOutputs->EnableOutputs([&d](int tag) { return TNtrvOutputMenu::OutputFree(d, tag); });
     sgPorts->scrollTo(cell);
     const QRect rect = sgPorts->visualRect(cell);
@@ -201,18 +201,18 @@ void TfmConfNTRV::ChooseOutput(int tag)
 {
     if (FMenuPort < 0 || FMenuPort >= FPorts->rowCount())
         return;
-    const int channel = tag == 0 ? int(NtrvDevice::kUnwired) : tag - 1;
-    if (channel == Model().device().Wire(FMenuPort))
+    const int channel = tag == 0 ? int(TNtrvDevice::kUnwired) : tag - 1;
+    if (channel == Model().Device().Wire(FMenuPort))
         return;
     const QModelIndex cell = FPorts->index(FMenuPort, TNtrvPortModel::OutputColumn);
-    Document().Change([this, cell, channel](DeviceModel &) {
+    Document().Change([this, cell, channel](TDeviceModel &) {
         FPorts->setData(cell, channel, TNtrvPortModel::ChannelRole);
     });
 }
 
 void TfmConfNTRV::ShowFeatureTabs()
 {
-    const NtrvDevice &d = Model().device();
+    const TNtrvDevice &d = Model().Device();
     pgcConf->SetTabVisible(pgEthernet, d.Ethernet());
     pgcConf->SetTabVisible(pgServer, d.Server());
     pgcConf->SetTabVisible(pgMain, d.Ethernet() || d.Server());
@@ -220,7 +220,7 @@ void TfmConfNTRV::ShowFeatureTabs()
 
 void TfmConfNTRV::NewMac()
 {
-    Document().Change([](DeviceModel &m) { DeviceOf(m).NewRandomMac(); });
+    Document().Change([](TDeviceModel &m) { DeviceOf(m).NewRandomMac(); });
 }
 
 bool TfmConfNTRV::eventFilter(QObject *watched, QEvent *event)

@@ -33,11 +33,11 @@ class TfmConfNTRV : public TfmBaseMDI {
 public:
     enum Page { pgMain, pgEthernet, pgServer };
 
-    // factory: makes the document's NtrvModel (default: a new NtrvModel).
+    // factory: makes the document's TNtrvModel (default: a new TNtrvModel).
     explicit TfmConfNTRV(ModelFactory factory = {}, QWidget *parent = nullptr);
     ~TfmConfNTRV() override;
 
-    const NtrvModel &Model() const;
+    const TNtrvModel &Model() const;
 
     // The output menu opened for a port (0-based), where a right click on
     // that port's row would open it; and the menu itself.
@@ -49,7 +49,7 @@ public:
     static QString Caption();   // "Контроллер видеофиксации"
 
     // Ethernet and server settings are checked while they are switched on.
-    std::optional<JsonValue> CheckedContent() const override;
+    std::optional<TJsonValue> CheckedContent() const override;
     bool ShowPlace(const TFinding &finding) override;
 
 protected:

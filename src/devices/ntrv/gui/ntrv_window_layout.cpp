@@ -92,7 +92,7 @@ QWidget *TfmConfNTRV::CreateMainPage()
     gbConfig = Named(new QGroupBox(QStringLiteral(" Конфигурация "), page), "gbConfig");
     seVrsCount = SpinEdit("seVrsCount", 1, 2, 1, gbConfig);
     SetHint(seVrsCount, QStringLiteral("Кол-во контроллеров"));
-    seOutCount = SpinEdit("seOutCount", 1, NtrvDevice::kMaxPorts, NtrvModel::kDefaultPortCount, gbConfig);
+    seOutCount = SpinEdit("seOutCount", 1, TNtrvDevice::kMaxPorts, TNtrvModel::kDefaultPortCount, gbConfig);
     SetHint(seOutCount, QStringLiteral("Кол-во выходов"));
     btnApply = Named(new QPushButton(QStringLiteral("Применить"), gbConfig), "btnApply");
     auto *config = new QFormLayout(gbConfig);
@@ -167,7 +167,7 @@ QWidget *TfmConfNTRV::CreateEthernetPage()
 QWidget *TfmConfNTRV::CreateServerPage()
 {
     auto *page = Named(new QWidget, "tsServer");
-    sePort = SpinEdit("sePort", 1, 65535, NtrvDevice::kDefaultServerPort, page);
+    sePort = SpinEdit("sePort", 1, 65535, TNtrvDevice::kDefaultServerPort, page);
     auto *form = new QFormLayout;
     form->addRow(Buddy(QStringLiteral("Порт прослушки :"), sePort, page), sePort);
     auto *layout = new QVBoxLayout(page);

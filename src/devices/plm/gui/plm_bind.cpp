@@ -19,7 +19,7 @@ namespace vrs {
 
 namespace {
 
-TPLMConfig &Config(DeviceModel &model)
+TPLMConfig &Config(TDeviceModel &model)
 {
     return static_cast<TPLMConfig &>(model);
 }
@@ -43,7 +43,7 @@ void TfmConfPLM::BindControls()
     fields.ChoiceVia(
         comboTimeSource, [](const TPLMConfig &m) { return int(m.General().ClockSource); },
         [](TPLMConfig &m, int index) {
-            m.General().ClockSource = index < 0 ? TimeSource::None : TimeSource(index);
+            m.General().ClockSource = index < 0 ? TTimeSource::None : TTimeSource(index);
         });
     fields.Check(chkHackDetectorEnabled, [](auto &m) -> auto & { return m.General().DoorSensor; });
     fields.Check(cbUsesEthernet, [](auto &m) -> auto & { return m.Ethernet().Enabled; });
@@ -65,8 +65,8 @@ void TfmConfPLM::BindControls()
     fields.Check(cbUseSensorsModule, [](auto &m) -> auto & { return m.Detector().Enabled; });
 
     plmids::OnEdit(*FIds, this, [this](quint8 kind, quint8 module, quint16 value) {
-        Document().Change([kind, module, value](DeviceModel &m) {
-            Config(m).Identifiers().SetValue(IdKind(kind), IdModule(module), value);
+        Document().Change([kind, module, value](TDeviceModel &m) {
+            Config(m).Identifiers().SetValue(TIdKind(kind), TIdModule(module), value);
         });
     });
 
@@ -95,7 +95,7 @@ void TfmConfPLM::BindControls()
     fields.Number(edServerPort, [](auto &m) -> auto & { return m.Ethernet().Server.Port; });
     fields.Check(cbFixEthServer, [](auto &m) -> auto & { return m.Ethernet().Server.Fixed; });
     connect(btnRandMac, &QPushButton::clicked, this, [this] {
-        Document().Change([](DeviceModel &m) { Config(m).Ethernet().Mac = RandomMacText(); });
+        Document().Change([](TDeviceModel &m) { Config(m).Ethernet().Mac = RandomMacText(); });
     });
 
     connect(pgcConf, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
@@ -115,7 +115,7 @@ void TfmConfPLM::StoreRegServers()
     if (Model().Gprs().RegServers == frmRegGPRS->Servers()
         && Model().Ethernet().RegServers == frmRegEthernet->Servers())
         return;
-    Document().Change([this](DeviceModel &m) {
+    Document().Change([this](TDeviceModel &m) {
         Config(m).Gprs().RegServers = frmRegGPRS->Servers();
         Config(m).Ethernet().RegServers = frmRegEthernet->Servers();
     });

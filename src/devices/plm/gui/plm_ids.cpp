@@ -8,8 +8,8 @@ namespace vrs::plmids {
 
 namespace {
 
-constexpr quint8 kOwn = quint8(IdKind::Own), kApplication = quint8(IdKind::Application);
-constexpr quint8 kPLM = quint8(IdModule::PLM), kSO = quint8(IdModule::SO), kKD = quint8(IdModule::KD);
+constexpr quint8 kOwn = quint8(TIdKind::Own), kApplication = quint8(TIdKind::Application);
+constexpr quint8 kPLM = quint8(TIdModule::PLM), kSO = quint8(TIdModule::SO), kKD = quint8(TIdModule::KD);
 
 using Row = TIdentifier;
 

@@ -15,7 +15,7 @@ class TIdentifierTableModel;
 // The identifier page of the PLM window over the shared identifier table:
 // "Собственный ID" with ПЛМ, СО and КД, "ID приложения" with СО and КД, values
 // 1..65535, Hex with at least two digits.  Kinds and modules are the
-// document's numbers (IdKind, IdModule).
+// document's numbers (TIdKind, TIdModule).
 namespace plmids {
 
 TIdentifierTableModel *NewTable(QObject *parent);

@@ -46,13 +46,13 @@ QWidget *NewPage(const char *name)
 
 // The control centre's server as one channel reaches it ("Параметры
 // сервера"): address, port and the fixed-address switch.
-struct ServerNames {
+struct TServerNames {
     const char *address;
     const char *port;
     const char *fixed;
 };
 
-QGroupBox *ServerGroup(QWidget *page, const char *name, const ServerNames &names, QLineEdit *&address,
+QGroupBox *ServerGroup(QWidget *page, const char *name, const TServerNames &names, QLineEdit *&address,
                        TLimitSpinBox *&port, QCheckBox *&fixed)
 {
     QGroupBox *server = NewGroup(page, name, QStringLiteral("Параметры сервера"));

@@ -85,7 +85,7 @@ void TfmConfPLM::ShowModel()
 {
     const TPLMValues &v = Model().Values();
     plmids::Show(*FIds, [&v](quint8 kind, quint8 module) {
-        return v.Ids.Value(IdKind(kind), IdModule(module));
+        return v.Ids.Value(TIdKind(kind), TIdModule(module));
     });
     frmRegGPRS->SetServers(v.Gprs.RegServers);
     frmRegEthernet->SetServers(v.Ethernet.RegServers);

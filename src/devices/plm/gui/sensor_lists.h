@@ -33,9 +33,9 @@ public:
     {
         FTrends.BeginReload();
         FBlocks.BeginReload();
-        struct End {
+        struct TEnd {
             TSensorLists *lists;
-            ~End()
+            ~TEnd()
             {
                 lists->FBlocks.EndReload();
                 lists->FTrends.EndReload();

@@ -43,7 +43,7 @@ TDocumentType ZmtDocumentType()
 
 TfmConfZMT::TfmConfZMT(ModelFactory factory, QWidget *parent)
     : TfmBaseMDI(dtZMT, Caption(),
-                 factory ? std::move(factory) : [] { return std::make_unique<ZmtModel>(); }, parent),
+                 factory ? std::move(factory) : [] { return std::make_unique<TZmtModel>(); }, parent),
       FIds(TIdentifierTableModel::HexStyle::Plain, 0, 65535)
 {
     setObjectName(QStringLiteral("TfmConfZMT"));
@@ -82,18 +82,18 @@ TfmConfZMT::TfmConfZMT(ModelFactory factory, QWidget *parent)
     layout->addWidget(gbController, 1);
     SetClientSize(617, 407);
 
-    auto bind = Fields().For<ZmtModel>();
-    bind.CheckVia(gbController, [](const ZmtModel &m) { return m.enabled(); },
-                  [](ZmtModel &m, bool on) { m.setEnabled(on); });
-    bind.TextVia(edName, [](const ZmtModel &m) { return m.name(); },
-                 [](ZmtModel &m, const QString &text) { m.setName(text); });
-    bind.TextVia(edPassword, [](const ZmtModel &m) { return m.password(); },
-                 [](ZmtModel &m, const QString &text) { m.setPassword(text); });
-    bind.CheckVia(cbDefaultPassword, [](const ZmtModel &m) { return m.defaultPassword(); },
-                  [](ZmtModel &m, bool on) { m.setDefaultPassword(on); });
+    auto bind = Fields().For<TZmtModel>();
+    bind.CheckVia(gbController, [](const TZmtModel &m) { return m.Enabled(); },
+                  [](TZmtModel &m, bool on) { m.SetEnabled(on); });
+    bind.TextVia(edName, [](const TZmtModel &m) { return m.Name(); },
+                 [](TZmtModel &m, const QString &text) { m.SetName(text); });
+    bind.TextVia(edPassword, [](const TZmtModel &m) { return m.Password(); },
+                 [](TZmtModel &m, const QString &text) { m.SetPassword(text); });
+    bind.CheckVia(cbDefaultPassword, [](const TZmtModel &m) { return m.DefaultPassword(); },
+                  [](TZmtModel &m, bool on) { m.SetDefaultPassword(on); });
     connect(&FIds, &TIdentifierTableModel::IdentifierChanged, this, [this](int n, quint16 value) {
-        Document().Change([n, value](DeviceModel &m) {
-            static_cast<ZmtModel &>(m).setIdentifierValue(size_t(n), value);
+        Document().Change([n, value](TDeviceModel &m) {
+            static_cast<TZmtModel &>(m).SetIdentifierValue(size_t(n), value);
         });
     });
 
@@ -102,9 +102,9 @@ TfmConfZMT::TfmConfZMT(ModelFactory factory, QWidget *parent)
 
 TfmConfZMT::~TfmConfZMT() = default;
 
-const ZmtModel &TfmConfZMT::Model() const
+const TZmtModel &TfmConfZMT::Model() const
 {
-    return static_cast<const ZmtModel &>(Document().Model());
+    return static_cast<const TZmtModel &>(Document().Model());
 }
 
 void TfmConfZMT::ShowModel()
@@ -112,7 +112,7 @@ void TfmConfZMT::ShowModel()
     // New rows close any identifier editor unstored: the model's values
     // are the ones to show.
     QList<TIdentifierGroup> groups;
-    for (const ZmtIdentifier &id : Model().identifiers())
+    for (const TZmtIdentifier &id : Model().Identifiers())
         groups.append({GroupCaption(id.kind), {{id.kind, 0, id.name, id.value}}});
     FIds.SetGroups(groups);
 }

@@ -14,15 +14,15 @@ namespace vrs {
 class TIdentifierTree;
 
 // The document window of an electricity-meter controller configuration.
-// Its controls edit a ZmtModel; every change is stored in the model at once.
+// Its controls edit a TZmtModel; every change is stored in the model at once.
 class TfmConfZMT : public TfmBaseMDI {
     Q_OBJECT
 public:
-    // factory: makes the document's ZmtModel (default: a new ZmtModel).
+    // factory: makes the document's TZmtModel (default: a new TZmtModel).
     explicit TfmConfZMT(ModelFactory factory = {}, QWidget *parent = nullptr);
     ~TfmConfZMT() override;
 
-    const ZmtModel &Model() const;
+    const TZmtModel &Model() const;
 
     static QString Caption();   // "Контроллер электросчетчиков"
 
