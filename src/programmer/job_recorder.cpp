@@ -1,5 +1,6 @@
 #include "programmer/job_recorder.h"
 
+#include "devices/device_types.h"
 #include "journal/journal.h"
 #include "programmer/flash_job.h"
 #include "programmer/programmer_controller.h"
@@ -33,18 +34,14 @@ TJournalResult ResultOf(TJobResult result)
     return TJournalResult::Failed;
 }
 
-// The document type of a configuration read or write; a flash, a backup
-// and a restore (a whole set) have none.
+// The document type of a configuration read or write, by the name vrs5ctl
+// gives it ("plm"); a flash, a backup and a restore (a whole set) have none.
 QString DeviceTypeName(TJournalKind kind, TDeviceType type)
 {
     if (kind != TJournalKind::Read && kind != TJournalKind::Write)
         return QString();
-    switch (type) {
-    case dtPLM: return QStringLiteral("plm");
-    case dtNTRV: return QStringLiteral("ntrv");
-    case dtZMT: return QStringLiteral("zmt");
-    default: return QString();
-    }
+    const TDeviceDescriptor *descriptor = FindDeviceType(type);
+    return descriptor && descriptor->HasDocuments() ? descriptor->Id.toLower() : QString();
 }
 
 } // namespace
