@@ -46,7 +46,6 @@ public:
     TJournalConnection &operator=(const TJournalConnection &) = delete;
 
     QSqlDatabase &Db() { return FDb; }
-    Dialect GetDialect() const { return FDialect; }
     bool IsLocal() const { return FDialect == Dialect::Sqlite; }
     // Opens the connection; for the local file also the write-ahead log.
     bool Open(QSqlError *error);

@@ -46,7 +46,6 @@ public:
     TCanvas At(double x, double y, double scale = 1) const;
 
     QPaintDevice &Device() const { return FDevice; }
-    bool Painting() const { return FPainter != nullptr; }
     QPainter &Painter() const { return *FPainter; }
     TReportTrace *Trace() const { return FTrace; }
 

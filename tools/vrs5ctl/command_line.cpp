@@ -20,7 +20,7 @@ const char kProgram[] = "vrs5ctl";
 // the command ("vrs5ctl --help", "vrs5ctl --help info").  To add a global
 // option, add its row here and read it in the handlers with
 // TCommandArgs::value().
-struct TOptionSpec {
+struct TKnownOption {
     const char *name;
     const char *alias;        // a second name, or empty
     const char *valueName;    // empty: a switch
@@ -28,7 +28,7 @@ struct TOptionSpec {
     bool global;
 };
 
-const TOptionSpec kOptions[] = {
+const TKnownOption kOptions[] = {
     {"help", "h", "", "show this help", true},
     {"version", "", "", "show the version", true},
     {"settings", "", "FILE", "the configurator's settings file to read instead of this user's: the "
@@ -61,9 +61,9 @@ const TOptionSpec kOptions[] = {
     {"o", "", "OUT", "write the result into OUT", false},
 };
 
-const TOptionSpec *FindOption(const QString &name)
+const TKnownOption *FindOption(const QString &name)
 {
-    for (const TOptionSpec &o : kOptions)
+    for (const TKnownOption &o : kOptions)
         if (name == QLatin1String(o.name) || name == QLatin1String(o.alias))
             return &o;
     return nullptr;
@@ -71,7 +71,7 @@ const TOptionSpec *FindOption(const QString &name)
 
 // The names in a command's option list; "port..." may be repeated.
 struct TCommandOption {
-    const TOptionSpec *spec;
+    const TKnownOption *known;
     bool repeatable;
 };
 
@@ -82,38 +82,38 @@ QList<TCommandOption> OptionsOf(const TCommand &command)
         const bool repeatable = word.endsWith(QLatin1String("..."));
         list.append({FindOption(repeatable ? word.chopped(3) : word), repeatable});
     }
-    for (const TOptionSpec &o : kOptions)
+    for (const TKnownOption &o : kOptions)
         if (o.global)
             list.append({&o, false});
     return list;
 }
 
-QCommandLineOption ToQt(const TOptionSpec &spec)
+QCommandLineOption ToQt(const TKnownOption &known)
 {
-    QStringList names{QString::fromLatin1(spec.name)};
-    if (*spec.alias)
-        names << QString::fromLatin1(spec.alias);
-    return QCommandLineOption(names, WithTypeNames(spec.description), QString::fromLatin1(spec.valueName));
+    QStringList names{QString::fromLatin1(known.name)};
+    if (*known.alias)
+        names << QString::fromLatin1(known.alias);
+    return QCommandLineOption(names, WithTypeNames(known.description), QString::fromLatin1(known.valueName));
 }
 
-QString Shown(const TOptionSpec &spec)
+QString Shown(const TKnownOption &known)
 {
-    QString text = cli::OptionName(QString::fromLatin1(spec.name));
-    if (*spec.alias)
-        text = cli::OptionName(QString::fromLatin1(spec.alias)) + QStringLiteral(", ") + text;
-    if (*spec.valueName)
-        text += QLatin1Char(' ') + QString::fromLatin1(spec.valueName);
+    QString text = cli::OptionName(QString::fromLatin1(known.name));
+    if (*known.alias)
+        text = cli::OptionName(QString::fromLatin1(known.alias)) + QStringLiteral(", ") + text;
+    if (*known.valueName)
+        text += QLatin1Char(' ') + QString::fromLatin1(known.valueName);
     return text;
 }
 
 // "  --port P         description", the description wrapped at 79 columns.
-QString OptionLine(const TOptionSpec &spec, bool repeatable)
+QString OptionLine(const TKnownOption &known, bool repeatable)
 {
-    QString description = WithTypeNames(spec.description);
+    QString description = WithTypeNames(known.description);
     if (repeatable)
         description += QStringLiteral("; repeated for several devices");
     const QString indent(19, u' ');
-    QString text = QStringLiteral("  ") + Shown(spec).leftJustified(16) + u' ';
+    QString text = QStringLiteral("  ") + Shown(known).leftJustified(16) + u' ';
     qsizetype column = text.size();
     for (const QString &word : description.split(u' ')) {
         if (column > indent.size() && column + 1 + word.size() > 79) {
@@ -165,7 +165,7 @@ std::optional<int> AnswerHelp(const QMap<QString, QStringList> &options, const T
 // left for the command's own parser.
 void AddGlobalOptions(QCommandLineParser &global)
 {
-    for (const TOptionSpec &o : kOptions)
+    for (const TKnownOption &o : kOptions)
         if (o.global)
             global.addOption(ToQt(o));
     global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
@@ -188,15 +188,15 @@ QString CommandHelp(const TCommand &command)
         text += QLatin1Char('\n') + QString::fromUtf8(command.details);
     text += QStringLiteral("\nOptions:\n");
     for (const TCommandOption &o : OptionsOf(command))
-        if (!o.spec->global)
-            text += OptionLine(*o.spec, o.repeatable);
+        if (!o.known->global)
+            text += OptionLine(*o.known, o.repeatable);
     return text + GlobalOptionsHelp();
 }
 
 QString GlobalOptionsHelp()
 {
     QString text;
-    for (const TOptionSpec &o : kOptions)
+    for (const TKnownOption &o : kOptions)
         if (o.global)
             text += OptionLine(o, false);
     return text;
@@ -233,7 +233,7 @@ int RunCommandLine(const QStringList &arguments)
     QCommandLineParser parser;
     const QList<TCommandOption> taken = OptionsOf(*command);
     for (const TCommandOption &o : taken)
-        parser.addOption(ToQt(*o.spec));
+        parser.addOption(ToQt(*o.known));
     if (!parser.parse(QStringList{QString::fromLatin1(kProgram)} + rest)) {
         if (!parser.unknownOptionNames().isEmpty())
             return UsageError(QStringLiteral("%1 takes no %2").arg(name, cli::OptionName(parser.unknownOptionNames().first())));
@@ -245,8 +245,8 @@ int RunCommandLine(const QStringList &arguments)
     if (const std::optional<int> answered = AnswerHelp(options, command))
         return *answered;
     for (const TCommandOption &o : taken)
-        if (!o.repeatable && options.value(QString::fromLatin1(o.spec->name)).size() > 1)
-            return UsageError(QStringLiteral("%1 given twice").arg(cli::OptionName(QString::fromLatin1(o.spec->name))));
+        if (!o.repeatable && options.value(QString::fromLatin1(o.known->name)).size() > 1)
+            return UsageError(QStringLiteral("%1 given twice").arg(cli::OptionName(QString::fromLatin1(o.known->name))));
     if (options.contains(QStringLiteral("settings"))) {
         const QString file = options.value(QStringLiteral("settings")).constFirst();
         // A file named on purpose that is not there is a mistake, not a
