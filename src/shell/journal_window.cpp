@@ -164,11 +164,12 @@ void TfmJournal::Reload()
     }
     FModel->SetRecords(records);
     ShowCount();
-    if (!FColumnsFitted && !records.isEmpty()) {
+    if (!FColumnsFitted) {
         // Once, to what the first rows show: short columns whole, paths and
         // messages to a width that leaves the rest on screen (their whole
-        // text is in the cell's tooltip).
-        FColumnsFitted = true;
+        // text is in the cell's tooltip).  An empty journal fits the
+        // headings, and the first records fit again.
+        FColumnsFitted = !records.isEmpty();
         vtJournal->resizeColumnsToContents();
         const int wide = vtJournal->fontMetrics().averageCharWidth() * 36;
         for (int c : {TJournalModel::ColFile, TJournalModel::ColBackup, TJournalModel::ColMessage})

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,7 @@ private slots:
     void doubleClickOpensTheFile_data();
     void doubleClickOpensTheFile();
     void serverOfTheSettingsHandedOn();
+    void headingsShownWholeWhileEmpty();
 
 private:
     QAction *Action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
@@ -116,6 +118,22 @@ void TestJournalWindow::entryOpensTheRecordsNewestFirst()
     QCOMPARE(Open(), window);
     QCOMPARE(ShownIds(window).first(), QStringLiteral("latest"));
     QCOMPARE(w->findChildren<TfmJournal *>().size(), 1);
+}
+
+// An empty journal still shows what each column will hold; the first
+// records fit the columns again.
+void TestJournalWindow::headingsShownWholeWhileEmpty()
+{
+    TfmJournal *window = Open();
+    QVERIFY(window);
+    QHeaderView *header = window->View()->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(QString::number(c)));
+
+    Put("first", 2, TJournalKind::Write, TJournalResult::Ok, "1042-ЗАВОДСКОЙ-НОМЕР-ДЛИННЫЙ");
+    window->findChild<QPushButton *>(QStringLiteral("btnRefresh"))->click();
+    QVERIFY(window->View()->columnWidth(TJournalModel::ColSerial)
+            > window->fontMetrics().horizontalAdvance(QStringLiteral("1042-ЗАВОДСКОЙ-НОМЕР")));
 }
 
 void TestJournalWindow::filtersSetInTheControls_data()
